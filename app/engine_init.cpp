@@ -1,0 +1,61 @@
+// Engine initialisation and teardown of CVomBase, in their fixed order.
+#include "app/app_base.h"
+#include "app/shell_error.h"
+#include "app/shell_messages.h"
+#include "app/vom_base.h"
+#include "app/window.h"
+#include "input/key_manager.h"
+#include "platform/messages.h"
+
+namespace shiori {
+
+int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
+  keyManager = keys;
+  window = win;
+  CheckOs();
+  if (!ReadSetup()) return 0;
+  LocateVoiceArchive();
+  EnsureSaveFolder(nullptr);
+  InitialiseSaveScreen();
+  if (!StartupChecks()) return 0;
+
+  // Engine core: the window stays hidden until start-up shows it.
+  if (window) window->Show(platform::kSwHide);
+  OpenArchives();
+  InitialiseSound();
+  presenter.CreateScreens();
+  EnterSavedDisplayMode();
+  InitialiseScriptTables();
+
+  InitialiseMovieScreen();
+
+  if (app.platform.ShouldFail("engine.work-buffer") ||
+      Create(workBuffer, BufferStorage::kDibSection, kScreenWidth, kScreenHeight,
+             &MmxSwitch) != kBufferOk) {
+    ShowShellError(app, kMsgWorkBufferFailed);
+    Teardown();
+    return 0;
+  }
+
+  keyManager->glideEnabled = 1;
+  ApplyContentVariant();
+
+  changedRects.clear();
+  quitRequested = 0;
+  return 1;
+}
+
+void CVomBase::Teardown() {
+  StopMovieDevice();
+  ShutdownSound();
+  SaveReadMarks();
+  SaveSystemSettings();
+  FreeScriptAndSceneTables();
+  changedRects.clear();
+  changedRects.shrink_to_fit();
+  FreeMessageCells();
+  Release(workBuffer);
+  presenter.ReleaseScreens();
+}
+
+}  // namespace shiori

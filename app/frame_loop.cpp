@@ -1,0 +1,126 @@
+// The message pump, the frame body and the main loop.
+#include "app/frame_loop.h"
+
+#include <cstdio>
+
+#include "app/app_base.h"
+#include "app/message_pump.h"
+#include "app/vom_base.h"
+#include "app/window.h"
+#include "input/key_manager.h"
+#include "platform/png_file.h"
+
+namespace shiori {
+
+namespace {
+constexpr int kMenuBackToTitle = 112;
+
+bool TypingMayRun(uint32_t waitState) {
+  for (uint32_t blocked : kWaitTypingBlocked)
+    if (waitState == blocked) return false;
+  return true;
+}
+}  // namespace
+
+int CVomBase::Pump() {
+  PumpOnce(app, lastPumpEnd);
+  return quitRequested == 1 ? 0 : 1;
+}
+
+void CVomBase::FrameBody() {
+  ++counters.frameBodies;
+  inFrame = 1;
+  if (keyManager) {
+    keyManager->RefreshPointer();
+    mouseX = keyManager->Pointer().x;
+    mouseY = keyManager->Pointer().y;
+    if (int wheel = keyManager->PendingWheel()) {
+      BacklogWheel(wheel);
+      keyManager->ClearWheel();
+    }
+  }
+  UpdateWindowPointer();
+  inFrame = 0;
+
+  // The script advances on every second frame (every frame while text types).
+  if (stepToggle == 0) {
+    stepToggle = 1;
+    return;
+  }
+  stepToggle = 0;
+
+  do {
+    runAgain = 0;
+    inFrame = 1;
+    currentStep(*this);
+    ++counters.scriptSteps;
+    inFrame = 0;
+    if (titleRequested == 1 || app.state == APP_CLOSING || app.state == APP_DESTROYED) {
+      titleRequested = 0;
+      runAgain = 0;
+    }
+  } while (runAgain == 1);
+
+  const uint32_t now = app.Now();
+  if (now - lastTick >= 33) {
+    lastTick = now;
+    ++counters.frameTicks;
+    FrameTick();
+  }
+
+  if (RunningEffectKind() == kEffectTyping && TypingMayRun(waitState)) {
+    stepToggle = 1;
+    ++counters.typingTicks;
+    TypingTick();
+  }
+
+  presenter.PresentPending();
+}
+
+void CloseWithoutConfirmation(CAppBase& app) {
+  app.state = APP_CLOSING;
+  if (app.window) app.window->Destroy();
+}
+
+void MainLoop(CVomBase& vom) {
+  CAppBase& app = vom.app;
+  vom.LoadMessageCells();
+  vom.modeActive = 1;
+  vom.SetMenuItemEnabled(kMenuBackToTitle, false);
+  vom.RunBrandLogo();
+  if (vom.quitRequested != 1) {
+    vom.modeActive = 0;
+    vom.SetMenuItemEnabled(kMenuBackToTitle, true);
+  }
+
+  uint64_t frames = 0;
+  while (vom.Pump()) {
+    vom.DispatchInput();
+    vom.FrameBody();
+    if (app.options.frameLimit && ++frames == app.options.frameLimit) {
+      CloseWithoutConfirmation(app);
+    }
+  }
+
+  if (!app.options.screenshotPath.empty()) WriteScreenshot(vom, app.options.screenshotPath);
+  if (app.options.trace) {
+    std::fprintf(stderr, "trace: frames=%llu script-steps=%llu ticks=%llu typing=%llu\n",
+                 static_cast<unsigned long long>(vom.counters.frameBodies),
+                 static_cast<unsigned long long>(vom.counters.scriptSteps),
+                 static_cast<unsigned long long>(vom.counters.frameTicks),
+                 static_cast<unsigned long long>(vom.counters.typingTicks));
+  }
+  vom.Teardown();
+}
+
+bool WriteScreenshot(CVomBase& vom, const std::string& path) {
+  CBuffer* display = vom.presenter.Display();
+  if (!display) return false;
+  platform::ScopedLock lock(vom.presenter.screenLock);
+  const bool ok = platform::WritePng(path, display->pixels, display->Width(), display->Height(),
+                                     display->pitch, false);
+  if (!ok) std::fprintf(stderr, "shiori: cannot write the screenshot %s\n", path.c_str());
+  return ok;
+}
+
+}  // namespace shiori

@@ -1,0 +1,124 @@
+#include "app/vom_base.h"
+
+#include "app/app_base.h"
+#include "app/captions.h"
+#include "app/display_mode.h"
+#include "app/frame_loop.h"
+#include "app/shell_messages.h"
+#include "app/window.h"
+#include "input/key_manager.h"
+#include "platform/messages.h"
+
+namespace shiori {
+
+using namespace platform;
+
+namespace {
+// Menu command ids.
+constexpr uint32_t kMenuAbout = 111;
+constexpr uint32_t kMenuBackToTitle = 112;
+constexpr uint32_t kMenuExit = 113;
+constexpr uint32_t kMenuHomePage = 33001;
+constexpr uint32_t kMenuContentVariant = 33003;
+}  // namespace
+
+CVomBase::CVomBase(CAppBase& a)
+    : currentStep([](CVomBase& vom) { vom.ScriptResetStep(); }),
+      app(a),
+      presenter(a.platform, *a.drawRect) {}
+
+CVomBase::~CVomBase() { Release(workBuffer); }
+
+intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
+  switch (message) {
+    case kWmDestroy:
+      quitRequested = 1;
+      return 0;
+    case kWmActivate: {
+      const uint32_t how = LowWord(wParam);
+      if (how == kWaActive || how == kWaClickActive) {
+        // The click that activated the window is not game input.
+        while (keyManager && (keyManager->IsConfirmHeld() || keyManager->IsCancelHeld()) &&
+               Pump()) {
+        }
+      }
+      return 0;
+    }
+    case kWmPaint:
+      if (!modeActive) presenter.Repaint();
+      return 0;
+    case kWmClose:
+      return ConfirmExit();
+    case kWmKeyUp:
+      if (wParam == kVkEscape && !leavingFullScreen_) {
+        leavingFullScreen_ = true;
+        SetDisplayMode(app, kModeWindow);
+        leavingFullScreen_ = false;
+      }
+      return 0;
+    case kWmCommand:
+      if (!runningMenuCommand_) {
+        runningMenuCommand_ = true;
+        OnMenuCommand(LowWord(wParam));
+        runningMenuCommand_ = false;
+      }
+      return 0;
+    case kWmSysCommand: {
+      const uint32_t command = static_cast<uint32_t>(wParam) & 0xFFF0;
+      if (command == kScMaximize) {
+        // Maximising means the scaled full screen.
+        if (CurrentDisplayMode(app) != kModeFullScaled) {
+          if (CurrentDisplayMode(app) == kModeFullCentred) {
+            SetDisplayMode(app, kModeWindow);
+            app.platform.clock->Sleep(100);
+          }
+          SetDisplayMode(app, kModeFullScaled);
+        }
+      }
+      return 0;
+    }
+    case kWmSoundEnded:
+      OnSoundEnded(wParam);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+intptr_t CVomBase::ConfirmExit() {
+  if (confirmingExit_) return 1;
+  confirmingExit_ = true;
+  int answer = RunConfirmDialog(1);
+  if (answer == -1) {
+    const int box = app.platform.messageBox->Show(window ? window->Handle() : nullptr,
+                                                  kMsgConfirmExit, kCaptionConfirm,
+                                                  kMbOkCancel | kMbIconQuestion);
+    answer = box == kIdOk ? 1 : 0;
+  }
+  confirmingExit_ = false;
+  if (answer != 1) return 1;
+  CloseWithoutConfirmation(app);
+  return 0;
+}
+
+void CVomBase::OnMenuCommand(uint32_t id) {
+  switch (id) {
+    case kMenuExit:
+      app.platform.window->PostMessage(kWmClose, 0, 0);
+      break;
+    case kMenuContentVariant:
+      contentVariant = contentVariant ? 0 : 1;
+      ApplyContentVariant();
+      break;
+    case kMenuAbout:
+    case kMenuBackToTitle:
+    case kMenuHomePage:
+      // The about box, the return to title and the home page arrive with the
+      // menu and the script engine.
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace shiori

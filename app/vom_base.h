@@ -1,0 +1,158 @@
+// CVomBase: the engine core. One instance per run; it owns the system
+// screens, the archives, the screens and tables, and the state the frame
+// loop hands between the subsystems. It is the second window hook.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx/blend_tables.h"
+#include "gfx/buffer.h"
+#include "gfx/presenter.h"
+#include "modes/system_screens.h"
+#include "platform/geometry.h"
+#include "platform/win_hook.h"
+#include "res/arc.h"
+
+namespace shiori {
+
+class CAppBase;
+class CKeyManager;
+class CWindow;
+
+// Archives in the order the engine core holds them.
+enum ArchiveIndex { kArcGrp = 0, kArcScr, kArcCv, kArcBgm, kArcSe, kArchiveCount };
+
+// Wait states in which the typing tick must not run.
+inline constexpr uint32_t kWaitTypingBlocked[] = {8, 16, 0x80000000u};
+// The effect kind of text being typed.
+inline constexpr int kEffectTyping = 75;
+
+class CVomBase : public platform::IWinHook {
+ public:
+  explicit CVomBase(CAppBase& app);
+  ~CVomBase() override;
+  CVomBase(const CVomBase&) = delete;
+  CVomBase& operator=(const CVomBase&) = delete;
+
+  intptr_t OnMessage(platform::IWindow* window, uint32_t message, uintptr_t wParam,
+                     intptr_t lParam) override;
+
+  // Engine initialisation; 1 on success, 0 after its message (the teardown
+  // has then run for what was made).
+  int Initialise(CKeyManager* keyManager, CWindow* window);
+  // The paced message pump of every loop: 0 once the program is quitting.
+  int Pump();
+  // One frame of engine work.
+  void FrameBody();
+  // Releases what Initialise made.
+  void Teardown();
+
+  // The script engine's current step: the reset step until it has run, then
+  // the run step.
+  std::function<void(CVomBase&)> currentStep;
+
+  CAppBase& app;
+
+  // Owned objects, in order of construction.
+  CBlandLogo logoMode;
+  CSaveMode saveMode;
+  CCGMode cgMode;
+  CBGMMode bgmMode;
+  CHMode sceneMode;
+  CMovieMode movieMode;
+  CEndMode endMode;
+  CMsgMode messageMode;
+  CConfigMode configMode;
+  CStigmaMode statusMode;
+  std::array<CArc, kArchiveCount> archives;
+  std::vector<platform::Rect> changedRects;
+  std::string exePath;
+  std::string installPath;
+  std::string registeredExe;
+  BlendTables blendTables;
+
+  // Frame-loop state.
+  CWindow* window = nullptr;
+  CKeyManager* keyManager = nullptr;
+  int modeActive = 0;
+  int quitRequested = 0;
+  int titleRequested = 0;
+  int mouseX = 0;
+  int mouseY = 0;
+  int inFrame = 0;
+  int runAgain = 0;
+  int stepToggle = 0;
+  int installType = 1;
+  std::string cvArchivePath;
+  uint32_t lastTick = 0;
+  int contentVariant = 0;
+  uint32_t lastPumpEnd = 0;
+
+  // Interpreter flags the frame body reads.
+  uint32_t waitState = 0;
+  int skipState = 0;
+
+  Presenter presenter;
+  CBuffer workBuffer;
+
+  // How often each part of the frame ran (trace output and tests).
+  struct Counters {
+    uint64_t frameBodies = 0;
+    uint64_t scriptSteps = 0;
+    uint64_t frameTicks = 0;
+    uint64_t typingTicks = 0;
+  } counters;
+
+  // ---- Work that belongs to subsystems still to come. Each is called from
+  // its place in the start-up, frame and teardown order and does nothing yet.
+  // Paths, setup file, save folder and start-up checks.
+  void CheckOs();
+  int ReadSetup();
+  void LocateVoiceArchive();
+  int EnsureSaveFolder(const char* sub);
+  int StartupChecks();
+  // Archives, sound, scripts.
+  void OpenArchives();
+  void InitialiseSound();
+  void ShutdownSound();
+  void InitialiseScriptTables();
+  void FreeScriptAndSceneTables();
+  void ScriptResetStep();
+  void ScriptRunStep();
+  // Persistent files.
+  void SaveReadMarks();
+  void SaveSystemSettings();
+  // Screens and display.
+  void InitialiseSaveScreen();
+  void InitialiseMovieScreen();
+  void EnterSavedDisplayMode();
+  void ApplyContentVariant();
+  void StopMovieDevice();
+  int RunBrandLogo();
+  void LoadMessageCells();
+  void FreeMessageCells();
+  void SetMenuItemEnabled(int id, bool enabled);
+  // Per-frame work of the scene and input.
+  void DispatchInput();
+  void BacklogWheel(int wheel);
+  void UpdateWindowPointer();
+  void FrameTick();
+  int RunningEffectKind() const;
+  void TypingTick();
+  // Menu commands, exit confirmation and the sound notification.
+  intptr_t ConfirmExit();
+  void OnMenuCommand(uint32_t id);
+  int RunConfirmDialog(int kind);
+  void OnSoundEnded(uintptr_t channel);
+
+ private:
+  bool confirmingExit_ = false;
+  bool runningMenuCommand_ = false;
+  bool leavingFullScreen_ = false;
+};
+
+}  // namespace shiori

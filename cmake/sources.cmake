@@ -1,0 +1,39 @@
+# Targets of the engine. Sources are collected per folder so that a new file
+# needs no edit here; each folder keeps to its one layer.
+
+file(GLOB SHIORI_PLATFORM_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platform/*.cpp
+  ${PROJECT_SOURCE_DIR}/platform/headless/*.cpp)
+add_library(shiori_platform STATIC ${SHIORI_PLATFORM_SOURCES})
+target_include_directories(shiori_platform PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(shiori_platform PUBLIC Threads::Threads PRIVATE PkgConfig::PNG)
+shiori_warnings(shiori_platform)
+
+if(SHIORI_SDL)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  file(GLOB SHIORI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/sdl/*.cpp)
+  add_library(shiori_platform_sdl STATIC ${SHIORI_SDL_SOURCES})
+  target_link_libraries(shiori_platform_sdl PUBLIC shiori_platform PRIVATE PkgConfig::SDL2)
+  target_compile_definitions(shiori_platform_sdl PUBLIC SHIORI_HAVE_SDL=1)
+  shiori_warnings(shiori_platform_sdl)
+endif()
+
+set(SHIORI_ENGINE_DIRS app res gfx script scene audio save modes input)
+set(SHIORI_ENGINE_SOURCES)
+foreach(dir ${SHIORI_ENGINE_DIRS})
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND SHIORI_ENGINE_SOURCES ${dir_sources})
+endforeach()
+list(FILTER SHIORI_ENGINE_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+add_library(shiori_engine STATIC ${SHIORI_ENGINE_SOURCES})
+target_include_directories(shiori_engine PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(shiori_engine PUBLIC shiori_platform)
+shiori_warnings(shiori_engine)
+
+add_executable(shiori ${PROJECT_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(shiori PRIVATE shiori_engine)
+if(SHIORI_SDL)
+  target_link_libraries(shiori PRIVATE shiori_platform_sdl)
+endif()
+target_compile_definitions(shiori PRIVATE SHIORI_VERSION="${PROJECT_VERSION}")
+shiori_warnings(shiori)

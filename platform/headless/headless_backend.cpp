@@ -1,0 +1,25 @@
+#include "platform/headless/headless_backend.h"
+
+namespace shiori::platform::headless {
+
+HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
+  auto clock = std::make_unique<HeadlessClock>(options.minTimerPeriod);
+  auto window = std::make_unique<HeadlessWindow>(*clock);
+  auto boxes = std::make_unique<HeadlessMessageBox>();
+  boxes->SetEcho(options.echoMessageBoxes);
+  auto display = std::make_unique<HeadlessDisplay>();
+  auto input = std::make_unique<HeadlessInput>();
+  clock_ = clock.get();
+  window_ = window.get();
+  boxes_ = boxes.get();
+  display_ = display.get();
+  input_ = input.get();
+  platform_.clock = std::move(clock);
+  platform_.window = std::move(window);
+  platform_.messageBox = std::move(boxes);
+  platform_.display = std::move(display);
+  platform_.input = std::move(input);
+  platform_.faults = &faults_;
+}
+
+}  // namespace shiori::platform::headless

@@ -1,0 +1,42 @@
+// Builds a Platform from the headless services and keeps typed handles to
+// them for tests and the command-line runner.
+#pragma once
+
+#include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_services.h"
+#include "platform/headless/headless_window.h"
+#include "platform/platform.h"
+
+namespace shiori::platform::headless {
+
+struct HeadlessOptions {
+  // The timer's finest period; 10 or more makes the engine use the coarse tick.
+  uint32_t minTimerPeriod = 1;
+  bool echoMessageBoxes = true;
+};
+
+class HeadlessBackend {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options = {});
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+  Platform& platform() { return platform_; }
+  HeadlessClock& clock() { return *clock_; }
+  HeadlessWindow& window() { return *window_; }
+  HeadlessMessageBox& boxes() { return *boxes_; }
+  HeadlessDisplay& display() { return *display_; }
+  HeadlessInput& input() { return *input_; }
+  HeadlessFaults& faults() { return faults_; }
+
+ private:
+  HeadlessFaults faults_;
+  Platform platform_;
+  HeadlessClock* clock_;
+  HeadlessWindow* window_;
+  HeadlessMessageBox* boxes_;
+  HeadlessDisplay* display_;
+  HeadlessInput* input_;
+};
+
+}  // namespace shiori::platform::headless

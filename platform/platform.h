@@ -1,0 +1,27 @@
+// One backend's set of platform services, chosen once at start and handed down.
+#pragma once
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/fault_injector.h"
+#include "platform/input_devices.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+namespace shiori::platform {
+
+struct Platform {
+  std::unique_ptr<IClock> clock;
+  std::unique_ptr<IWindow> window;
+  std::unique_ptr<IMessageBox> messageBox;
+  std::unique_ptr<IDisplay> display;
+  std::unique_ptr<IInputDevices> input;
+  // Null outside tests.
+  IFaultInjector* faults = nullptr;
+
+  bool ShouldFail(std::string_view point) const { return faults && faults->ShouldFail(point); }
+};
+
+}  // namespace shiori::platform

@@ -1,0 +1,51 @@
+#include "platform/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace shiori::platform {
+
+bool WritePng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch,
+              bool keepAlpha) {
+  if (width <= 0 || height <= 0 || !pixels) return false;
+  const std::string temp = path + ".part";
+  FILE* file = std::fopen(temp.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  // volatile: libpng reports errors by longjmp back into this frame.
+  volatile bool ok = false;
+  std::vector<png_byte> row(static_cast<size_t>(width) * (keepAlpha ? 4 : 3));
+  if (png && info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 keepAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int channels = keepAlpha ? 4 : 3;
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* src = pixels + static_cast<ptrdiff_t>(y) * pitch;
+      for (int x = 0; x < width; ++x) {
+        png_byte* d = &row[static_cast<size_t>(x) * channels];
+        d[0] = src[x * 4 + 2];
+        d[1] = src[x * 4 + 1];
+        d[2] = src[x * 4 + 0];
+        if (keepAlpha) d[3] = src[x * 4 + 3];
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  const bool written = (std::fclose(file) == 0) && ok;
+  if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace shiori::platform

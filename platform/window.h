@@ -1,0 +1,65 @@
+// The one top-level window: creation, its message queue, showing and
+// presenting pixels. Strings are Shift-JIS; backends convert at their edge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/messages.h"
+
+namespace shiori::platform {
+
+struct WindowCreateInfo {
+  std::string sjisTitle;
+  std::string className;
+  int clientWidth = 1280;
+  int clientHeight = 720;
+  uint32_t style = 0;
+  uint32_t exStyle = 0;
+};
+
+// Results of IWindow::Create.
+inline constexpr int kCreateOk = 0;
+inline constexpr int kCreateClassFailed = 1;   // the window system could not be set up
+inline constexpr int kCreateWindowFailed = 2;  // the window itself could not be made
+
+class IWindow {
+ public:
+  virtual ~IWindow() = default;
+
+  // Creates the window hidden and centred on the desktop.
+  virtual int Create(const WindowCreateInfo& info) = 0;
+  // Removes the OS window. Engine code sends WM_DESTROY to its hooks itself.
+  virtual void Destroy() = 0;
+  virtual bool Exists() const = 0;
+
+  virtual void SetTitle(const std::string& sjisTitle) = 0;
+  virtual void SetStyle(uint32_t style) = 0;
+  virtual void SetExStyle(uint32_t exStyle) = 0;
+  virtual uint32_t Style() const = 0;
+  // Places the window; `topmost` keeps it above ordinary windows.
+  virtual void SetPos(int x, int y, int width, int height, bool topmost) = 0;
+  virtual void Show(int command) = 0;
+  virtual bool IsVisible() const = 0;
+  virtual bool IsMinimised() const = 0;
+  virtual void SetForeground() = 0;
+  virtual void SetFocus() = 0;
+  // True while this window is the active one (it has the keyboard focus).
+  virtual bool IsActive() const = 0;
+  virtual Rect ClientRect() const = 0;
+  virtual Rect WindowRect() const = 0;
+
+  // Takes at most one message from the queue; false when there is none.
+  virtual bool PeekMessage(Message& out) = 0;
+  // Queues a message for the main thread; safe from any thread.
+  virtual void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) = 0;
+  virtual void PostQuit(int exitCode) = 0;
+
+  // Shows the rectangle `source` of a 32-bit B,G,R,A picture (rows `pitch`
+  // bytes apart) at (targetX, targetY) of the client area.
+  virtual void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
+                       int targetY) = 0;
+};
+
+}  // namespace shiori::platform
