@@ -67,6 +67,8 @@ class CAppBase : public platform::IWinHook {
   uint32_t timerMinPeriod = 0;
   uint32_t timerMaxPeriod = 0;
   int state = APP_NONE;
+  // The processor check's answer, 0 until it has run.
+  int processorLevel = 0;
   // Both 1 when the processor has the vector extensions the pixel code uses.
   int processorFlags[2] = {0, 0};
   // The single-instance lock is taken (released in the final teardown).

@@ -20,15 +20,14 @@ using namespace platform;
 
 namespace {
 
-// The processor check is made once per process.
+// The processor check is made once per application object.
 int ProcessorLevel(CAppBase& app) {
-  static int cached = 0;
   if (app.platform.ShouldFail("startup.cpuid")) return 0;
-  if (cached == 0) {
+  if (app.processorLevel == 0) {
     app.platform.clock->Sleep(10);
-    cached = ProbeProcessor();
+    app.processorLevel = ProbeProcessor();
   }
-  return cached;
+  return app.processorLevel;
 }
 
 WindowCreateRecord StartupWindowRecord(const CAppBase& app) {

@@ -11,7 +11,9 @@ uint32_t CurrentThreadId() {
   return id;
 }
 
-CCriticalSection::~CCriticalSection() {
+CCriticalSection::~CCriticalSection() { LeaveAll(); }
+
+void CCriticalSection::LeaveAll() {
   if (owner_ != CurrentThreadId()) return;
   while (recursion_ > 0) Unlock();
 }

@@ -37,6 +37,9 @@ class CCriticalSection : public ICriticalSection {
   int IsLockedByCurrentThread() override;
 
   int RecursionCount() const { return recursion_; }
+  // Leaves the section as often as the calling thread entered it (what the
+  // destructor does).
+  void LeaveAll();
 
  private:
   std::recursive_mutex mutex_;

@@ -1,0 +1,43 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace shiori {
+namespace {
+
+TEST(CommandLine, DefaultsAndOptions) {
+  const std::string game = ::testing::TempDir();
+  auto cl = ParseCommandLine({}, game);
+  EXPECT_EQ(cl.error, "");
+  EXPECT_EQ(cl.run.gameDir, game);
+  EXPECT_EQ(cl.run.saveDir, game + (game.back() == '/' ? "" : "/") + "save");
+
+  cl = ParseCommandLine({"--headless", "--frames", "100", "--screenshot", "a.png", "--trace",
+                         "--save-dir", "/tmp/s", "--input", "in.txt"},
+                        game);
+  EXPECT_EQ(cl.error, "");
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(cl.run.frameLimit, 100u);
+  EXPECT_EQ(cl.run.screenshotPath, "a.png");
+  EXPECT_EQ(cl.run.saveDir, "/tmp/s");
+  EXPECT_EQ(cl.inputScript, "in.txt");
+}
+
+TEST(CommandLine, ExplainsWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--what"}, "unknown option '--what' (see --help)"},
+      {{"--frames"}, "--frames needs a number"},
+      {{"--frames", "-3"}, "--frames needs a positive number, not '-3'"},
+      {{"--frames", "0"}, "--frames needs a positive number, not '0'"},
+      {{"--game", "/no/such/game"}, "game folder '/no/such/game' does not exist"},
+      {{"--input", "x"}, "--input needs --headless"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args, "/").error, c.error);
+}
+
+}  // namespace
+}  // namespace shiori

@@ -1,0 +1,138 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/window.h"
+#include "input/key_manager.h"
+#include "tests/app/engine_fixture.h"
+
+namespace shiori {
+namespace {
+
+using testing::HeadlessEngine;
+
+TEST(Startup, BuildsTheShellAndShowsTheWindowWithTheHookChain) {
+  HeadlessEngine e;
+  ASSERT_EQ(Startup(e.app), 1);
+  auto& window = e.backend.window();
+  EXPECT_TRUE(window.Exists());
+  EXPECT_TRUE(window.IsVisible());
+  EXPECT_TRUE(window.IsActive());
+  EXPECT_EQ(window.ClientWidth(), 1280);
+  EXPECT_EQ(window.ClientHeight(), 720);
+  EXPECT_EQ(window.TitleUtf8(), "Shiori");
+  EXPECT_EQ(window.Style(), 0x82CB0000u);
+  EXPECT_FALSE(window.Topmost());
+  EXPECT_EQ(e.app.state, APP_ACTIVE);
+  EXPECT_EQ(e.app.window->Hooks().Count(), 3u);
+  EXPECT_EQ(e.app.keyManager->AreaWidth(), 1280);
+  EXPECT_TRUE(e.backend.boxes().Boxes().empty());
+  // The wheel reaches the key manager, the last hook of the chain.
+  e.app.window->Deliver(platform::kWmMouseWheel, platform::MakeWParam(0, 120), 0);
+  EXPECT_EQ(e.app.keyManager->PendingWheel(), static_cast<int>(platform::MakeWParam(0, 120)));
+}
+
+TEST(Startup, ChoosesTheClockFromTheTimerResolution) {
+  struct Case {
+    uint32_t minPeriod;
+    int coarse;
+    int begins;
+  };
+  for (const Case c : {Case{1, 0, 1}, Case{9, 0, 1}, Case{10, 1, 0}, Case{16, 1, 0}}) {
+    auto options = HeadlessEngine::Quiet();
+    options.minTimerPeriod = c.minPeriod;
+    HeadlessEngine e(options);
+    ASSERT_EQ(Startup(e.app), 1);
+    EXPECT_EQ(e.app.coarseTimer, c.coarse) << c.minPeriod;
+    EXPECT_EQ(e.backend.clock().BeginCalls(), c.begins);
+    FinalTeardown(e.app);
+    EXPECT_EQ(e.backend.clock().EndCalls(), c.begins) << "the period is given back only if taken";
+  }
+}
+
+TEST(Startup, AProcessorCheckOutOfRangeIsReportedAndStartUpGoesOn) {
+  HeadlessEngine e;
+  e.backend.faults().Fail("startup.cpuid");
+  ASSERT_EQ(Startup(e.app), 1);
+  EXPECT_EQ(e.backend.boxes().Lines(),
+            std::vector<std::string>{"[VOM] CPUID調査に失敗しました。"});
+  EXPECT_EQ(e.app.processorFlags[1], 0);
+}
+
+// Every failing step shows its own message, start-up returns 0, the main
+// loop never runs and the final teardown frees what was made.
+TEST(Startup, EachFailedStepReportsAndTearsDown) {
+  using Backend = platform::headless::HeadlessBackend;
+  struct Case {
+    const char* name;
+    std::function<void(Backend&)> arrange;
+    const char* message;
+    bool ownedByWindow;
+  };
+  auto fault = [](const char* point) { return [point](Backend& b) { b.faults().Fail(point); }; };
+  const Case cases[] = {
+      {"window object", fault("startup.window-object"), "Window Class の作成に失敗しました", false},
+      {"window class", [](Backend& b) { b.window().FailCreateWith(1); },
+       "ウィンドウの作成に失敗しました。", false},
+      {"window", [](Backend& b) { b.window().FailCreateWith(2); },
+       "ウィンドウの作成に失敗しました。", false},
+      {"display object", fault("startup.display-device"), "DirectDrawクラスの作成に失敗しました。",
+       true},
+      {"display", [](Backend& b) { b.display().FailOpen(true); },
+       "DirectDrawクラスの初期化に失敗しました。", true},
+      {"keys object", fault("startup.key-manager"),
+       "キーマネージャークラスの作成に失敗しました。", true},
+      {"keys", [](Backend& b) { b.input().FailOpen(true); },
+       "キーマネージャークラスの初期化に失敗しました。", true},
+      {"lip sync", fault("startup.lip-sync"), "キャラ識別チェッククラスの作成に失敗しました。",
+       true},
+      {"draw rect", fault("startup.draw-rect"), "DrawRectクラスの作成に失敗しました。", true},
+      {"engine", fault("startup.vom"), "VOMクラスの作成に失敗しました。", true},
+      {"work buffer", fault("engine.work-buffer"),
+       "各モードのセカンダリサーフェース生成に失敗しました", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessEngine e;
+    c.arrange(e.backend);
+    EXPECT_EQ(EntryPoint(e.app), 0);
+    const auto& boxes = e.backend.boxes().Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].captionUtf8, "VOM");
+    EXPECT_EQ(boxes[0].textUtf8, c.message);
+    EXPECT_EQ(boxes[0].owned, c.ownedByWindow);
+    EXPECT_EQ(e.app.state, APP_NONE) << "the main loop must not have run";
+    EXPECT_EQ(e.app.window, nullptr);
+    EXPECT_EQ(e.app.vom, nullptr);
+    EXPECT_EQ(e.app.keyManager, nullptr);
+    EXPECT_EQ(e.app.drawRect, nullptr);
+    EXPECT_FALSE(e.backend.window().Exists());
+    EXPECT_FALSE(e.backend.display().IsOpen());
+    EXPECT_FALSE(e.backend.input().IsOpen());
+    EXPECT_EQ(e.backend.clock().EndCalls(), e.backend.clock().BeginCalls());
+  }
+}
+
+TEST(Startup, AFailedWorkBufferRunsTheEngineTeardownBeforeReturning) {
+  HeadlessEngine e;
+  e.backend.faults().Fail("engine.work-buffer");
+  EXPECT_EQ(Startup(e.app), 0);
+  ASSERT_NE(e.app.vom, nullptr);
+  EXPECT_EQ(e.app.vom->presenter.Display(), nullptr) << "screens are released by the teardown";
+}
+
+TEST(Startup, AMissingScreenIsReportedAndTheEngineRunsOn) {
+  HeadlessEngine e;
+  e.backend.faults().Fail("screen.create");
+  ASSERT_EQ(Startup(e.app), 1);
+  EXPECT_EQ(e.backend.boxes().Lines().size(), 4u);
+  EXPECT_EQ(e.backend.boxes().Lines()[0], "[vsライブラリエラー] VirtualScreen生成エラー");
+  e.app.vom->presenter.Repaint();  // drawing to a missing screen does nothing
+  EXPECT_EQ(e.backend.window().PresentCount(), 0);
+}
+
+}  // namespace
+}  // namespace shiori
