@@ -3,6 +3,7 @@
 #include "app/display_mode.h"
 #include "app/message_pump.h"
 #include "app/window.h"
+#include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "platform/messages.h"
 
@@ -63,7 +64,7 @@ intptr_t CAppBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
     }
     case kWmExitMenuLoop:
       // Swallow the click that closed the menu: wait until it is released.
-      while (state != APP_DESTROYED && keyManager && keyManager->IsConfirmHeld()) {
+      while (state != APP_DESTROYED && keyManager && keyManager->IsPressed(KEY_OK)) {
         PumpOnce(*this, lastPumpTime);
       }
       return 0;

@@ -47,8 +47,16 @@ void CVomBase::SetMenuItemEnabled(int, bool) {}
 int CVomBase::RunConfirmDialog(int) { return -1; }
 
 // ---- Per-frame work of input and the scene.
-void CVomBase::DispatchInput() {}
 void CVomBase::BacklogWheel(int) {}
+void CVomBase::MessagePress() {}
+void CVomBase::MessageRelease() {}
+void CVomBase::CancelHandling() {}
+void CVomBase::KeyHandling(uint32_t) {}
+bool CVomBase::AnyMessageWindowShown() const { return false; }
+int CVomBase::OpenSaveScreen() { return 0; }
+int CVomBase::OpenLoadScreen() { return 0; }
+void CVomBase::GlideToCurrentChoice() {}
+void CVomBase::ToggleAutoMode() {}
 void CVomBase::UpdateWindowPointer() {}
 void CVomBase::FrameTick() {}
 int CVomBase::RunningEffectKind() const { return 0; }

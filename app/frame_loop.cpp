@@ -31,9 +31,11 @@ void CVomBase::FrameBody() {
   ++counters.frameBodies;
   inFrame = 1;
   if (keyManager) {
+    keyManager->StepGlide();
     keyManager->RefreshPointer();
-    mouseX = keyManager->Pointer().x;
-    mouseY = keyManager->Pointer().y;
+    const platform::Point virt = keyManager->CachedPointerToVirtual();
+    mouseX = virt.x;
+    mouseY = virt.y;
     if (int wheel = keyManager->PendingWheel()) {
       BacklogWheel(wheel);
       keyManager->ClearWheel();
@@ -104,6 +106,7 @@ void MainLoop(CVomBase& vom) {
 
   if (!app.options.screenshotPath.empty()) WriteScreenshot(vom, app.options.screenshotPath);
   if (app.options.trace) {
+    for (const std::string& line : vom.trace.Lines()) std::fprintf(stderr, "trace: %s\n", line.c_str());
     std::fprintf(stderr, "trace: frames=%llu script-steps=%llu ticks=%llu typing=%llu\n",
                  static_cast<unsigned long long>(vom.counters.frameBodies),
                  static_cast<unsigned long long>(vom.counters.scriptSteps),

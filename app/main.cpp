@@ -54,8 +54,11 @@ int main(int argc, char** argv) {
       std::stringstream text;
       text << in.rdbuf();
       auto script = platform::headless::ParseInputScript(text.str());
-      if (!script.error.empty()) return Fail(cl.inputScript + ": " + script.error);
-      backend.window().SetScript(std::move(script.events));
+      if (!script.error.empty()) {
+        std::fprintf(stderr, "input %s:%s\n", cl.inputScript.c_str(), script.error.c_str());
+        return 2;
+      }
+      backend.player().Load(std::move(script.events));
     }
     for (const auto& point : cl.failPoints) backend.faults().Fail(point);
     CAppBase app(backend.platform(), cl.run);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_base.h"
+#include "app/display_mode.h"
 #include "app/frame_loop.h"
 #include "app/shell_error.h"
 #include "app/shell_messages.h"
@@ -109,7 +110,8 @@ int Startup(CAppBase& app) {
   app.displayDevice->initialised = true;
 
   // 11. Keyboard and mouse.
-  app.keyManager = Construct<CKeyManager>(app, "startup.key-manager", app.platform);
+  app.keyManager = Construct<CKeyManager>(app, "startup.key-manager", app.platform,
+                                          [&app] { return app.Now(); });
   if (!app.keyManager) {
     ShowShellError(app, kMsgKeyManagerCreateFailed);
     return 0;
@@ -141,6 +143,7 @@ int Startup(CAppBase& app) {
     return 0;
   }
   if (!app.vom->Initialise(app.keyManager, app.window)) return 0;
+  app.keyManager->geometry = [&app] { return CurrentGeometry(app); };
 
   // 16. The hook order is the application, the engine, the key manager.
   app.window->Hooks().Add(app.vom);

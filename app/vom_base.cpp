@@ -6,6 +6,7 @@
 #include "app/frame_loop.h"
 #include "app/shell_messages.h"
 #include "app/window.h"
+#include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "platform/messages.h"
 
@@ -25,7 +26,9 @@ constexpr uint32_t kMenuContentVariant = 33003;
 CVomBase::CVomBase(CAppBase& a)
     : currentStep([](CVomBase& vom) { vom.ScriptResetStep(); }),
       app(a),
-      presenter(a.platform, *a.drawRect) {}
+      presenter(a.platform, *a.drawRect) {
+  trace.Enable(a.options.trace);
+}
 
 CVomBase::~CVomBase() { Release(workBuffer); }
 
@@ -38,7 +41,7 @@ intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
       const uint32_t how = LowWord(wParam);
       if (how == kWaActive || how == kWaClickActive) {
         // The click that activated the window is not game input.
-        while (keyManager && (keyManager->IsConfirmHeld() || keyManager->IsCancelHeld()) &&
+        while (keyManager && (keyManager->IsPressed(KEY_OK) || keyManager->IsPressed(KEY_CANCEL)) &&
                Pump()) {
         }
       }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/trace.h"
 #include "gfx/blend_tables.h"
 #include "gfx/buffer.h"
 #include "gfx/presenter.h"
@@ -50,6 +51,12 @@ class CVomBase : public platform::IWinHook {
   void FrameBody();
   // Releases what Initialise made.
   void Teardown();
+  // Turns the first held input into its action (once per frame). The reduced
+  // form leaves out Shift and Ctrl; it runs while Ctrl is held.
+  void DispatchInput(bool reduced = false);
+  // Keeps the frames coming until `code` is released; with `withDispatch`
+  // the reduced dispatch runs in every frame of the wait. Always 1.
+  int WaitKeyRelease(uint32_t code, int withDispatch);
 
   // The script engine's current step: the reset step until it has run, then
   // the run step.
@@ -95,10 +102,13 @@ class CVomBase : public platform::IWinHook {
   // Interpreter flags the frame body reads.
   uint32_t waitState = 0;
   int skipState = 0;
+  int textMode = 0;
 
   Presenter presenter;
   CBuffer workBuffer;
 
+  // What the engine did, when tracing is on.
+  TraceLog trace;
   // How often each part of the frame ran (trace output and tests).
   struct Counters {
     uint64_t frameBodies = 0;
@@ -137,8 +147,17 @@ class CVomBase : public platform::IWinHook {
   void FreeMessageCells();
   void SetMenuItemEnabled(int id, bool enabled);
   // Per-frame work of the scene and input.
-  void DispatchInput();
   void BacklogWheel(int wheel);
+  // The actions of the input dispatch.
+  void MessagePress();
+  void MessageRelease();
+  void CancelHandling();
+  void KeyHandling(uint32_t code);
+  bool AnyMessageWindowShown() const;
+  int OpenSaveScreen();
+  int OpenLoadScreen();
+  void GlideToCurrentChoice();
+  void ToggleAutoMode();
   void UpdateWindowPointer();
   void FrameTick();
   int RunningEffectKind() const;
@@ -150,6 +169,8 @@ class CVomBase : public platform::IWinHook {
   void OnSoundEnded(uintptr_t channel);
 
  private:
+  // Key handling of the dispatch, traced.
+  void Handle(uint32_t code);
   bool confirmingExit_ = false;
   bool runningMenuCommand_ = false;
   bool leavingFullScreen_ = false;

@@ -20,6 +20,9 @@ class IClock {
   virtual uint32_t TickCount() const = 0;
   virtual uint32_t MultimediaTime() const = 0;
   virtual void Sleep(uint32_t ms) = 0;
+  // True when time moves only as the engine sleeps: work that a real clock
+  // would give to a timed worker thread then runs from the frame loop.
+  virtual bool IsVirtual() const { return false; }
 };
 
 }  // namespace shiori::platform

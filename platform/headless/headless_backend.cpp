@@ -4,7 +4,7 @@ namespace shiori::platform::headless {
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   auto clock = std::make_unique<HeadlessClock>(options.minTimerPeriod);
-  auto window = std::make_unique<HeadlessWindow>(*clock);
+  auto window = std::make_unique<HeadlessWindow>();
   auto boxes = std::make_unique<HeadlessMessageBox>();
   boxes->SetEcho(options.echoMessageBoxes);
   auto display = std::make_unique<HeadlessDisplay>();
@@ -20,6 +20,8 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   platform_.display = std::move(display);
   platform_.input = std::move(input);
   platform_.faults = &faults_;
+  player_ = std::make_unique<InputPlayer>(*window_, *input_);
+  window_->SetFrameHook([this] { player_->NextFrame(); });
 }
 
 }  // namespace shiori::platform::headless

@@ -5,6 +5,7 @@
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/headless_window.h"
+#include "platform/headless/input_player.h"
 #include "platform/platform.h"
 
 namespace shiori::platform::headless {
@@ -28,6 +29,8 @@ class HeadlessBackend {
   HeadlessDisplay& display() { return *display_; }
   HeadlessInput& input() { return *input_; }
   HeadlessFaults& faults() { return faults_; }
+  // Scripted input, played one frame per pass of the message pump.
+  InputPlayer& player() { return *player_; }
 
  private:
   HeadlessFaults faults_;
@@ -37,6 +40,7 @@ class HeadlessBackend {
   HeadlessMessageBox* boxes_;
   HeadlessDisplay* display_;
   HeadlessInput* input_;
+  std::unique_ptr<InputPlayer> player_;
 };
 
 }  // namespace shiori::platform::headless

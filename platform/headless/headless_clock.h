@@ -25,6 +25,8 @@ class HeadlessClock : public IClock {
     sleptTotal_ += ms;
   }
 
+  bool IsVirtual() const override { return true; }
+
   // Test controls and observations.
   void Advance(uint32_t ms) { now_ += ms; }
   void Set(uint32_t ms) { now_ = ms; }

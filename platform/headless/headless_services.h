@@ -58,19 +58,44 @@ class HeadlessDisplay : public IDisplay {
   bool opened_ = false;
 };
 
+// Devices whose state tests and the scripted-input player set directly.
 class HeadlessInput : public IInputDevices {
  public:
-  bool Open() override { opened_ = !failOpen_; return opened_; }
+  int Open() override {
+    opened_ = failOpen_ == kInputOk;
+    return failOpen_;
+  }
   void Close() override { opened_ = false; }
+  bool IsKeyDown(uint8_t scanCode) override { return opened_ && keys_[scanCode]; }
+  bool IsButtonDown(int button) override {
+    return opened_ && button >= 0 && button < 2 && buttons_[button];
+  }
   Point PointerPosition() const override { return pointer_; }
+  void WarpPointer(Point client) override {
+    pointer_ = client;
+    ++warps_;
+  }
 
-  void FailOpen(bool fail) { failOpen_ = fail; }
+  // Makes Open answer kInputNoSystem, kInputNoKeyboard or kInputNoMouse.
+  void FailOpen(int reason) { failOpen_ = reason; }
+  void SetKey(uint8_t scanCode, bool down) { keys_[scanCode] = down; }
+  void SetButton(int button, bool down) {
+    if (button >= 0 && button < 2) buttons_[button] = down;
+  }
   void MovePointer(Point p) { pointer_ = p; }
+  void ReleaseAll() {
+    for (bool& k : keys_) k = false;
+    buttons_[0] = buttons_[1] = false;
+  }
   bool IsOpen() const { return opened_; }
+  int Warps() const { return warps_; }
 
  private:
+  bool keys_[256] = {};
+  bool buttons_[2] = {};
   Point pointer_{};
-  bool failOpen_ = false;
+  int warps_ = 0;
+  int failOpen_ = kInputOk;
   bool opened_ = false;
 };
 

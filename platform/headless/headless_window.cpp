@@ -93,35 +93,8 @@ void HeadlessWindow::Restore() {
   Activate();
 }
 
-void HeadlessWindow::QueueDueScriptEvents() {
-  const uint32_t now = clock_.TickCount();
-  while (next_ < script_.size() && script_[next_].at <= now) {
-    const ScriptedEvent& ev = script_[next_++];
-    switch (ev.action) {
-      case ScriptedAction::kClose:
-        Enqueue(kWmClose, 0, 0);
-        break;
-      case ScriptedAction::kActivate:
-        Activate();
-        break;
-      case ScriptedAction::kDeactivate:
-        Deactivate();
-        break;
-      case ScriptedAction::kMinimise:
-        Minimise();
-        break;
-      case ScriptedAction::kRestore:
-        Restore();
-        break;
-      case ScriptedAction::kMessage:
-        Enqueue(ev.message, ev.wParam, ev.lParam);
-        break;
-    }
-  }
-}
-
 bool HeadlessWindow::PeekMessage(Message& out) {
-  QueueDueScriptEvents();
+  if (frameHook_) frameHook_();
   std::lock_guard lock(queueMutex_);
   if (queue_.empty()) return false;
   out = queue_.front();

@@ -3,19 +3,18 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_clock.h"
-#include "platform/headless/input_script.h"
 #include "platform/window.h"
 
 namespace shiori::platform::headless {
 
 class HeadlessWindow : public IWindow {
  public:
-  explicit HeadlessWindow(const HeadlessClock& clock) : clock_(clock) {}
+  HeadlessWindow() = default;
 
   int Create(const WindowCreateInfo& info) override;
   void Destroy() override;
@@ -41,7 +40,8 @@ class HeadlessWindow : public IWindow {
 
   // Test controls.
   void FailCreateWith(int result) { failCreate_ = result; }
-  void SetScript(std::vector<ScriptedEvent> events) { script_ = std::move(events); next_ = 0; }
+  // Called at the start of every PeekMessage: one pass of the engine's pump.
+  void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // Queues what the window system would send for a user action.
   void Activate();
   void Deactivate();
@@ -60,14 +60,11 @@ class HeadlessWindow : public IWindow {
   uint32_t ExStyle() const { return exStyle_; }
 
  private:
-  void QueueDueScriptEvents();
   void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam);
 
-  const HeadlessClock& clock_;
+  std::function<void()> frameHook_;
   mutable std::mutex queueMutex_;
   std::deque<Message> queue_;
-  std::vector<ScriptedEvent> script_;
-  size_t next_ = 0;
   int failCreate_ = kCreateOk;
   bool exists_ = false;
   bool visible_ = false;

@@ -1,9 +1,10 @@
 #include "platform/headless/input_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "platform/messages.h"
+#include "platform/key_table.h"
 
 namespace shiori::platform::headless {
 namespace {
@@ -11,10 +12,11 @@ namespace {
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
+  auto space = [&](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    while (i < line.size() && space(line[i])) ++i;
     size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    while (i < line.size() && !space(line[i])) ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
@@ -22,8 +24,8 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 std::optional<int64_t> Number(std::string_view word) {
   bool negative = false;
-  if (!word.empty() && word[0] == '-') {
-    negative = true;
+  if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
+    negative = word[0] == '-';
     word.remove_prefix(1);
   }
   int base = 10;
@@ -38,88 +40,121 @@ std::optional<int64_t> Number(std::string_view word) {
   return negative ? -value : value;
 }
 
-std::optional<uint32_t> KeyCode(std::string_view word) {
-  if (word == "escape") return kVkEscape;
-  if (word == "alt") return kVkMenu;
-  if (word == "enter") return kVkReturn;
-  auto n = Number(word);
-  if (n && *n >= 0 && *n <= 255) return static_cast<uint32_t>(*n);
-  return std::nullopt;
-}
-
 }  // namespace
 
 InputScript ParseInputScript(std::string_view text) {
   InputScript script;
   int lineNo = 0;
-  uint32_t last = 0;
   while (!text.empty()) {
-    size_t nl = text.find('\n');
+    const size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++lineNo;
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    auto words = Words(line);
+    const auto words = Words(line);
     if (words.empty()) continue;
-    auto fail = [&](std::string_view what) {
+    auto fail = [&](const std::string& what) {
       script.events.clear();
-      script.error = "line " + std::to_string(lineNo) + ": " + std::string(what);
+      script.error = std::to_string(lineNo) + ": " + what;
       return script;
     };
-    auto at = Number(words[0]);
-    if (!at || *at < 0 || *at > 0xFFFFFFFFll) return fail("expected a time in milliseconds");
-    if (static_cast<uint32_t>(*at) < last) return fail("events must be in time order");
-    last = static_cast<uint32_t>(*at);
-    if (words.size() < 2) return fail("expected an event after the time");
+    if (words[0] != "at") return fail("expected 'at FRAME EVENT'");
+    if (words.size() < 3) return fail("expected a frame and an event after 'at'");
+    const auto frame = Number(words[1]);
+    if (!frame || *frame < 1 || *frame > (int64_t{1} << 40))
+      return fail("the frame must be a number from 1");
+    const std::string_view verb = words[2];
+    const size_t argc = words.size() - 3;
+    auto arg = [&](size_t i) { return Number(words[3 + i]); };
+    auto expect = [&](size_t n) { return argc == n; };
+
     ScriptedEvent ev;
-    ev.at = last;
-    std::string_view verb = words[1];
-    size_t argc = words.size() - 2;
-    auto arg = [&](size_t i) { return Number(words[2 + i]); };
-    if (verb == "close" && argc == 0) {
-      ev.action = ScriptedAction::kClose;
-    } else if (verb == "activate" && argc == 0) {
-      ev.action = ScriptedAction::kActivate;
-    } else if (verb == "deactivate" && argc == 0) {
-      ev.action = ScriptedAction::kDeactivate;
-    } else if (verb == "minimise" && argc == 0) {
-      ev.action = ScriptedAction::kMinimise;
-    } else if (verb == "restore" && argc == 0) {
-      ev.action = ScriptedAction::kRestore;
-    } else if (verb == "key-up" && argc == 1) {
-      auto key = KeyCode(words[2]);
-      if (!key) return fail("unknown key");
-      ev.message = *key == kVkMenu ? kWmSysKeyUp : kWmKeyUp;
-      ev.wParam = *key;
-    } else if (verb == "wheel" && argc == 1) {
-      auto delta = arg(0);
-      if (!delta || *delta < -32768 || *delta > 32767) return fail("wheel delta out of range");
-      ev.message = kWmMouseWheel;
-      ev.wParam = MakeWParam(0, static_cast<uint32_t>(static_cast<int16_t>(*delta)) & 0xFFFF);
-    } else if (verb == "command" && argc == 1) {
-      auto id = arg(0);
-      if (!id || *id < 0 || *id > 0xFFFF) return fail("command id out of range");
-      ev.message = kWmCommand;
-      ev.wParam = static_cast<uintptr_t>(*id);
-    } else if (verb == "message" && argc >= 1 && argc <= 3) {
-      auto id = arg(0);
-      if (!id || *id < 0 || *id > 0xFFFFFFFFll) return fail("bad message id");
-      ev.message = static_cast<uint32_t>(*id);
-      if (argc >= 2) {
-        auto w = arg(1);
+    ev.frame = static_cast<uint64_t>(*frame);
+    std::vector<ScriptedEvent> out;
+    auto coordinates = [&](ScriptedEvent& e) {
+      const auto x = arg(0), y = arg(1);
+      if (!x || !y || *x < -32768 || *x > 32767 || *y < -32768 || *y > 32767) return false;
+      e.x = static_cast<int>(*x);
+      e.y = static_cast<int>(*y);
+      return true;
+    };
+
+    if (verb == "key" || verb == "key-down" || verb == "key-up") {
+      if (argc < 1) return fail("expected a key name");
+      // Key names may hold spaces ("Left Ctrl").
+      std::string name(words[3]);
+      for (size_t i = 4; i < words.size(); ++i) name += " " + std::string(words[i]);
+      const auto code = ScanCodeFromName(name);
+      if (!code) return fail("unknown key '" + name + "'");
+      ev.scanCode = *code;
+      if (verb == "key-up") {
+        ev.action = ScriptedAction::kKeyUp;
+        out.push_back(ev);
+      } else {
+        ev.action = ScriptedAction::kKeyDown;
+        out.push_back(ev);
+        if (verb == "key") {
+          ev.action = ScriptedAction::kKeyUp;
+          ev.frame += kTapFrames;
+          out.push_back(ev);
+        }
+      }
+    } else if (verb == "move") {
+      if (!expect(2) || !coordinates(ev)) return fail("expected 'move X Y'");
+      ev.action = ScriptedAction::kMove;
+      out.push_back(ev);
+    } else if (verb == "click" || verb == "rclick") {
+      if (!expect(2) || !coordinates(ev)) return fail("expected '" + std::string(verb) + " X Y'");
+      ev.button = verb == "click" ? 0 : 1;
+      ev.action = ScriptedAction::kButtonDown;
+      out.push_back(ev);
+      ev.action = ScriptedAction::kButtonUp;
+      ev.frame += kTapFrames;
+      out.push_back(ev);
+    } else if (verb == "wheel") {
+      const auto delta = expect(1) ? arg(0) : std::nullopt;
+      if (!delta || *delta < -32768 || *delta > 32767 || *delta == 0)
+        return fail("expected 'wheel DELTA' with a non-zero delta");
+      ev.action = ScriptedAction::kWheel;
+      ev.delta = static_cast<int>(*delta);
+      out.push_back(ev);
+    } else if (verb == "close" || verb == "activate" || verb == "deactivate" ||
+               verb == "minimise" || verb == "restore") {
+      if (!expect(0)) return fail("'" + std::string(verb) + "' takes no arguments");
+      ev.action = verb == "close"        ? ScriptedAction::kClose
+                  : verb == "activate"   ? ScriptedAction::kActivate
+                  : verb == "deactivate" ? ScriptedAction::kDeactivate
+                  : verb == "minimise"   ? ScriptedAction::kMinimise
+                                         : ScriptedAction::kRestore;
+      out.push_back(ev);
+    } else if (verb == "command" || verb == "message") {
+      const bool command = verb == "command";
+      if (command ? !expect(1) : (argc < 1 || argc > 3))
+        return fail(command ? "expected 'command ID'" : "expected 'message ID [W [L]]'");
+      const auto id = arg(0);
+      if (!id || *id < 0 || *id > (command ? 0xFFFF : 0xFFFFFFFFll))
+        return fail("bad message or command number");
+      ev.action = ScriptedAction::kMessage;
+      ev.message = command ? 0x0111 : static_cast<uint32_t>(*id);
+      if (command) ev.wParam = static_cast<uintptr_t>(*id);
+      if (!command && argc >= 2) {
+        const auto w = arg(1);
         if (!w) return fail("bad wParam");
         ev.wParam = static_cast<uintptr_t>(*w);
       }
-      if (argc >= 3) {
-        auto l = arg(2);
+      if (!command && argc == 3) {
+        const auto l = arg(2);
         if (!l) return fail("bad lParam");
         ev.lParam = static_cast<intptr_t>(*l);
       }
+      out.push_back(ev);
     } else {
-      return fail("unknown event or wrong number of arguments: " + std::string(verb));
+      return fail("unknown event '" + std::string(verb) + "'");
     }
-    script.events.push_back(ev);
+    script.events.insert(script.events.end(), out.begin(), out.end());
   }
+  std::stable_sort(script.events.begin(), script.events.end(),
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
   return script;
 }
 

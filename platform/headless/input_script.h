@@ -1,16 +1,5 @@
-// Scripted input for headless runs: a text file of timed events.
-//
-//   # comment
-//   <ms> close                     ask to close the window (the close button)
-//   <ms> activate | deactivate     the window gains or loses the focus
-//   <ms> minimise | restore
-//   <ms> key-up <key>              key released: escape, alt or a virtual-key number
-//   <ms> wheel <delta>             one wheel turn, 120 per notch (negative: towards the player)
-//   <ms> command <id>              a menu command
-//   <ms> message <id> [<w> [<l>]]  any window message, numbers decimal or 0x-hex
-//
-// <ms> is the virtual clock time at which the event becomes due; events must
-// come in time order.
+// Scripted input for headless runs: a plain-text file, one event per line.
+// The format is described in docs/scripted-input.md.
 #pragma once
 
 #include <cstdint>
@@ -20,21 +9,43 @@
 
 namespace shiori::platform::headless {
 
-enum class ScriptedAction { kClose, kActivate, kDeactivate, kMinimise, kRestore, kMessage };
+enum class ScriptedAction {
+  kKeyDown,     // key: scanCode
+  kKeyUp,       // key: scanCode
+  kMove,        // x, y
+  kButtonDown,  // button, x, y
+  kButtonUp,    // button
+  kWheel,       // delta
+  kClose,
+  kActivate,
+  kDeactivate,
+  kMinimise,
+  kRestore,
+  kMessage,  // message, wParam, lParam
+};
 
 struct ScriptedEvent {
-  uint32_t at = 0;
+  uint64_t frame = 0;
   ScriptedAction action = ScriptedAction::kMessage;
+  uint8_t scanCode = 0;
+  int button = 0;
+  int x = 0;
+  int y = 0;
+  int delta = 0;
   uint32_t message = 0;
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
 };
 
 struct InputScript {
+  // In the order they apply (stable for events of the same frame).
   std::vector<ScriptedEvent> events;
-  // Empty on success; otherwise "line N: what is wrong".
+  // Empty on success; otherwise "LINE: reason".
   std::string error;
 };
+
+// Frames a tapped key or a click stays down.
+inline constexpr uint64_t kTapFrames = 2;
 
 InputScript ParseInputScript(std::string_view text);
 

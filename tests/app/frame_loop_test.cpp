@@ -167,15 +167,15 @@ TEST(HeadlessRun, RunsAreReproducible) {
   auto run = [] {
     HeadlessEngine e;
     e.app.options.frameLimit = 250;
-    e.backend.window().SetScript({{40, platform::headless::ScriptedAction::kDeactivate},
-                                  {200, platform::headless::ScriptedAction::kActivate}});
+    e.backend.player().Load(
+        platform::headless::ParseInputScript("at 40 deactivate\nat 200 activate\n").events);
     EntryPoint(e.app);
     return std::pair(e.backend.clock().TickCount(), e.backend.clock().Sleeps());
   };
   const auto first = run();
   EXPECT_EQ(run(), first);
-  // 250 pumps: mostly 1 ms each, 30 ms each while inactive.
-  EXPECT_GT(first.first, 250u + 29u * 4u);
+  // 250 pumps of 1 ms each, 160 of them inactive at 30 ms.
+  EXPECT_GE(first.first, 90u + 160u * 30u);
 }
 
 }  // namespace

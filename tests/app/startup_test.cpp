@@ -71,6 +71,7 @@ TEST(Startup, EachFailedStepReportsAndTearsDown) {
     std::function<void(Backend&)> arrange;
     const char* message;
     bool ownedByWindow;
+    const char* deviceMessage = nullptr;  // the key manager's own box, shown first
   };
   auto fault = [](const char* point) { return [point](Backend& b) { b.faults().Fail(point); }; };
   const Case cases[] = {
@@ -85,8 +86,15 @@ TEST(Startup, EachFailedStepReportsAndTearsDown) {
        "DirectDrawクラスの初期化に失敗しました。", true},
       {"keys object", fault("startup.key-manager"),
        "キーマネージャークラスの作成に失敗しました。", true},
-      {"keys", [](Backend& b) { b.input().FailOpen(true); },
-       "キーマネージャークラスの初期化に失敗しました。", true},
+      {"input system", [](Backend& b) { b.input().FailOpen(platform::kInputNoSystem); },
+       "キーマネージャークラスの初期化に失敗しました。", true,
+       "[CKeyManagerクラス] Direct Input Class の作成に失敗しました。"},
+      {"keyboard", [](Backend& b) { b.input().FailOpen(platform::kInputNoKeyboard); },
+       "キーマネージャークラスの初期化に失敗しました。", true,
+       "[CKeyManagerクラス] キーボードデバイスの作成に失敗しました。"},
+      {"mouse", [](Backend& b) { b.input().FailOpen(platform::kInputNoMouse); },
+       "キーマネージャークラスの初期化に失敗しました。", true,
+       "[CKeyManagerクラス] マウスデバイスの作成に失敗しました。"},
       {"lip sync", fault("startup.lip-sync"), "キャラ識別チェッククラスの作成に失敗しました。",
        true},
       {"draw rect", fault("startup.draw-rect"), "DrawRectクラスの作成に失敗しました。", true},
@@ -99,7 +107,12 @@ TEST(Startup, EachFailedStepReportsAndTearsDown) {
     HeadlessEngine e;
     c.arrange(e.backend);
     EXPECT_EQ(EntryPoint(e.app), 0);
-    const auto& boxes = e.backend.boxes().Boxes();
+    auto boxes = e.backend.boxes().Boxes();
+    if (c.deviceMessage) {
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(e.backend.boxes().Lines()[0], c.deviceMessage);
+      boxes.erase(boxes.begin());
+    }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].captionUtf8, "VOM");
     EXPECT_EQ(boxes[0].textUtf8, c.message);

@@ -14,28 +14,38 @@ namespace {
 
 using namespace headless;
 
-TEST(InputScript, ParsesTimedEvents) {
+TEST(InputScript, ParsesEventsIntoFrameOrder) {
   const auto script = ParseInputScript(
       "# a comment\n"
       "\n"
-      "10 close\n"
-      "20 key-up escape   # trailing comment\n"
-      "20 key-up alt\n"
-      "30 wheel -120\n"
-      "40 command 113\n"
-      "50 message 0x401 3 -7\r\n"
-      "60 deactivate\n");
+      "at 10 key Return   # tapped: down now, up two frames later\n"
+      "at 11 key-down Left Ctrl\n"
+      "at 3 click 100 200\n"
+      "at 20 wheel -120\r\n"
+      "at 20 command 113\n"
+      "at 21 message 0x401 3 -7\n");
   ASSERT_EQ(script.error, "");
-  ASSERT_EQ(script.events.size(), 7u);
-  EXPECT_EQ(script.events[0].action, ScriptedAction::kClose);
-  EXPECT_EQ(script.events[1].message, kWmKeyUp);
-  EXPECT_EQ(script.events[1].wParam, kVkEscape);
-  EXPECT_EQ(script.events[2].message, kWmSysKeyUp);
-  EXPECT_EQ(static_cast<int16_t>(HighWord(script.events[3].wParam)), -120);
-  EXPECT_EQ(script.events[4].wParam, 113u);
-  EXPECT_EQ(script.events[5].message, kWmSoundEnded);
-  EXPECT_EQ(script.events[5].lParam, -7);
-  EXPECT_EQ(script.events[6].at, 60u);
+  struct Want {
+    uint64_t frame;
+    ScriptedAction action;
+  };
+  const Want want[] = {
+      {3, ScriptedAction::kButtonDown}, {5, ScriptedAction::kButtonUp},
+      {10, ScriptedAction::kKeyDown},   {11, ScriptedAction::kKeyDown},
+      {12, ScriptedAction::kKeyUp},     {20, ScriptedAction::kWheel},
+      {20, ScriptedAction::kMessage},   {21, ScriptedAction::kMessage},
+  };
+  ASSERT_EQ(script.events.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(script.events[i].frame, want[i].frame) << i;
+    EXPECT_EQ(script.events[i].action, want[i].action) << i;
+  }
+  EXPECT_EQ(script.events[0].x, 100);
+  EXPECT_EQ(script.events[2].scanCode, 0x1C);
+  EXPECT_EQ(script.events[3].scanCode, 0x1D);
+  EXPECT_EQ(script.events[5].delta, -120);
+  EXPECT_EQ(script.events[6].wParam, 113u);
+  EXPECT_EQ(script.events[7].lParam, -7);
 }
 
 TEST(InputScript, RejectsBadLinesWithTheirNumber) {
@@ -44,13 +54,14 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
     const char* error;
   };
   const Case cases[] = {
-      {"close\n", "line 1: expected a time in milliseconds"},
-      {"10 close\n5 close\n", "line 2: events must be in time order"},
-      {"10\n", "line 1: expected an event after the time"},
-      {"10 key-up banana\n", "line 1: unknown key"},
-      {"10 wheel 99999\n", "line 1: wheel delta out of range"},
-      {"10 close now\n", "line 1: unknown event or wrong number of arguments: close"},
-      {"99999999999 close\n", "line 1: expected a time in milliseconds"},
+      {"10 close\n", "1: expected 'at FRAME EVENT'"},
+      {"at 0 close\n", "1: the frame must be a number from 1"},
+      {"at 5\n", "1: expected a frame and an event after 'at'"},
+      {"at 1 close\nat 2 key Banana\n", "2: unknown key 'Banana'"},
+      {"at 1 wheel 0\n", "1: expected 'wheel DELTA' with a non-zero delta"},
+      {"at 1 click 5\n", "1: expected 'click X Y'"},
+      {"at 1 close now\n", "1: 'close' takes no arguments"},
+      {"at 1 explode\n", "1: unknown event 'explode'"},
   };
   for (const Case& c : cases) {
     const auto script = ParseInputScript(c.text);
@@ -59,19 +70,26 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
   }
 }
 
-TEST(HeadlessWindow, DeliversScriptedEventsWhenTheyAreDue) {
+TEST(InputPlayer, AppliesEachFrameAtTheStartOfAPumpPass) {
   HeadlessBackend b;
   WindowCreateInfo info;
   ASSERT_EQ(b.window().Create(info), kCreateOk);
-  b.window().SetScript(ParseInputScript("5 close\n5 command 111\n").events);
+  ASSERT_EQ(b.input().Open(), kInputOk);
+  b.player().Load(ParseInputScript("at 2 key Escape\nat 2 click 7 8\nat 3 close\n").events);
   Message m;
-  EXPECT_FALSE(b.window().PeekMessage(m));
-  b.clock().Sleep(5);
-  ASSERT_TRUE(b.window().PeekMessage(m));
+  EXPECT_FALSE(b.window().PeekMessage(m));  // frame 1
+  EXPECT_FALSE(b.input().IsKeyDown(0x01));
+  EXPECT_FALSE(b.window().PeekMessage(m));  // frame 2
+  EXPECT_TRUE(b.input().IsKeyDown(0x01));
+  EXPECT_TRUE(b.input().IsButtonDown(kLeftButton));
+  EXPECT_EQ(b.input().PointerPosition().x, 7);
+  ASSERT_TRUE(b.window().PeekMessage(m));  // frame 3
   EXPECT_EQ(m.id, kWmClose);
-  ASSERT_TRUE(b.window().PeekMessage(m));
-  EXPECT_EQ(m.id, kWmCommand);
-  EXPECT_FALSE(b.window().PeekMessage(m));
+  ASSERT_TRUE(b.window().PeekMessage(m));  // frame 4: Escape released, as a window reports it
+  EXPECT_EQ(m.id, kWmKeyUp);
+  EXPECT_EQ(m.wParam, kVkEscape);
+  EXPECT_FALSE(b.input().IsKeyDown(0x01));
+  EXPECT_FALSE(b.input().IsButtonDown(kLeftButton));
 }
 
 TEST(MessageBox, AnswersWithTheDefaultButton) {

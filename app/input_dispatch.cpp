@@ -1,0 +1,114 @@
+// The input dispatch of the frame loop: the first held input decides what
+// happens in a frame, and most actions wait for the key to go up.
+#include <string>
+
+#include "app/app_base.h"
+#include "app/vom_base.h"
+#include "input/key_codes.h"
+#include "input/key_manager.h"
+#include "platform/messages.h"
+
+namespace shiori {
+
+namespace {
+bool AtTextOrChoice(uint32_t waitState) {
+  return waitState == 8 || waitState == 16 || waitState == 32;
+}
+}  // namespace
+
+void CVomBase::Handle(uint32_t code) {
+  trace.Add("input", "key " + std::to_string(code));
+  KeyHandling(code);
+}
+
+int CVomBase::WaitKeyRelease(uint32_t code, int withDispatch) {
+  while (keyManager->IsPressed(code) && Pump()) {
+    if (withDispatch == 1) DispatchInput(true);
+    FrameBody();
+  }
+  return 1;
+}
+
+void CVomBase::DispatchInput(bool reduced) {
+  if (!keyManager) return;
+  CKeyManager& keys = *keyManager;
+  if (keys.IsPressed(KEY_OK)) {
+    if (textMode != 0 && textMode != 3) {
+      trace.Add("input", "ok-press");
+      MessagePress();
+      WaitKeyRelease(KEY_OK, 0);
+      trace.Add("input", "ok-release");
+      MessageRelease();
+    }
+    return;
+  }
+  if (keys.IsPressed(KEY_CANCEL)) {
+    WaitKeyRelease(KEY_CANCEL, 0);
+    trace.Add("input", "cancel");
+    CancelHandling();
+    return;
+  }
+  for (uint32_t code : {KEY_UP, KEY_DOWN}) {
+    if (keys.IsPressed(code)) {
+      WaitKeyRelease(code, 0);
+      Handle(code);
+      return;
+    }
+  }
+  // Left, Right and Shift do nothing themselves but hold back the rows below.
+  if (keys.IsPressed(KEY_LEFT) || keys.IsPressed(KEY_RIGHT)) return;
+  if (!reduced) {
+    if (keys.IsPressed(KEY_SHIFT)) return;
+    if (keys.IsPressed(KEY_CTRL)) {
+      Handle(KEY_CTRL);
+      WaitKeyRelease(KEY_CTRL, 1);
+      if (skipState == 4) skipState = 1;
+      return;
+    }
+  }
+  for (uint32_t code : {KEY_PAGEUP, KEY_PAGEDOWN, KEY_HOME, KEY_END}) {
+    if (keys.IsPressed(code)) {
+      WaitKeyRelease(code, 0);
+      Handle(code);
+      return;
+    }
+  }
+  if (keys.IsPressed(KEY_Z)) {
+    if (AtTextOrChoice(waitState) && AnyMessageWindowShown()) {
+      WaitKeyRelease(KEY_Z, 0);
+      trace.Add("input", "save-screen");
+      if (OpenSaveScreen() != 0 && waitState == 32) GlideToCurrentChoice();
+    }
+    return;
+  }
+  if (keys.IsPressed(KEY_X)) {
+    if (AtTextOrChoice(waitState) && AnyMessageWindowShown()) {
+      WaitKeyRelease(KEY_X, 0);
+      trace.Add("input", "load-screen");
+      OpenLoadScreen();
+      if (waitState == 32) GlideToCurrentChoice();
+    }
+    return;
+  }
+  if (keys.IsPressed(KEY_C)) {
+    if (AtTextOrChoice(waitState)) {
+      WaitKeyRelease(KEY_C, 0);
+      trace.Add("input", "backlog");
+      // One wheel step away from the player opens the backlog.
+      app.platform.window->PostMessage(platform::kWmMouseWheel, 0x10000, 0);
+    }
+    return;
+  }
+  if (keys.IsPressed(KEY_V)) {
+    if (AtTextOrChoice(waitState)) {
+      WaitKeyRelease(KEY_V, 0);
+      if (skipState != 0) {
+        trace.Add("input", "auto");
+        ToggleAutoMode();
+      }
+    }
+    return;
+  }
+}
+
+}  // namespace shiori

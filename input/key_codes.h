@@ -1,0 +1,55 @@
+// The logical inputs the engine asks about; one code is asked at a time.
+#pragma once
+
+#include <cstdint>
+
+namespace shiori {
+
+enum KeyCode : uint32_t {
+  KEY_OK = 1,
+  KEY_CANCEL = 2,
+  KEY_UP = 4,
+  KEY_DOWN = 8,
+  KEY_LEFT = 16,
+  KEY_RIGHT = 32,
+  KEY_SHIFT = 64,
+  KEY_CTRL = 128,
+  KEY_PAGEUP = 256,
+  KEY_PAGEDOWN = 512,
+  KEY_HOME = 1024,
+  KEY_END = 2048,
+  KEY_WHEEL = 4096,
+  KEY_Z = 0x10000,
+  KEY_X = 0x20000,
+  KEY_C = 0x40000,
+  KEY_V = 0x80000,
+};
+
+// Keyboard scan codes of the keys behind the codes.
+namespace scan {
+inline constexpr uint8_t kReturn = 0x1C;
+inline constexpr uint8_t kPadEnter = 0x9C;
+inline constexpr uint8_t kSpace = 0x39;
+inline constexpr uint8_t kUp = 0xC8;
+inline constexpr uint8_t kPad8 = 0x48;
+inline constexpr uint8_t kDown = 0xD0;
+inline constexpr uint8_t kPad2 = 0x50;
+inline constexpr uint8_t kLeft = 0xCB;
+inline constexpr uint8_t kPad4 = 0x4B;
+inline constexpr uint8_t kRight = 0xCD;
+inline constexpr uint8_t kPad6 = 0x4D;
+inline constexpr uint8_t kRightShift = 0x36;
+inline constexpr uint8_t kLeftShift = 0x2A;
+inline constexpr uint8_t kRightCtrl = 0x9D;
+inline constexpr uint8_t kLeftCtrl = 0x1D;
+inline constexpr uint8_t kPageUp = 0xC9;
+inline constexpr uint8_t kPageDown = 0xD1;
+inline constexpr uint8_t kHome = 0xC7;
+inline constexpr uint8_t kEnd = 0xCF;
+inline constexpr uint8_t kZ = 0x2C;
+inline constexpr uint8_t kX = 0x2D;
+inline constexpr uint8_t kC = 0x2E;
+inline constexpr uint8_t kV = 0x2F;
+}  // namespace scan
+
+}  // namespace shiori

@@ -1,0 +1,67 @@
+#include "platform/headless/input_player.h"
+
+#include "platform/messages.h"
+
+namespace shiori::platform::headless {
+
+namespace {
+// Released keys that a real window also reports as key messages.
+constexpr uint8_t kScanEscape = 0x01;
+constexpr uint8_t kScanReturn = 0x1C;
+constexpr uint8_t kScanLeftAlt = 0x38;
+constexpr uint8_t kScanRightAlt = 0xB8;
+}  // namespace
+
+void InputPlayer::NextFrame() {
+  ++frame_;
+  while (next_ < events_.size() && events_[next_].frame <= frame_) Apply(events_[next_++]);
+}
+
+void InputPlayer::Apply(const ScriptedEvent& ev) {
+  switch (ev.action) {
+    case ScriptedAction::kKeyDown:
+      input_.SetKey(ev.scanCode, true);
+      break;
+    case ScriptedAction::kKeyUp:
+      input_.SetKey(ev.scanCode, false);
+      if (ev.scanCode == kScanEscape) window_.PostMessage(kWmKeyUp, kVkEscape, 0);
+      if (ev.scanCode == kScanReturn) window_.PostMessage(kWmKeyUp, kVkReturn, 0);
+      if (ev.scanCode == kScanLeftAlt || ev.scanCode == kScanRightAlt)
+        window_.PostMessage(kWmSysKeyUp, kVkMenu, 0);
+      break;
+    case ScriptedAction::kMove:
+      input_.MovePointer({ev.x, ev.y});
+      break;
+    case ScriptedAction::kButtonDown:
+      input_.MovePointer({ev.x, ev.y});
+      input_.SetButton(ev.button, true);
+      break;
+    case ScriptedAction::kButtonUp:
+      input_.SetButton(ev.button, false);
+      break;
+    case ScriptedAction::kWheel:
+      window_.PostMessage(kWmMouseWheel,
+                          MakeWParam(0, static_cast<uint32_t>(static_cast<uint16_t>(ev.delta))), 0);
+      break;
+    case ScriptedAction::kClose:
+      window_.PostMessage(kWmClose, 0, 0);
+      break;
+    case ScriptedAction::kActivate:
+      window_.Activate();
+      break;
+    case ScriptedAction::kDeactivate:
+      window_.Deactivate();
+      break;
+    case ScriptedAction::kMinimise:
+      window_.Minimise();
+      break;
+    case ScriptedAction::kRestore:
+      window_.Restore();
+      break;
+    case ScriptedAction::kMessage:
+      window_.PostMessage(ev.message, ev.wParam, ev.lParam);
+      break;
+  }
+}
+
+}  // namespace shiori::platform::headless
