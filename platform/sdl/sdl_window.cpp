@@ -1,0 +1,397 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/sdl_video.h"
+#include "platform/text_encoding.h"
+
+namespace shiori::platform::sdl {
+namespace {
+
+// An overlapped window (no popup bit) always has a caption, as on Windows;
+// a popup has one only when its style asks for it.
+bool HasFrame(uint32_t style) {
+  return (style & kWsPopup) == 0 || (style & kWsCaption) == kWsCaption;
+}
+
+bool IsTopmost(uint32_t exStyle) {
+  return (exStyle & kWsExTopmost) != 0;
+}
+
+}  // namespace
+
+uint32_t VirtualKeyOf(int32_t key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<uint32_t>(key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<uint32_t>(key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<uint32_t>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return 0x08;
+    case SDLK_TAB:
+      return 0x09;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return kVkReturn;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return kVkMenu;
+    case SDLK_ESCAPE:
+      return kVkEscape;
+    case SDLK_SPACE:
+      return 0x20;
+    case SDLK_PAGEUP:
+      return 0x21;
+    case SDLK_PAGEDOWN:
+      return 0x22;
+    case SDLK_END:
+      return 0x23;
+    case SDLK_HOME:
+      return 0x24;
+    case SDLK_LEFT:
+      return 0x25;
+    case SDLK_UP:
+      return 0x26;
+    case SDLK_RIGHT:
+      return 0x27;
+    case SDLK_DOWN:
+      return 0x28;
+    case SDLK_INSERT:
+      return 0x2D;
+    case SDLK_DELETE:
+      return 0x2E;
+    default:
+      return 0;
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  Destroy();
+}
+
+int SdlWindow::Create(const WindowCreateInfo& info) {
+  Destroy();
+  if (!video_.Acquire()) return kCreateClassFailed;
+  style_ = info.style;
+  exStyle_ = info.exStyle;
+  minimised_ = false;
+
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (!HasFrame(style_)) flags |= SDL_WINDOW_BORDERLESS;
+  if (IsTopmost(exStyle_)) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  const std::string title = SjisToUtf8(info.sjisTitle);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             info.clientWidth, info.clientHeight, flags);
+  if (!window_) return kCreateWindowFailed;
+
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // ARGB8888 lies in memory as B,G,R,A: the engine's pictures go in unchanged.
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 info.clientWidth, info.clientHeight);
+  }
+  if (!texture_) {
+    Destroy();
+    return kCreateWindowFailed;
+  }
+  textureWidth_ = info.clientWidth;
+  textureHeight_ = info.clientHeight;
+  // The engine's alpha byte means nothing; it must not blend with what is below.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+
+  void* texels = nullptr;
+  int texPitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &texels, &texPitch) == 0) {
+    std::memset(texels, 0, static_cast<size_t>(texPitch) * textureHeight_);
+    SDL_UnlockTexture(texture_);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  Redraw();
+  return kCreateOk;
+}
+
+void SdlWindow::Destroy() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+  minimised_ = false;
+}
+
+void SdlWindow::SetTitle(const std::string& sjisTitle) {
+  if (window_) SDL_SetWindowTitle(window_, SjisToUtf8(sjisTitle).c_str());
+}
+
+void SdlWindow::SetStyle(uint32_t style) {
+  style_ = style;
+  if (window_) SDL_SetWindowBordered(window_, HasFrame(style) ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::SetExStyle(uint32_t exStyle) {
+  exStyle_ = exStyle;
+  if (window_) SDL_SetWindowAlwaysOnTop(window_, IsTopmost(exStyle) ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::SetPos(int x, int y, int width, int height, bool topmost) {
+  if (!window_) return;
+  // The rectangle is the outer one; SDL places and sizes the client area.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  const int clientWidth = width - left - right;
+  const int clientHeight = height - top - bottom;
+  if (clientWidth > 0 && clientHeight > 0) SDL_SetWindowSize(window_, clientWidth, clientHeight);
+  SDL_SetWindowPosition(window_, x + left, y + top);
+  exStyle_ = topmost ? (exStyle_ | kWsExTopmost) : (exStyle_ & ~kWsExTopmost);
+  SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::Show(int command) {
+  if (!window_) return;
+  switch (command) {
+    case kSwHide:
+      SDL_HideWindow(window_);
+      return;
+    case kSwMinimize:
+      SDL_ShowWindow(window_);
+      SDL_MinimizeWindow(window_);
+      return;
+    case kSwRestore:
+    case kSwShowMaximized:
+      // The window has a fixed size; the engine makes full screen itself, so
+      // "maximised" only brings it back.
+      SDL_ShowWindow(window_);
+      if (minimised_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+        SDL_RestoreWindow(window_);
+      }
+      return;
+    default:
+      SDL_ShowWindow(window_);
+      return;
+  }
+}
+
+bool SdlWindow::IsVisible() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool SdlWindow::IsMinimised() const {
+  return window_ && minimised_;
+}
+
+void SdlWindow::SetForeground() {
+  if (window_) SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::SetFocus() {
+  if (window_) SDL_SetWindowInputFocus(window_);
+}
+
+bool SdlWindow::IsActive() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+Rect SdlWindow::ClientRect() const {
+  if (!window_) return {};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {0, 0, w, h};
+}
+
+Rect SdlWindow::WindowRect() const {
+  if (!window_) return {};
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  return {x - left, y - top, x + w + right, y + h + bottom};
+}
+
+bool SdlWindow::PeekMessage(Message& out) {
+  {
+    std::lock_guard lock(queueMutex_);
+    if (!queue_.empty()) {
+      out = queue_.front();
+      queue_.pop_front();
+      return true;
+    }
+  }
+  // Everything SDL has waiting is translated at once, so that repeated
+  // paints of one burst fold into one.
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event);
+  std::lock_guard lock(queueMutex_);
+  if (queue_.empty()) return false;
+  out = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+void SdlWindow::PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = video_.PostedEventType();
+  event.user.code = static_cast<Sint32>(id);
+  event.user.data1 = reinterpret_cast<void*>(wParam);
+  event.user.data2 = reinterpret_cast<void*>(lParam);
+  // SDL's queue keeps posts in order with the system's events; should it be
+  // down or full the message still arrives, after what SDL holds.
+  if (event.type == static_cast<uint32_t>(-1) || SDL_PushEvent(&event) != 1) {
+    Enqueue(id, wParam, lParam);
+  }
+}
+
+void SdlWindow::PostQuit(int) {
+  PostMessage(kWmQuit, 0, 0);
+}
+
+void SdlWindow::Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
+                        int targetY) {
+  if (!texture_ || !pixels) return;
+  int left = source.left, top = source.top;
+  int width = source.Width(), height = source.Height();
+  if (targetX < 0) {
+    left -= targetX;
+    width += targetX;
+    targetX = 0;
+  }
+  if (targetY < 0) {
+    top -= targetY;
+    height += targetY;
+    targetY = 0;
+  }
+  width = std::min(width, textureWidth_ - targetX);
+  height = std::min(height, textureHeight_ - targetY);
+  if (width > 0 && height > 0) {
+    const SDL_Rect target{targetX, targetY, width, height};
+    void* texels = nullptr;
+    int texPitch = 0;
+    if (SDL_LockTexture(texture_, &target, &texels, &texPitch) == 0) {
+      for (int y = 0; y < height; ++y) {
+        const uint8_t* src = pixels + static_cast<ptrdiff_t>(top + y) * pitch + left * 4;
+        std::memcpy(static_cast<uint8_t*>(texels) + static_cast<ptrdiff_t>(y) * texPitch, src,
+                    static_cast<size_t>(width) * 4);
+      }
+      SDL_UnlockTexture(texture_);
+    }
+  }
+  Redraw();
+}
+
+void SdlWindow::Redraw() {
+  if (!renderer_ || !texture_) return;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back({id, wParam, lParam});
+}
+
+void SdlWindow::QueuePaint() {
+  std::lock_guard lock(queueMutex_);
+  for (const Message& m : queue_) {
+    if (m.id == kWmPaint) return;
+  }
+  queue_.push_back({kWmEraseBkgnd, 0, 0});
+  queue_.push_back({kWmPaint, 0, 0});
+}
+
+void SdlWindow::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Enqueue(kWmClose, 0, 0);
+      return;
+    case SDL_WINDOWEVENT:
+      if (window_ && event.window.windowID == SDL_GetWindowID(window_)) {
+        TranslateWindowEvent(event);
+      }
+      return;
+    case SDL_KEYUP: {
+      const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
+      if (key == kVkMenu) {
+        Enqueue(kWmSysKeyUp, key, 0);
+      } else if (key != 0) {
+        Enqueue(kWmKeyUp, key, 0);
+      }
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0) return;
+      const int delta = std::clamp(notches * kWheelDelta, -32768, 32767);
+      Enqueue(kWmMouseWheel, MakeWParam(0, static_cast<uint16_t>(static_cast<int16_t>(delta))), 0);
+      return;
+    }
+    default:
+      if (event.type == video_.PostedEventType()) {
+        Enqueue(static_cast<uint32_t>(event.user.code),
+                reinterpret_cast<uintptr_t>(event.user.data1),
+                reinterpret_cast<intptr_t>(event.user.data2));
+      }
+      return;
+  }
+}
+
+void SdlWindow::TranslateWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Enqueue(kWmClose, 0, 0);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Enqueue(kWmActivateApp, 1, 0);
+      Enqueue(kWmActivate, MakeWParam(kWaActive, minimised_ ? 1 : 0), 0);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Enqueue(kWmActivate, MakeWParam(kWaInactive, minimised_ ? 1 : 0), 0);
+      Enqueue(kWmActivateApp, 0, 0);
+      return;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The window system keeps no copy of the picture: show the last one
+      // again right away, then let the engine paint.
+      Redraw();
+      QueuePaint();
+      return;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (minimised_) return;
+      minimised_ = true;
+      Enqueue(kWmSysCommand, kScMinimize, 0);
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (!minimised_) return;
+      minimised_ = false;
+      Enqueue(kWmSysCommand, kScRestore, 0);
+      return;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // The engine decides what maximising means (full screen or not); the
+      // window itself keeps its size.
+      minimised_ = false;
+      Enqueue(kWmSysCommand, kScMaximize, 0);
+      SDL_RestoreWindow(window_);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace shiori::platform::sdl

@@ -1,0 +1,78 @@
+// The one top-level window on SDL2: a hidden-at-first SDL window with a
+// renderer and one streaming texture of the client size that keeps the last
+// presented picture. SDL's events become the engine's classic window
+// messages here, one message per PeekMessage.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "platform/window.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace shiori::platform::sdl {
+
+class SdlVideo;
+
+// The classic virtual-key code of an SDL key, or 0 when it has none here.
+uint32_t VirtualKeyOf(int32_t sdlKeycode);
+
+class SdlWindow : public IWindow {
+ public:
+  explicit SdlWindow(SdlVideo& video) : video_(video) {}
+  ~SdlWindow() override;
+
+  int Create(const WindowCreateInfo& info) override;
+  void Destroy() override;
+  bool Exists() const override { return window_ != nullptr; }
+  void SetTitle(const std::string& sjisTitle) override;
+  void SetStyle(uint32_t style) override;
+  void SetExStyle(uint32_t exStyle) override;
+  uint32_t Style() const override { return style_; }
+  void SetPos(int x, int y, int width, int height, bool topmost) override;
+  void Show(int command) override;
+  bool IsVisible() const override;
+  bool IsMinimised() const override;
+  void SetForeground() override;
+  void SetFocus() override;
+  bool IsActive() const override;
+  Rect ClientRect() const override;
+  Rect WindowRect() const override;
+  bool PeekMessage(Message& out) override;
+  void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) override;
+  void PostQuit(int exitCode) override;
+  void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
+               int targetY) override;
+
+  // For the other SDL services and tests; null while there is no window.
+  SDL_Window* Handle() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+ private:
+  void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam);
+  void Translate(const SDL_Event& event);
+  void TranslateWindowEvent(const SDL_Event& event);
+  void QueuePaint();
+  // Shows the texture (the last picture) on the window.
+  void Redraw();
+
+  SdlVideo& video_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  uint32_t style_ = 0;
+  uint32_t exStyle_ = 0;
+  bool minimised_ = false;
+  // Messages translated but not yet taken; also holds posts SDL could not queue.
+  std::mutex queueMutex_;
+  std::deque<Message> queue_;
+};
+
+}  // namespace shiori::platform::sdl
