@@ -2,6 +2,7 @@
 #include "app/frame_loop.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/app_base.h"
 #include "app/message_pump.h"
@@ -37,6 +38,7 @@ void CVomBase::FrameBody() {
     mouseX = virt.x;
     mouseY = virt.y;
     if (int wheel = keyManager->PendingWheel()) {
+      trace.Add("frame", "wheel " + std::to_string(wheel));
       BacklogWheel(wheel);
       keyManager->ClearWheel();
     }

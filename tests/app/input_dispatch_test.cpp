@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "input/key_codes.h"
+#include "input/key_manager.h"
+#include "platform/headless/input_script.h"
+#include "tests/app/engine_fixture.h"
+
+namespace shiori {
+namespace {
+
+using testing::HeadlessEngine;
+
+// Runs the main loop's body for `frames` passes with scripted input (frames
+// counted from the call) and returns the input actions the dispatch took.
+struct DispatchRun : HeadlessEngine {
+  DispatchRun() {
+    EXPECT_EQ(Startup(app), 1);
+    app.vom->trace.Enable(true);
+    // Let the window's start-up messages (paint, activation) go by first.
+    for (int i = 0; i < 8; ++i) app.vom->Pump();
+  }
+  std::vector<std::string> Play(const char* script, int frames) {
+    auto parsed = platform::headless::ParseInputScript(script);
+    EXPECT_EQ(parsed.error, "");
+    for (auto& ev : parsed.events) ev.frame += backend.player().Frame();
+    backend.player().Load(parsed.events);
+    app.vom->trace.Clear();
+    for (int i = 0; i < frames && app.vom->Pump(); ++i) {
+      app.vom->DispatchInput();
+      app.vom->FrameBody();
+    }
+    return app.vom->trace.Lines();
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(InputDispatch, ActsWhenTheKeyGoesUp) {
+  struct Case {
+    const char* name;
+    int textMode;
+    const char* script;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"enter advances", 1, "at 5 key Return", {"input: ok-press", "input: ok-release"}},
+      {"click advances", 1, "at 5 click 100 100", {"input: ok-press", "input: ok-release"}},
+      {"no text mode, no advance", 0, "at 5 key Return", {}},
+      {"mode 3, no advance", 3, "at 5 key Return", {}},
+      {"cancel", 0, "at 5 key Space", {"input: cancel"}},
+      {"right click", 0, "at 5 rclick 10 10", {"input: cancel"}},
+      {"up", 0, "at 5 key Keypad 8", {"input: key 4"}},
+      {"page down", 0, "at 5 key PageDown", {"input: key 512"}},
+      {"left blocks page up", 0, "at 5 key-down Left\nat 6 key PageUp", {}},
+      {"right blocks home", 0, "at 5 key-down Right\nat 6 key Home", {}},
+      {"shift blocks end", 0, "at 5 key-down Left Shift\nat 6 key End", {}},
+      {"z without a message window", 0, "at 5 key Z", {}},
+      {"x outside a text wait", 0, "at 5 key X", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DispatchRun run;
+    run.app.vom->textMode = c.textMode;
+    EXPECT_EQ(run.Play(c.script, 20), c.expected);
+  }
+}
+
+TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
+  DispatchRun run;
+  run.app.vom->textMode = 1;
+  run.app.vom->skipState = 4;
+  // Ctrl held from frame 3 to 12; Enter tapped at 6; Shift with Page Up at 8:
+  // the reduced dispatch does not test Shift, so Page Up is handled.
+  const Lines lines = run.Play(
+      "at 3 key-down Left Ctrl\n"
+      "at 6 key Return\n"
+      "at 8 key-down Left Shift\n"
+      "at 8 key PageUp\n"
+      "at 11 key-up Left Shift\n"
+      "at 12 key-up Left Ctrl\n",
+      30);
+  EXPECT_EQ(lines, (Lines{"input: key 128", "input: ok-press", "input: ok-release",
+                          "input: key 256"}));
+  EXPECT_EQ(run.app.vom->skipState, 1) << "a skip the Ctrl started returns to allowed";
+}
+
+TEST(InputDispatch, CAtATextWaitOpensTheBacklogThroughTheWheel) {
+  DispatchRun run;
+  run.app.vom->waitState = 8;
+  // The posted wheel step reaches the backlog through the next frame body.
+  EXPECT_EQ(run.Play("at 5 key C", 10), (Lines{"input: backlog", "frame: wheel 65536"}));
+  EXPECT_EQ(run.app.keyManager->PendingWheel(), 0);
+}
+
+TEST(InputDispatch, VTogglesAutoOnlyWhereSkippingIsAllowed) {
+  for (int skip : {0, 1}) {
+    DispatchRun run;
+    run.app.vom->waitState = 16;
+    run.app.vom->skipState = skip;
+    EXPECT_EQ(run.Play("at 5 key V", 10), skip ? Lines{"input: auto"} : Lines{});
+  }
+}
+
+TEST(InputDispatch, TheFramesGoOnWhileAKeyIsHeld) {
+  DispatchRun run;
+  const uint64_t before = run.app.vom->counters.frameBodies;
+  run.Play("at 2 key-down Space\nat 40 key-up Space", 3);
+  // The dispatch of frame 2 waited inside for the release at frame 40.
+  EXPECT_GE(run.app.vom->counters.frameBodies - before, 38u);
+}
+
+}  // namespace
+}  // namespace shiori
