@@ -71,8 +71,7 @@ class CBuffer : public platform::IWinHook {
 void FillHeader(CBuffer& buffer, int width, int bitDepth, int height);
 // Allocates zeroed, 32-byte aligned pixels. Returns kBufferOk or a failure code
 // (a size that overflows 32 bits is kBufferNoMemory).
-int Create(CBuffer& buffer, BufferStorage storage, int width, int height,
-           const int32_t* mmxSwitch);
+int Create(CBuffer& buffer, BufferStorage storage, int width, int height, const int32_t* mmxSwitch);
 // Frees what Create allocated and clears the header. Safe twice and on a
 // buffer never created; a view is only forgotten, never freed.
 void Release(CBuffer& buffer);

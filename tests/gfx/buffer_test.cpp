@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gfx/alpha_mul_table.h"
 #include "gfx/draw_rect.h"
 
 namespace shiori {
@@ -28,6 +29,20 @@ TEST(Buffer, CreateFillsTheTopDownHeaderAndZeroedAlignedPixels) {
   EXPECT_EQ(b.pixels, nullptr);
   EXPECT_EQ(b.header.biSize, 0u);
   Release(b);  // twice is harmless
+}
+
+TEST(Buffer, AScreenSizedBufferHasTheScreenPitch) {
+  CBuffer b;
+  ASSERT_EQ(Create(b, BufferStorage::kHeap, 1280, 720, &MmxSwitch), kBufferOk);
+  EXPECT_EQ(b.pitch, 5120);
+  EXPECT_EQ(b.header.biHeight, -720);
+  EXPECT_EQ(b.header.biSizeImage, 3686400u);
+  Release(b);
+}
+
+TEST(Buffer, AlphaMulTableIsTheFlooredProduct) {
+  for (int a = 0; a < 256; ++a)
+    for (int v = 0; v < 256; ++v) ASSERT_EQ(AlphaMulTable[a][v], a * v / 255) << a << " " << v;
 }
 
 TEST(Buffer, RefusesSizesThatOverflow) {
