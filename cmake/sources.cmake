@@ -37,3 +37,23 @@ if(SHIORI_SDL)
 endif()
 target_compile_definitions(shiori PRIVATE SHIORI_VERSION="${PROJECT_VERSION}")
 shiori_warnings(shiori)
+
+# ---- shiori-tool (archives and packed files for authors and translators) ----
+# The commands live in a library so that the unit tests run them in process.
+file(GLOB SHIORI_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
+list(FILTER SHIORI_TOOL_SOURCES EXCLUDE REGEX "/tools/shiori_tool_main\\.cpp$")
+add_library(shiori_tool_commands STATIC ${SHIORI_TOOL_SOURCES})
+target_link_libraries(shiori_tool_commands PUBLIC shiori_engine)
+shiori_warnings(shiori_tool_commands)
+add_executable(shiori-tool ${PROJECT_SOURCE_DIR}/tools/shiori_tool_main.cpp)
+target_link_libraries(shiori-tool PRIVATE shiori_tool_commands)
+shiori_warnings(shiori-tool)
+# The test program is defined later (tests/); link the commands into it once
+# the whole project has been read.
+function(shiori_link_tool_tests)
+  if(TARGET shiori_tests)
+    target_link_libraries(shiori_tests PRIVATE shiori_tool_commands)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL shiori_link_tool_tests)
+# ---- end of shiori-tool ----

@@ -138,9 +138,9 @@ int CArc::Find(std::string_view name) {
   return -1;
 }
 
-bool CArc::PositionAt(int index) {
-  if (!EntryInFile(index)) return false;
-  return file_->SetPosition(dataBase_ + Entry(index).offset);
+IArcFile* CArc::SeekEntry(int index) {
+  if (!EntryInFile(index) || !file_->SetPosition(dataBase_ + Entry(index).offset)) return nullptr;
+  return file_.get();
 }
 
 int64_t CArc::SizeOf(std::string_view name) {
@@ -153,14 +153,13 @@ int64_t CArc::ReadItem(std::string_view name, void* buffer, size_t capacity) {
   int index = Find(name);
   if (index < 0) return -1;
   uint32_t size = Entry(index).size;
-  if (size > capacity || !PositionAt(index)) return -1;
+  if (size > capacity || !SeekEntry(index)) return -1;
   return Read(buffer, size);
 }
 
 IArcFile* CArc::Seek(std::string_view name) {
   int index = Find(name);
-  if (index < 0 || !PositionAt(index)) return nullptr;
-  return file_.get();
+  return index < 0 ? nullptr : SeekEntry(index);
 }
 
 int CArc::SetChunkFromDrive(const std::string& path) {

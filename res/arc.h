@@ -57,6 +57,10 @@ class CArc {
   // The file positioned at the member's first byte, for a caller that reads
   // it itself (and must not close it); null as for ReadItem.
   IArcFile* Seek(std::string_view name);
+  // The file positioned at the first byte of entry `index`; null when the
+  // archive is closed or the entry lies outside the file. For tools that
+  // walk the directory, where names may repeat.
+  IArcFile* SeekEntry(int index);
   // Sets `readChunk` to the block size of the file system holding `path`;
   // that size, or 0 (and nothing changed) when it cannot be asked.
   int SetChunkFromDrive(const std::string& path);
@@ -78,8 +82,6 @@ class CArc {
  private:
   std::unique_ptr<IArcFile> OpenFile(const std::string& path) const;
   void Forget();
-  // Positions the file at entry `index`; false when it lies outside the file.
-  bool PositionAt(int index);
 
   FileOpener opener_;
   std::unique_ptr<IArcFile> file_;

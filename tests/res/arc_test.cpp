@@ -13,9 +13,9 @@
 namespace shiori {
 namespace {
 
-using testing::Bytes;
-using testing::ReadLog;
-using testing::ServeFromMemory;
+using res_testing::Bytes;
+using res_testing::ReadLog;
+using res_testing::ServeFromMemory;
 
 // A directory entry written by hand, so that broken archives can be made.
 struct RawEntry {
@@ -215,7 +215,7 @@ TEST(ArcPositions, MembersBeyond2And4GiBAreReachedExactly) {
                                           {"end", 0x30000000u, 4},    // the last 4 bytes
                                           {"over", 0x30000001u, 4}},  // one byte past the end
                                          0);
-  auto file = std::make_unique<testing::SparseFile>(0x120000004ull);
+  auto file = std::make_unique<res_testing::SparseFile>(0x120000004ull);
   file->Put(0, head);
   file->Put(0xF0000000ull, Bytes("LOW"));
   file->Put(0x10FFFFFFCull, Bytes("MIDL"));

@@ -12,7 +12,7 @@
 #include "res/arc_file.h"
 #include "res/arc_writer.h"
 
-namespace shiori::testing {
+namespace shiori::res_testing {
 
 inline std::vector<uint8_t> Bytes(std::string_view s) {
   return {s.begin(), s.end()};
@@ -79,4 +79,4 @@ class SparseFile : public IArcFile {
   std::map<uint64_t, std::vector<uint8_t>> regions_;
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::res_testing

@@ -12,7 +12,7 @@
 
 #include "res/arc_writer.h"
 
-namespace shiori::testing {
+namespace shiori::res_testing {
 
 class GameFolder {
  public:
@@ -48,4 +48,4 @@ class GameFolder {
   std::filesystem::path root_;
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::res_testing

@@ -11,8 +11,8 @@
 namespace shiori {
 namespace {
 
-using testing::Bytes;
-using testing::GameFolder;
+using res_testing::Bytes;
+using res_testing::GameFolder;
 using Where = SoundLocation::Where;
 
 std::string Text(const std::vector<uint8_t>& v) {

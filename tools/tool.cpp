@@ -1,0 +1,43 @@
+#include "tools/tool.h"
+
+#include "tools/aos_commands.h"
+#include "tools/huff_commands.h"
+#include "tools/tool_io.h"
+
+namespace shiori::tool {
+namespace {
+
+constexpr char kHelp[] =
+    "usage: shiori-tool COMMAND ...\n"
+    "\n"
+    "Archives (.AOS):\n"
+    "  aos list ARCHIVE                 one line per member: name, size, offset (tab-separated;\n"
+    "                                   the offset is counted from the archive's data base)\n"
+    "  aos extract ARCHIVE DIR [MEMBER...]  write members (all when none named) into DIR\n"
+    "  aos cat ARCHIVE MEMBER           write one member to standard output\n"
+    "  aos pack OUT.AOS INPUT...        pack files, and the files directly inside folders;\n"
+    "                                   member names are the file names (31 bytes of Shift-JIS)\n"
+    "Packed files (.cmp images, .scr scripts):\n"
+    "  huff encode IN OUT               pack IN\n"
+    "  huff decode IN OUT               unpack IN\n"
+    "\n"
+    "  help                             this text\n"
+    "\n"
+    "Exit status: 0 done, 1 bad or refused data, 2 wrong command line.\n";
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return Fail(err, kExitUsage, "no command (try: shiori-tool help)");
+  const std::string& command = args[0];
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "help" || command == "--help" || command == "-h") {
+    out << kHelp;
+    return kExitOk;
+  }
+  if (command == "aos") return RunAosCommand(rest, out, err);
+  if (command == "huff") return RunHuffCommand(rest, err);
+  return Fail(err, kExitUsage, "unknown command: " + command + " (try: shiori-tool help)");
+}
+
+}  // namespace shiori::tool

@@ -1,0 +1,22 @@
+// Files for shiori-tool: whole reads, and writes that never leave a half
+// written file behind (a temporary file renamed into place).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shiori::tool {
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
+
+// Writes via PATH.tmp and a rename; false (and nothing at PATH) on failure.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Reports one problem as a single line "shiori-tool: ..." and returns `code`.
+int Fail(std::ostream& err, int code, std::string_view message);
+
+}  // namespace shiori::tool
