@@ -28,6 +28,7 @@ struct Avx2 {
   static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
   static V Zero() { return _mm256_setzero_si256(); }
   static V Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+  static V Set64(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
   static V Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
   static V Lo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
   static V Hi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
@@ -38,6 +39,10 @@ struct Avx2 {
   template <int kBits>
   static V Srl16(V a) {
     return _mm256_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static V Sll16(V a) {
+    return _mm256_slli_epi16(a, kBits);
   }
   static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
   static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
@@ -59,9 +64,25 @@ struct Avx2 {
     constexpr int kAlpha = _MM_SHUFFLE(3, 3, 3, 3);
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, kAlpha), kAlpha);
   }
+  // The alpha bytes 3, 7 (pixels 0, 1; Lo8) or 11, 15 (pixels 2, 3; Hi8) of
+  // each half spread over the three colour lanes of their pixel; -1 zeroes
+  // the high bytes and the alpha lane.
+  static V AlphaColourLo16(V s) {
+    const V spread = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1,  //
+                                      3, -1, 3, -1, 3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1);
+    return _mm256_shuffle_epi8(s, spread);
+  }
+  static V AlphaColourHi16(V s) {
+    const V spread =
+        _mm256_setr_epi8(11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1,  //
+                         11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1);
+    return _mm256_shuffle_epi8(s, spread);
+  }
+  // Plain loads: the gather instruction measured slower than these here.
   static V Gather(const uint8_t* row, const int32_t* offsets) {
-    const V index = _mm256_loadu_si256(reinterpret_cast<const V*>(offsets));
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), index, 1);
+    int32_t p[8];
+    for (int k = 0; k < 8; ++k) std::memcpy(&p[k], row + offsets[k], 4);
+    return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
   }
 };
 

@@ -26,6 +26,7 @@ struct Sse2 {
   static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
   static V Zero() { return _mm_setzero_si128(); }
   static V Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+  static V Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
   static V Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
   static V Lo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
   static V Hi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
@@ -36,6 +37,10 @@ struct Sse2 {
   template <int kBits>
   static V Srl16(V a) {
     return _mm_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static V Sll16(V a) {
+    return _mm_slli_epi16(a, kBits);
   }
   static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
   static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }

@@ -23,10 +23,11 @@ struct Rows {
     const V mask = AlphaMask();
     return O::Or(O::AndNot(mask, colour), O::And(mask, a));
   }
-  // (d * (256 - a) + s * a) >> 8 on 16-bit lanes.
+  // (d * (256 - a) + s * a) >> 8 on 16-bit lanes, computed as
+  // (d * 256 + (s - d) * a) >> 8: the sum is below 65536, so the wrapping
+  // 16-bit arithmetic of the terms still gives it exactly, with one multiply.
   static V Mix16(V d, V s, V a) {
-    const V inverse = O::Sub16(O::Set16(256), a);
-    return O::template Srl16<8>(O::Add16(O::Mul16(d, inverse), O::Mul16(s, a)));
+    return O::template Srl16<8>(O::Add16(O::template Sll16<8>(d), O::Mul16(O::Sub16(s, d), a)));
   }
   // Both halves of a blend of d towards s by per-lane factors aLo / aHi.
   static V Mix8(V d, V s, V aLo, V aHi) {
@@ -34,14 +35,38 @@ struct Rows {
     return O::Pack16(Mix16(O::Lo8(d, zero), O::Lo8(s, zero), aLo),
                      Mix16(O::Hi8(d, zero), O::Hi8(s, zero), aHi));
   }
-  // Each pixel's alpha copied to its four 16-bit lanes.
+  // Each pixel's alpha copied to its four 16-bit lanes (for the pixels that
+  // Lo8 / Hi8 unpack).
   static V AlphaLo(V s) { return O::AlphaLanes(O::Lo8(s, O::Zero())); }
   static V AlphaHi(V s) { return O::AlphaLanes(O::Hi8(s, O::Zero())); }
 
+  // The 16-bit lanes of one pixel: colour (B, G, R) and alpha.
+  static V PixelLanes(uint64_t b, uint64_t g, uint64_t r, uint64_t a) {
+    return O::Set64(b | g << 16 | r << 32 | a << 48);
+  }
+  // Blend factors from the source alpha on the colour lanes; the alpha lane
+  // gets `alphaLane`, 0 to keep the destination's alpha or 256 to take the
+  // source's, so the blend itself settles the alpha byte. A byte shuffle does
+  // it in one step where there is one.
+  static V FactorLo(V s, V alphaLane) {
+    if constexpr (requires { O::AlphaColourLo16(s); })
+      return O::Or(O::AlphaColourLo16(s), alphaLane);
+    else
+      return O::Or(O::And(AlphaLo(s), PixelLanes(0xFFFF, 0xFFFF, 0xFFFF, 0)), alphaLane);
+  }
+  static V FactorHi(V s, V alphaLane) {
+    if constexpr (requires { O::AlphaColourHi16(s); })
+      return O::Or(O::AlphaColourHi16(s), alphaLane);
+    else
+      return O::Or(O::And(AlphaHi(s), PixelLanes(0xFFFF, 0xFFFF, 0xFFFF, 0)), alphaLane);
+  }
+  static V TakeAlpha() { return PixelLanes(0, 0, 0, 256); }
+  static V KeepAlpha() { return O::Zero(); }
+
+  // The C library's copy already picks the widest moves the processor has;
+  // loops of our own measured slower (docs/performance.md).
   static void Copy(uint8_t* d, const uint8_t* s, int n) {
-    int i = 0;
-    for (; i + kStep <= n; i += kStep) O::Store(d + i * 4, O::Load(s + i * 4));
-    for (; i < n; ++i) std::memcpy(d + i * 4, s + i * 4, 4);
+    std::memcpy(d, s, static_cast<size_t>(n) * 4);
   }
 
   static void CopyColour(uint8_t* d, const uint8_t* s, int n) {
@@ -59,30 +84,31 @@ struct Rows {
   }
 
   static void Alpha(uint8_t* d, const uint8_t* s, int n) {
+    const V take = TakeAlpha();
     int i = 0;
     for (; i + kStep <= n; i += kStep) {
       const V sv = O::Load(s + i * 4);
-      O::Store(d + i * 4, WithAlphaOf(Mix8(O::Load(d + i * 4), sv, AlphaLo(sv), AlphaHi(sv)), sv));
+      O::Store(d + i * 4, Mix8(O::Load(d + i * 4), sv, FactorLo(sv, take), FactorHi(sv, take)));
     }
     for (; i < n; ++i) pixel::Alpha(d + i * 4, s + i * 4);
   }
 
   static void AlphaKeep(uint8_t* d, const uint8_t* s, int n) {
+    const V keep = KeepAlpha();
     int i = 0;
     for (; i + kStep <= n; i += kStep) {
-      const V sv = O::Load(s + i * 4), dv = O::Load(d + i * 4);
-      O::Store(d + i * 4, WithAlphaOf(Mix8(dv, sv, AlphaLo(sv), AlphaHi(sv)), dv));
+      const V sv = O::Load(s + i * 4);
+      O::Store(d + i * 4, Mix8(O::Load(d + i * 4), sv, FactorLo(sv, keep), FactorHi(sv, keep)));
     }
     for (; i < n; ++i) pixel::AlphaKeep(d + i * 4, s + i * 4);
   }
 
   static void AlphaConst(uint8_t* d, const uint8_t* s, int n, int opacity) {
-    const V a = O::Set16(opacity);
+    const uint64_t o = static_cast<uint64_t>(opacity);
+    const V a = PixelLanes(o, o, o, 0);  // alpha lane 0: the destination alpha stays
     int i = 0;
-    for (; i + kStep <= n; i += kStep) {
-      const V dv = O::Load(d + i * 4);
-      O::Store(d + i * 4, WithAlphaOf(Mix8(dv, O::Load(s + i * 4), a, a), dv));
-    }
+    for (; i + kStep <= n; i += kStep)
+      O::Store(d + i * 4, Mix8(O::Load(d + i * 4), O::Load(s + i * 4), a, a));
     for (; i < n; ++i) pixel::AlphaConst(d + i * 4, s + i * 4, opacity);
   }
 
@@ -100,29 +126,31 @@ struct Rows {
   }
 
   static void Add(uint8_t* d, const uint8_t* s, int n) {
+    const V mask = AlphaMask();
     int i = 0;
     for (; i + kStep <= n; i += kStep) {
-      const V dv = O::Load(d + i * 4);
-      O::Store(d + i * 4, WithAlphaOf(O::AddSat8(dv, O::Load(s + i * 4)), dv));
+      // Adding 0 to the alpha byte keeps it.
+      O::Store(d + i * 4, O::AddSat8(O::Load(d + i * 4), O::AndNot(mask, O::Load(s + i * 4))));
     }
     for (; i < n; ++i) pixel::Add(d + i * 4, s + i * 4);
   }
 
   static void Sub(uint8_t* d, const uint8_t* s, int n) {
+    const V mask = AlphaMask();
     int i = 0;
     for (; i + kStep <= n; i += kStep) {
-      const V dv = O::Load(d + i * 4);
-      O::Store(d + i * 4, WithAlphaOf(O::SubSat8(dv, O::Load(s + i * 4)), dv));
+      O::Store(d + i * 4, O::SubSat8(O::Load(d + i * 4), O::AndNot(mask, O::Load(s + i * 4))));
     }
     for (; i < n; ++i) pixel::Sub(d + i * 4, s + i * 4);
   }
 
   static void Tint(uint8_t* d, const uint8_t* s, int n, uint32_t colour) {
     const V c = O::Set32(colour);
+    const V keep = KeepAlpha();
     int i = 0;
     for (; i + kStep <= n; i += kStep) {
-      const V sv = O::Load(s + i * 4), dv = O::Load(d + i * 4);
-      O::Store(d + i * 4, WithAlphaOf(Mix8(dv, c, AlphaLo(sv), AlphaHi(sv)), dv));
+      const V sv = O::Load(s + i * 4);
+      O::Store(d + i * 4, Mix8(O::Load(d + i * 4), c, FactorLo(sv, keep), FactorHi(sv, keep)));
     }
     const uint8_t bytes[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
                               static_cast<uint8_t>(colour >> 16), 0};
@@ -145,16 +173,22 @@ struct Rows {
   static V Channel(V p) {
     return O::And(O::template Srl32<kShift>(p), O::Set32(0xFF));
   }
-  static V MulSmall(V v, int k) { return O::Mul16(v, O::Set32(static_cast<uint32_t>(k))); }
+  static V MulSmall(V v, int k) {
+    return O::Mul16(v, O::Set32(static_cast<uint32_t>(k)));
+  }
   // v + ((v >> 3) ^ 31)
-  static V Lift(V v) { return O::Add32(v, O::Xor(O::template Srl32<3>(v), O::Set32(31))); }
+  static V Lift(V v) {
+    return O::Add32(v, O::Xor(O::template Srl32<3>(v), O::Set32(31)));
+  }
   // v + ((765 - 3v) >> shift)
   template <int kShift>
   static V TowardsWhite(V v) {
     return O::Add32(v, O::template Srl32<kShift>(O::Sub32(O::Set32(765), MulSmall(v, 3))));
   }
   // v - (v * k >> 8)
-  static V Dim(V v, int k) { return O::Sub32(v, O::template Srl32<8>(MulSmall(v, k))); }
+  static V Dim(V v, int k) {
+    return O::Sub32(v, O::template Srl32<8>(MulSmall(v, k)));
+  }
 
   static V FilterPixels(V p, int kind) {
     if (kind == pixel::kFilterNegative) return O::Xor(p, O::Set32(0x00FFFFFFu));
