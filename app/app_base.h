@@ -33,6 +33,8 @@ struct RunOptions {
   uint64_t frameLimit = 0;
   std::string screenshotPath;
   bool trace = false;
+  // The program's file name; the registered paths name it.
+  std::string exeName = "shiori";
   // The window title (Shift-JIS): the game's name.
   std::string title = "Shiori";
 };

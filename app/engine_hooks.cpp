@@ -6,16 +6,13 @@
 
 namespace shiori {
 
-// ---- Installation paths and start-up checks.
-// On this platform the system is always of the NT family: there is no notice.
-void CVomBase::CheckOs() {}
-int CVomBase::ReadSetup() { return 1; }
-void CVomBase::LocateVoiceArchive() {}
-int CVomBase::EnsureSaveFolder(const char*) { return 1; }
-int CVomBase::StartupChecks() {
-  stepToggle = 0;
-  return 1;
-}
+// ---- Settings files, menu, fonts.
+void CVomBase::LoadSystemSettings() {}
+void CVomBase::LoadGlobals() {}
+void CVomBase::LoadReadMarks() {}
+void CVomBase::LoadMenu() {}
+void CVomBase::CollectFonts() {}
+void CVomBase::PrepareSaveCaptions() {}
 
 // ---- Archives, sound and the script engine.
 void CVomBase::OpenArchives() {}

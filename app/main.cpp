@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine cl = ParseCommandLine(args, ExecutableFolder(argv[0]));
   if (!cl.error.empty()) return Fail(cl.error);
+  cl.run.exeName = std::filesystem::path(argv[0]).filename().string();
   if (cl.showHelp) {
     std::fputs(UsageText(), stdout);
     return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/path_holder.h"
 #include "app/trace.h"
 #include "gfx/blend_tables.h"
 #include "gfx/buffer.h"
@@ -17,6 +18,7 @@
 #include "platform/geometry.h"
 #include "platform/win_hook.h"
 #include "res/arc.h"
+#include "save/system_settings.h"
 
 namespace shiori {
 
@@ -77,8 +79,8 @@ class CVomBase : public platform::IWinHook {
   CStigmaMode statusMode;
   std::array<CArc, kArchiveCount> archives;
   std::vector<platform::Rect> changedRects;
-  std::string exePath;
-  std::string installPath;
+  PathHolder exePath;
+  PathHolder installPath;
   std::string registeredExe;
   BlendTables blendTables;
 
@@ -95,6 +97,20 @@ class CVomBase : public platform::IWinHook {
   int stepToggle = 0;
   int installType = 1;
   std::string cvArchivePath;
+  // 1 on the NT family of systems (always, on this platform).
+  int osNt = 1;
+  std::string setupFilePath;
+  // Read by the start-up checks.
+  struct StartupValues {
+    std::string exeFolder;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int outerWidth = 0;
+    int outerHeight = 0;
+    int menuHeight = 0;
+    std::string title;  // Shift-JIS
+  } startup;
+  SystemSettings settings;
   uint32_t lastTick = 0;
   int contentVariant = 0;
   uint32_t lastPumpEnd = 0;
@@ -117,14 +133,25 @@ class CVomBase : public platform::IWinHook {
     uint64_t typingTicks = 0;
   } counters;
 
-  // ---- Work that belongs to subsystems still to come. Each is called from
-  // its place in the start-up, frame and teardown order and does nothing yet.
-  // Paths, setup file, save folder and start-up checks.
+  // Installation: system check, setup file and registered paths, the voice
+  // archive, the save folder, display checks. 1 on success.
   void CheckOs();
   int ReadSetup();
   void LocateVoiceArchive();
+  // The save folder, or the folder `sub` inside it; 0 after a message.
   int EnsureSaveFolder(const char* sub);
   int StartupChecks();
+  // The first mounted disc that holds `name` (found ignoring case): its path.
+  std::string FindOnDisc(const std::string& name) const;
+
+  // ---- Work that belongs to subsystems still to come. Each is called from
+  // its place in the start-up, frame and teardown order and does nothing yet.
+  void LoadSystemSettings();
+  void LoadGlobals();
+  void LoadReadMarks();
+  void LoadMenu();
+  void CollectFonts();
+  void PrepareSaveCaptions();
   // Archives, sound, scripts.
   void OpenArchives();
   void InitialiseSound();

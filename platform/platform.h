@@ -7,7 +7,10 @@
 #include "platform/display.h"
 #include "platform/fault_injector.h"
 #include "platform/input_devices.h"
+#include "platform/instance_lock.h"
 #include "platform/message_box.h"
+#include "platform/optical_drives.h"
+#include "platform/user_store.h"
 #include "platform/window.h"
 
 namespace shiori::platform {
@@ -18,6 +21,9 @@ struct Platform {
   std::unique_ptr<IMessageBox> messageBox;
   std::unique_ptr<IDisplay> display;
   std::unique_ptr<IInputDevices> input;
+  std::unique_ptr<IInstanceLock> instanceLock;
+  std::unique_ptr<IOpticalDrives> opticalDrives;
+  std::unique_ptr<IUserStore> userStore;
   // Null outside tests.
   IFaultInjector* faults = nullptr;
 

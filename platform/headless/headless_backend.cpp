@@ -20,6 +20,15 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   platform_.display = std::move(display);
   platform_.input = std::move(input);
   platform_.faults = &faults_;
+  platform_.instanceLock = std::make_unique<ProcessInstanceLock>();
+  auto discs = std::make_unique<ListedOpticalDrives>();
+  discs_ = discs.get();
+  platform_.opticalDrives = std::move(discs);
+  if (options.userStoreFolder.empty()) {
+    platform_.userStore = std::make_unique<MemoryUserStore>();
+  } else {
+    platform_.userStore = std::make_unique<FileUserStore>(options.userStoreFolder);
+  }
   player_ = std::make_unique<InputPlayer>(*window_, *input_);
   window_->SetFrameHook([this] { player_->NextFrame(); });
 }

@@ -14,6 +14,8 @@ struct HeadlessOptions {
   // The timer's finest period; 10 or more makes the engine use the coarse tick.
   uint32_t minTimerPeriod = 1;
   bool echoMessageBoxes = true;
+  // When set, the per-user store keeps its keys as files in this folder.
+  std::string userStoreFolder;
 };
 
 class HeadlessBackend {
@@ -29,6 +31,10 @@ class HeadlessBackend {
   HeadlessDisplay& display() { return *display_; }
   HeadlessInput& input() { return *input_; }
   HeadlessFaults& faults() { return faults_; }
+  // Discs a test puts in the drives.
+  ListedOpticalDrives& discs() { return *discs_; }
+  // The per-user store (in memory unless the options name a folder).
+  IUserStore& userStore() { return *platform_.userStore; }
   // Scripted input, played one frame per pass of the message pump.
   InputPlayer& player() { return *player_; }
 
@@ -40,6 +46,7 @@ class HeadlessBackend {
   HeadlessMessageBox* boxes_;
   HeadlessDisplay* display_;
   HeadlessInput* input_;
+  ListedOpticalDrives* discs_;
   std::unique_ptr<InputPlayer> player_;
 };
 

@@ -1,5 +1,9 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/instance_lock.h"
+#include "platform/optical_drives.h"
+#include "platform/user_store.h"
+
 #include <SDL.h>
 
 #include "platform/sdl/sdl_services.h"
@@ -42,6 +46,9 @@ SdlBackend::SdlBackend() : video_(std::make_unique<SdlVideo>()) {
   platform_.display = std::make_unique<SdlDisplay>(*video_);
   platform_.input = std::make_unique<SdlInput>(*video_, *window_);
   platform_.window = std::move(window);
+  platform_.instanceLock = std::make_unique<FileInstanceLock>();
+  platform_.opticalDrives = std::make_unique<SystemOpticalDrives>();
+  platform_.userStore = std::make_unique<FileUserStore>();
 }
 
 SdlBackend::~SdlBackend() {

@@ -1,5 +1,6 @@
 # Runs the shiori program as a player or a script would and checks its exits.
 file(MAKE_DIRECTORY ${WORK}/game)
+file(WRITE ${WORK}/game/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
 
 function(expect_exit code)
   execute_process(COMMAND ${SHIORI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -2,7 +2,13 @@
 // application object over it.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/app_base.h"
 #include "app/startup.h"
@@ -11,9 +17,30 @@
 
 namespace shiori::testing {
 
+// A fresh game folder with the installer's setup file, removed afterwards.
+struct GameFolder {
+  GameFolder() {
+    std::string pattern = ::testing::TempDir() + "/shiori-game-XXXXXX";
+    path = mkdtemp(pattern.data());
+    std::ofstream(path + "/setup.ini") << "[Reg]\r\nSubKey=ShioriTest\r\n";
+  }
+  ~GameFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+inline RunOptions OptionsFor(const GameFolder& game) {
+  RunOptions o;
+  o.gameDir = game.path;
+  o.saveDir = game.path + "/save";
+  return o;
+}
+
 struct HeadlessEngine {
   explicit HeadlessEngine(platform::headless::HeadlessOptions options = Quiet())
-      : backend(options), app(backend.platform(), RunOptions{}) {}
+      : backend(options), app(backend.platform(), OptionsFor(game)) {}
   ~HeadlessEngine() { FinalTeardown(app); }
 
   static platform::headless::HeadlessOptions Quiet() {
@@ -22,6 +49,7 @@ struct HeadlessEngine {
     return o;
   }
 
+  GameFolder game;
   platform::headless::HeadlessBackend backend;
   CAppBase app;
 };
