@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "input/key_codes.h"
+#include "input/key_manager.h"
 #include "platform/key_table.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_services.h"
@@ -327,6 +329,37 @@ TEST_F(SdlWindowTest, KeysHeldAndReleasedOnTheFocusedWindow) {
   }
   EXPECT_EQ(keys, (std::vector<Message>{{kWmKeyUp, 'A', 0}, {kWmKeyUp, kVkEscape, 0}}));
   EXPECT_FALSE(input.IsKeyDown(kScanA));
+}
+
+// The key manager over the real devices: a key sent through the X server is
+// held for IsPressed until it goes up.
+TEST_F(SdlWindowTest, TheKeyManagerSeesRealKeys) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+  Create();
+  window().Show(kSwShow);
+  for (int i = 0; i < 100 && !window().IsActive(); ++i, SDL_Delay(10)) {
+    window().SetFocus();
+    Drain();
+  }
+  ASSERT_TRUE(window().IsActive());
+  CKeyManager keys(backend_.platform(), [] { return SDL_GetTicks(); });
+  ASSERT_EQ(keys.Init(&window()), 1);
+  keys.SetMouseArea(kWidth, kHeight);
+  struct Case {
+    const char* xkey;
+    uint32_t code;
+  };
+  for (const Case c : {Case{"Return", KEY_OK}, Case{"space", KEY_CANCEL},
+                       Case{"Control_L", KEY_CTRL}, Case{"Next", KEY_PAGEDOWN}, Case{"z", KEY_Z}}) {
+    ASSERT_EQ(std::system((std::string("xdotool keydown ") + c.xkey).c_str()), 0);
+    bool held = false;
+    for (int i = 0; i < 100 && !held; ++i, SDL_Delay(10)) held = keys.IsPressed(c.code) == 1;
+    EXPECT_TRUE(held) << c.xkey;
+    ASSERT_EQ(std::system((std::string("xdotool keyup ") + c.xkey).c_str()), 0);
+    for (int i = 0; i < 100 && held; ++i, SDL_Delay(10)) held = keys.IsPressed(c.code) == 1;
+    EXPECT_FALSE(held) << c.xkey;
+  }
+  keys.Release();
 }
 
 // Every key the engine asks about has a name SDL knows.
