@@ -65,7 +65,7 @@ CArc* ResourceLookup::ReopenVoiceArchive() {
 std::vector<uint8_t> ResourceLookup::ReadLoose(const std::string& sjisPath) {
   std::optional<std::string> path = FindLooseFile(gameDir_, sjisPath);
   if (!path) return {};
-  return ReadWholeFile(*path).value_or(std::vector<uint8_t>{});
+  return ReadWholeFile(*path, maxResourceBytes).value_or(std::vector<uint8_t>{});
 }
 
 bool ResourceLookup::LooseExists(const std::string& sjisPath, std::string* fsPath) {
@@ -74,9 +74,9 @@ bool ResourceLookup::LooseExists(const std::string& sjisPath, std::string* fsPat
   return path.has_value();
 }
 
-std::vector<uint8_t> ResourceLookup::ReadMember(CArc& arc, std::string_view name) {
+std::vector<uint8_t> ResourceLookup::ReadMember(CArc& arc, std::string_view name) const {
   int64_t size = arc.SizeOf(name);
-  if (size <= 0 || static_cast<uint64_t>(size) > kMaxResourceBytes) return {};
+  if (size <= 0 || static_cast<uint64_t>(size) > maxResourceBytes) return {};
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (arc.ReadItem(name, bytes.data(), bytes.size()) != size) return {};
   return bytes;
@@ -99,7 +99,7 @@ std::vector<uint8_t> ResourceLookup::LoadGraphicFile(std::string_view name) {
   std::vector<uint8_t> packed = ReadMember(grp, WithCmpExtension(name));
   if (packed.empty()) return {};
   std::vector<uint8_t> unpacked;
-  Unpack(packed, unpacked);
+  if (HuffmanDecode(packed, unpacked, maxResourceBytes).status != HuffmanStatus::kOk) return {};
   return unpacked;
 }
 
@@ -123,7 +123,7 @@ ScriptFile ResourceLookup::FindScript(std::string_view stem) {
     script.source = ScriptFile::Source::kArchiveMember;
     packed = ReadMember(scr, member);
   }
-  HuffmanResult result = HuffmanDecode(packed, script.text);
+  HuffmanResult result = HuffmanDecode(packed, script.text, maxResourceBytes);
   script.status = result.status;
   return script;
 }

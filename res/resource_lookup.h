@@ -20,6 +20,7 @@
 
 #include "res/arc.h"
 #include "res/huffman.h"
+#include "res/resource_limits.h"
 
 namespace shiori::platform {
 class IMessageBox;
@@ -99,10 +100,13 @@ class ResourceLookup {
   // it is open, else the loose cv/ file. Empty when not found.
   std::vector<uint8_t> ReadLipSync(std::string_view cogName);
 
+  // The largest resource read or unpacked whole (see resource_limits.h).
+  size_t maxResourceBytes = kMaxResourceBytes;
+
  private:
   std::vector<uint8_t> ReadLoose(const std::string& sjisPath);
   bool LooseExists(const std::string& sjisPath, std::string* fsPath);
-  static std::vector<uint8_t> ReadMember(CArc& arc, std::string_view name);
+  std::vector<uint8_t> ReadMember(CArc& arc, std::string_view name) const;
 
   std::string gameDir_;
   std::array<CArc, kArcKindCount> archives_;
