@@ -44,6 +44,7 @@ class BitReader {
     return bit;
   }
   int held() const { return held_; }
+  size_t BytesLeft() const { return static_cast<size_t>(end_ - next_); }
   bool Overrun() const { return used_ > totalBits_; }
   uint64_t BitsLeft() const { return used_ >= totalBits_ ? 0 : totalBits_ - used_; }
 
@@ -90,22 +91,46 @@ struct Tree {
   }
 };
 
+// One code: the table gives short ones at once, longer ones go on bit by bit.
+inline uint16_t DecodeOne(const Tree& tree, BitReader& in) {
+  uint16_t entry = tree.table[in.Peek(kTableBits)];
+  int length = entry >> kLengthShift;
+  if (length != 0) {
+    in.Skip(length);
+    return entry & 0x1FF;
+  }
+  in.Skip(kTableBits);
+  uint16_t node = entry;
+  while (node >= kFirstInner) node = in.Bit() ? tree.one[node] : tree.zero[node];
+  return node;
+}
+
 // Decodes up to `count` bytes into `out`; the number that are valid.
 size_t DecodeCodes(const Tree& tree, BitReader& in, uint8_t* out, size_t count) {
   size_t i = 0;
+  // With 8 input bytes left a refill holds at least 57 real bits: five table
+  // codes of at most 10 bits each fit, and none of them can need padding, so
+  // only a long code (which may read on to the end) needs the overrun test.
+  constexpr int kPerRefill = 57 / kTableBits;
+  while (count - i >= kPerRefill && in.BytesLeft() >= 8) {
+    in.Refill();
+    for (int k = 0; k < kPerRefill; ++k) {
+      uint16_t entry = tree.table[in.Peek(kTableBits)];
+      int length = entry >> kLengthShift;
+      if (length != 0) {
+        in.Skip(length);
+        out[i++] = static_cast<uint8_t>(entry);
+        continue;
+      }
+      uint16_t node = DecodeOne(tree, in);
+      if (in.Overrun()) return i;
+      out[i++] = static_cast<uint8_t>(node);
+      break;
+    }
+  }
   while (i < count) {
     if (in.held() < kTableBits) in.Refill();
-    uint16_t entry = tree.table[in.Peek(kTableBits)];
-    int length = entry >> kLengthShift;
-    uint16_t node;
-    if (length != 0) {
-      in.Skip(length);
-      node = entry & 0x1FF;
-    } else {
-      in.Skip(kTableBits);
-      node = entry;
-      while (node >= kFirstInner) node = in.Bit() ? tree.one[node] : tree.zero[node];
-    }
+    uint16_t node = DecodeOne(tree, in);
     if (in.Overrun()) break;  // the code needed bits the input does not have
     out[i++] = static_cast<uint8_t>(node);
   }
