@@ -1,0 +1,118 @@
+#include "save/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+
+namespace shiori::save {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A descriptor closed on every way out.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+std::string TemporaryPrefix(const std::string& path) {
+  return fs::path(path).filename().string() + ".tmp-";
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A short write is followed by another try, which reports why (ENOSPC,
+    // EFBIG, EIO); a write of nothing would loop forever.
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  const std::string prefix = TemporaryPrefix(path);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix)) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
+}
+
+// Makes the rename itself durable: the folder's entry is on disk too.
+void SyncFolder(const std::string& path) {
+  fs::path folder = fs::path(path).parent_path();
+  Fd dir{open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) fsync(dir.fd);
+}
+
+}  // namespace
+
+ReadStatus ReadSmallFile(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+  Fd file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
+  struct stat info;
+  if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return ReadStatus::kFailed;
+  if (static_cast<uint64_t>(info.st_size) > limit) return ReadStatus::kTooLarge;
+  // Read up to one byte past the limit: a file that grew since fstat is
+  // still caught.
+  std::vector<uint8_t> bytes(limit + 1);
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ReadStatus::kFailed;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > limit) return ReadStatus::kTooLarge;
+  bytes.resize(got);
+  out = std::move(bytes);
+  return ReadStatus::kOk;
+}
+
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  RemoveStaleTemporaries(path);
+  static std::atomic<unsigned> serial{0};
+  const std::string temporary = (fs::path(path).parent_path() / TemporaryPrefix(path)).string() +
+                                std::to_string(getpid()) + "-" + std::to_string(serial++);
+  // The mode 0666 lets the user's umask decide, as for any file they create.
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  // close can report a write-back error of its own.
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(path);
+  return true;
+}
+
+std::string KeepAside(const std::string& path) {
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = n == 1 ? path + ".bad" : path + "." + std::to_string(n) + ".bad";
+    if (fs::exists(aside, ec) || ec) continue;
+    fs::rename(path, aside, ec);
+    return ec ? std::string() : aside;
+  }
+  return {};
+}
+
+}  // namespace shiori::save
