@@ -60,6 +60,22 @@ class IWindow {
   // bytes apart) at (targetX, targetY) of the client area.
   virtual void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                        int targetY) = 0;
+
+  // The scaled picture of full-screen mode 1. Between Begin and End the window
+  // keeps a picture of pictureWidth x pictureHeight and shows all of it scaled
+  // with bilinear filtering into `shown` (client coordinates), black around it;
+  // Present is not used meanwhile. Begin answers false when this window cannot
+  // scale, and the caller stays with 1:1 presenting.
+  virtual bool BeginScaledPicture(int /*pictureWidth*/, int /*pictureHeight*/,
+                                  const Rect& /*shown*/) {
+    return false;
+  }
+  // Copies the rectangle `source` of a 32-bit picture into the kept picture at
+  // (targetX, targetY) (only that much is uploaded), then shows the whole kept
+  // picture scaled.
+  virtual void PresentScaled(const uint8_t* /*pixels*/, int /*pitch*/, const Rect& /*source*/,
+                             int /*targetX*/, int /*targetY*/) {}
+  virtual void EndScaledPicture() {}
 };
 
 }  // namespace shiori::platform

@@ -46,14 +46,19 @@ class HeadlessDisplay : public IDisplay {
   bool Open() override { opened_ = !failOpen_; return opened_; }
   void Close() override { opened_ = false; }
   DisplayMode Desktop() const override { return desktop_; }
-  std::vector<DisplayMode> Modes() const override { return {desktop_}; }
+  std::vector<DisplayMode> Modes() const override {
+    return modes_.empty() ? std::vector<DisplayMode>{desktop_} : modes_;
+  }
 
   void SetDesktop(DisplayMode mode) { desktop_ = mode; }
+  // The modes the device reports, in its order (default: only the desktop's).
+  void SetModes(std::vector<DisplayMode> modes) { modes_ = std::move(modes); }
   void FailOpen(bool fail) { failOpen_ = fail; }
   bool IsOpen() const { return opened_; }
 
  private:
   DisplayMode desktop_{1920, 1080, 32, 60};
+  std::vector<DisplayMode> modes_;
   bool failOpen_ = false;
   bool opened_ = false;
 };

@@ -32,6 +32,13 @@ void HeadlessWindow::SetTitle(const std::string& sjisTitle) { titleUtf8_ = SjisT
 void HeadlessWindow::SetPos(int x, int y, int width, int height, bool topmost) {
   windowRect_ = {x, y, x + width, y + height};
   topmost_ = topmost;
+  // No frame here: the client area is the window. A new size starts black,
+  // as a real window's new area does until it is painted.
+  if (exists_ && width > 0 && height > 0 && (width != clientWidth_ || height != clientHeight_)) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    pixels_.assign(static_cast<size_t>(clientWidth_) * clientHeight_ * 4, 0);
+  }
 }
 
 void HeadlessWindow::Show(int command) {
@@ -116,22 +123,97 @@ void HeadlessWindow::PostQuit(int) {
   Enqueue(kWmQuit, 0, 0);
 }
 
+namespace {
+
+// Copies `source` of a picture to (targetX, targetY) of an image of
+// width x height pixels, clipped to the image.
+void CopyClipped(const uint8_t* pixels, int pitch, const Rect& source, int targetX, int targetY,
+                 std::vector<uint8_t>& image, int imageWidth, int imageHeight) {
+  int left = source.left, top = source.top;
+  int width = source.Width(), height = source.Height();
+  if (targetX < 0) {
+    left -= targetX;
+    width += targetX;
+    targetX = 0;
+  }
+  if (targetY < 0) {
+    top -= targetY;
+    height += targetY;
+    targetY = 0;
+  }
+  width = std::min(width, imageWidth - targetX);
+  height = std::min(height, imageHeight - targetY);
+  if (width <= 0 || height <= 0) return;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = pixels + static_cast<ptrdiff_t>(top + y) * pitch + left * 4;
+    uint8_t* dst = &image[(static_cast<size_t>(targetY + y) * imageWidth + targetX) * 4];
+    std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+  }
+}
+
+}  // namespace
+
 void HeadlessWindow::Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                              int targetY) {
   if (!exists_ || !pixels) return;
   ++presents_;
-  // Clip the copy to the client area.
-  int left = source.left, top = source.top;
-  int width = source.Width(), height = source.Height();
-  if (targetX < 0) { left -= targetX; width += targetX; targetX = 0; }
-  if (targetY < 0) { top -= targetY; height += targetY; targetY = 0; }
-  width = std::min(width, clientWidth_ - targetX);
-  height = std::min(height, clientHeight_ - targetY);
-  if (width <= 0 || height <= 0) return;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* src = pixels + static_cast<ptrdiff_t>(top + y) * pitch + left * 4;
-    uint8_t* dst = &pixels_[(static_cast<size_t>(targetY + y) * clientWidth_ + targetX) * 4];
-    std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+  CopyClipped(pixels, pitch, source, targetX, targetY, pixels_, clientWidth_, clientHeight_);
+}
+
+bool HeadlessWindow::BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) {
+  if (!exists_ || failScaled_ || pictureWidth <= 0 || pictureHeight <= 0 || shown.Empty())
+    return false;
+  scaled_ = true;
+  pictureWidth_ = pictureWidth;
+  pictureHeight_ = pictureHeight;
+  shown_ = shown;
+  picture_.assign(static_cast<size_t>(pictureWidth) * pictureHeight * 4, 0);
+  uploads_ = 0;
+  lastUpload_ = {};
+  return true;
+}
+
+void HeadlessWindow::PresentScaled(const uint8_t* pixels, int pitch, const Rect& source,
+                                   int targetX, int targetY) {
+  if (!exists_ || !scaled_ || !pixels) return;
+  ++presents_;
+  ++uploads_;
+  lastUpload_ = {targetX, targetY, targetX + source.Width(), targetY + source.Height()};
+  CopyClipped(pixels, pitch, source, targetX, targetY, picture_, pictureWidth_, pictureHeight_);
+  DrawScaledPicture();
+}
+
+void HeadlessWindow::EndScaledPicture() {
+  scaled_ = false;
+  picture_.clear();
+}
+
+void HeadlessWindow::DrawScaledPicture() {
+  // Bilinear, sampling at pixel centres as a GPU's linear filter does, with
+  // the edges clamped.
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  const float scaleX = static_cast<float>(pictureWidth_) / static_cast<float>(shown_.Width());
+  const float scaleY = static_cast<float>(pictureHeight_) / static_cast<float>(shown_.Height());
+  for (int y = std::max(shown_.top, 0); y < std::min(shown_.bottom, clientHeight_); ++y) {
+    const float v = std::clamp((static_cast<float>(y - shown_.top) + 0.5f) * scaleY - 0.5f, 0.0f,
+                               static_cast<float>(pictureHeight_ - 1));
+    const int y0 = static_cast<int>(v), y1 = std::min(y0 + 1, pictureHeight_ - 1);
+    const float fy = v - static_cast<float>(y0);
+    for (int x = std::max(shown_.left, 0); x < std::min(shown_.right, clientWidth_); ++x) {
+      const float u = std::clamp((static_cast<float>(x - shown_.left) + 0.5f) * scaleX - 0.5f, 0.0f,
+                                 static_cast<float>(pictureWidth_ - 1));
+      const int x0 = static_cast<int>(u), x1 = std::min(x0 + 1, pictureWidth_ - 1);
+      const float fx = u - static_cast<float>(x0);
+      auto at = [this](int px, int py, int c) {
+        return static_cast<float>(picture_[(static_cast<size_t>(py) * pictureWidth_ + px) * 4 + c]);
+      };
+      uint8_t* out = &pixels_[(static_cast<size_t>(y) * clientWidth_ + x) * 4];
+      for (int c = 0; c < 4; ++c) {
+        const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
+        const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
+        out[c] = static_cast<uint8_t>(top + (bottom - top) * fy + 0.5f);
+      }
+    }
   }
 }
 

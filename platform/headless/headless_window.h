@@ -37,9 +37,14 @@ class HeadlessWindow : public IWindow {
   void PostQuit(int exitCode) override;
   void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                int targetY) override;
+  bool BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) override;
+  void PresentScaled(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
+                     int targetY) override;
+  void EndScaledPicture() override;
 
   // Test controls.
   void FailCreateWith(int result) { failCreate_ = result; }
+  void FailScaledPicture(bool fail) { failScaled_ = fail; }
   // Called at the start of every PeekMessage: one pass of the engine's pump.
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // Queues what the window system would send for a user action.
@@ -56,11 +61,21 @@ class HeadlessWindow : public IWindow {
   int ClientHeight() const { return clientHeight_; }
   // The client area as presented so far: B,G,R,A rows of ClientWidth() pixels.
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // The scaled picture: whether it is on, where it is shown, the kept picture
+  // (B,G,R,A rows of its width), and the uploads so far with the last one's
+  // rectangle in picture coordinates.
+  bool Scaled() const { return scaled_; }
+  Rect ScaledShown() const { return shown_; }
+  const std::vector<uint8_t>& ScaledPicture() const { return picture_; }
+  int ScaledUploads() const { return uploads_; }
+  Rect LastUpload() const { return lastUpload_; }
   bool Topmost() const { return topmost_; }
   uint32_t ExStyle() const { return exStyle_; }
 
  private:
   void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam);
+  // Shows the kept picture scaled into the client pixels, black around it.
+  void DrawScaledPicture();
 
   std::function<void()> frameHook_;
   mutable std::mutex queueMutex_;
@@ -80,6 +95,14 @@ class HeadlessWindow : public IWindow {
   std::string titleUtf8_;
   std::vector<uint8_t> pixels_;
   int presents_ = 0;
+  bool failScaled_ = false;
+  bool scaled_ = false;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+  Rect shown_;
+  std::vector<uint8_t> picture_;
+  int uploads_ = 0;
+  Rect lastUpload_;
 };
 
 }  // namespace shiori::platform::headless

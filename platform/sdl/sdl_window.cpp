@@ -121,6 +121,7 @@ int SdlWindow::Create(const WindowCreateInfo& info) {
 }
 
 void SdlWindow::Destroy() {
+  EndScaledPicture();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -156,6 +157,7 @@ void SdlWindow::SetPos(int x, int y, int width, int height, bool topmost) {
   const int clientHeight = height - top - bottom;
   if (clientWidth > 0 && clientHeight > 0) SDL_SetWindowSize(window_, clientWidth, clientHeight);
   SDL_SetWindowPosition(window_, x + left, y + top);
+  FitTextureToClient();
   exStyle_ = topmost ? (exStyle_ | kWsExTopmost) : (exStyle_ & ~kWsExTopmost);
   SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
 }
@@ -297,8 +299,80 @@ void SdlWindow::Present(const uint8_t* pixels, int pitch, const Rect& source, in
 
 void SdlWindow::Redraw() {
   if (!renderer_ || !texture_) return;
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (picture_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect shown{shown_.left, shown_.top, shown_.Width(), shown_.Height()};
+    SDL_RenderCopy(renderer_, picture_, nullptr, &shown);
+  } else {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
+}
+
+namespace {
+
+// A streaming texture in the engine's byte order, cleared to black.
+SDL_Texture* CreateBlackTexture(SDL_Renderer* renderer, int width, int height) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &texels, &pitch) == 0) {
+    std::memset(texels, 0, static_cast<size_t>(pitch) * height);
+    SDL_UnlockTexture(texture);
+  }
+  return texture;
+}
+
+}  // namespace
+
+void SdlWindow::FitTextureToClient() {
+  if (!renderer_) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0 || height <= 0 || (width == textureWidth_ && height == textureHeight_)) return;
+  SDL_Texture* texture = CreateBlackTexture(renderer_, width, height);
+  if (!texture) return;  // keep the old one, stretched, rather than none
+  SDL_DestroyTexture(texture_);
+  texture_ = texture;
+  textureWidth_ = width;
+  textureHeight_ = height;
+}
+
+bool SdlWindow::BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) {
+  if (!renderer_ || pictureWidth <= 0 || pictureHeight <= 0 || shown.Empty()) return false;
+  EndScaledPicture();
+  picture_ = CreateBlackTexture(renderer_, pictureWidth, pictureHeight);
+  if (!picture_) return false;
+  // Bilinear filtering when the picture is drawn at another size.
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
+  pictureWidth_ = pictureWidth;
+  pictureHeight_ = pictureHeight;
+  shown_ = shown;
+  return true;
+}
+
+void SdlWindow::PresentScaled(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
+                              int targetY) {
+  if (!picture_ || !pixels) return;
+  // Only the changed rectangle goes up; the whole picture is drawn.
+  const int width = std::min(source.Width(), pictureWidth_ - targetX);
+  const int height = std::min(source.Height(), pictureHeight_ - targetY);
+  if (width > 0 && height > 0 && targetX >= 0 && targetY >= 0) {
+    const SDL_Rect target{targetX, targetY, width, height};
+    const uint8_t* first = pixels + static_cast<ptrdiff_t>(source.top) * pitch + source.left * 4;
+    SDL_UpdateTexture(picture_, &target, first, pitch);
+  }
+  Redraw();
+}
+
+void SdlWindow::EndScaledPicture() {
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  pictureWidth_ = pictureHeight_ = 0;
 }
 
 void SdlWindow::Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam) {
@@ -364,6 +438,12 @@ void SdlWindow::TranslateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Enqueue(kWmActivate, MakeWParam(kWaInactive, minimised_ ? 1 : 0), 0);
       Enqueue(kWmActivateApp, 0, 0);
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A size the window system chose (full screen, a window manager): the
+      // 1:1 picture follows it, black until painted.
+      FitTextureToClient();
+      QueuePaint();
       return;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:

@@ -48,6 +48,10 @@ class SdlWindow : public IWindow {
   void PostQuit(int exitCode) override;
   void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                int targetY) override;
+  bool BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) override;
+  void PresentScaled(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
+                     int targetY) override;
+  void EndScaledPicture() override;
 
   // For the other SDL services and tests; null while there is no window.
   SDL_Window* Handle() const { return window_; }
@@ -58,8 +62,11 @@ class SdlWindow : public IWindow {
   void Translate(const SDL_Event& event);
   void TranslateWindowEvent(const SDL_Event& event);
   void QueuePaint();
-  // Shows the texture (the last picture) on the window.
+  // Shows the last picture on the window: the client-sized texture 1:1, or
+  // the scaled picture in its rectangle with black around it.
   void Redraw();
+  // Makes the 1:1 texture match the client size (black) after a resize.
+  void FitTextureToClient();
 
   SdlVideo& video_;
   SDL_Window* window_ = nullptr;
@@ -67,6 +74,11 @@ class SdlWindow : public IWindow {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  // The scaled picture (full-screen mode 1), null outside it.
+  SDL_Texture* picture_ = nullptr;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+  Rect shown_;
   uint32_t style_ = 0;
   uint32_t exStyle_ = 0;
   bool minimised_ = false;
