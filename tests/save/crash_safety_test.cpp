@@ -1,0 +1,76 @@
+// A process killed (SIGKILL) at any moment while it saves must leave a
+// global.dat that loads and holds one complete state, earlier or later.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "save/global_file.h"
+#include "tests/save/save_test_support.h"
+
+namespace shiori::save {
+namespace {
+
+using testing::SaveDir;
+
+// State number `k`: its size changes from state to state, so a file mixing
+// two states or cut short does not pass for either.
+GlobalList StateAt(int32_t k) {
+  return {
+      GlobalVariable::Int("round", k),
+      GlobalVariable::String("text",
+                             std::string(1 + (k * 7919) % 40000, static_cast<char>('a' + k % 26))),
+      GlobalVariable::Float("half", static_cast<float>(k) * 0.5f),
+      GlobalVariable::Int("check", ~k),
+  };
+}
+
+TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
+  SaveDir dir;
+  ASSERT_TRUE(SaveGlobals(dir.Folder(), StateAt(0)));
+  std::mt19937 random(20240607);
+  int32_t last = 0;
+  int leftTemporaries = 0;
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    const int32_t first = last + 1;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int32_t k = first;; ++k) SaveGlobals(dir.Folder(), StateAt(k));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    GlobalList loaded;
+    ASSERT_TRUE(LoadGlobals(dir.Folder(), loaded)) << "round " << round;
+    ASSERT_FALSE(loaded.empty());
+    const int32_t k = loaded[0].intValue;
+    EXPECT_EQ(loaded, StateAt(k)) << "round " << round;
+    EXPECT_GE(k, last);
+    last = k;
+    // At most the one temporary of the save that was cut off.
+    int temporaries = 0;
+    for (const std::string& name : dir.Files()) temporaries += name.starts_with("global.dat.tmp-");
+    EXPECT_LE(temporaries, 1);
+    leftTemporaries += temporaries;
+  }
+  EXPECT_TRUE(dir.Boxes().empty());
+  // The children did save (this is not a test of an idle loop).
+  EXPECT_GT(last, kRounds / 4);
+  ::testing::Test::RecordProperty("states_saved", last);
+  ::testing::Test::RecordProperty("kills_mid_write", leftTemporaries);
+  // The next save clears what the killed writers left.
+  ASSERT_TRUE(SaveGlobals(dir.Folder(), StateAt(last + 1)));
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"global.dat"});
+}
+
+}  // namespace
+}  // namespace shiori::save
