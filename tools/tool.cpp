@@ -1,6 +1,7 @@
 #include "tools/tool.h"
 
 #include "tools/aos_commands.h"
+#include "tools/dat_commands.h"
 #include "tools/huff_commands.h"
 #include "tools/tool_io.h"
 
@@ -20,6 +21,9 @@ constexpr char kHelp[] =
     "Packed files (.cmp images, .scr scripts):\n"
     "  huff encode IN OUT               pack IN\n"
     "  huff decode IN OUT               unpack IN\n"
+    "Player files (system.dat, global.dat, readal.dat; the kind is taken from the name):\n"
+    "  dat show FILE                    print the settings, globals or read marks (UTF-8)\n"
+    "  dat check FILE                   check the file as the engine does at start\n"
     "\n"
     "  help                             this text\n"
     "\n"
@@ -37,6 +41,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (command == "aos") return RunAosCommand(rest, out, err);
   if (command == "huff") return RunHuffCommand(rest, err);
+  if (command == "dat") return RunDatCommand(rest, out, err);
   return Fail(err, kExitUsage, "unknown command: " + command + " (try: shiori-tool help)");
 }
 
