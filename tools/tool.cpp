@@ -3,6 +3,7 @@
 #include "tools/aos_commands.h"
 #include "tools/dat_commands.h"
 #include "tools/huff_commands.h"
+#include "tools/script_commands.h"
 #include "tools/tool_io.h"
 
 namespace shiori::tool {
@@ -21,6 +22,13 @@ constexpr char kHelp[] =
     "Packed files (.cmp images, .scr scripts):\n"
     "  huff encode IN OUT               pack IN\n"
     "  huff decode IN OUT               unpack IN\n"
+    "Scripts (NAME is the stem: START for txt/START.TXT, SCR/START.scr or SCR.AOS START.SCR):\n"
+    "  script lines GAMEDIR NAME        the numbered lines the interpreter sees (number TAB text),\n"
+    "                                   then label TAB name TAB line and macro TAB name TAB lines\n"
+    "  script check GAMEDIR [NAME...]   every preprocessing message of the scripts (all when none\n"
+    "                                   named) as FILE:LINE: [caption] text; exit 1 when any\n"
+    "  script pack IN.TXT OUT.scr       compress a plain script\n"
+    "  script unpack IN.scr OUT.TXT     decompress a packed script\n"
     "Player files (system.dat, global.dat, readal.dat; the kind is taken from the name):\n"
     "  dat show FILE                    print the settings, globals or read marks (UTF-8)\n"
     "  dat check FILE                   check the file as the engine does at start\n"
@@ -41,6 +49,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (command == "aos") return RunAosCommand(rest, out, err);
   if (command == "huff") return RunHuffCommand(rest, err);
+  if (command == "script") return RunScriptCommand(rest, out, err);
   if (command == "dat") return RunDatCommand(rest, out, err);
   return Fail(err, kExitUsage, "unknown command: " + command + " (try: shiori-tool help)");
 }
