@@ -18,7 +18,9 @@ DisplayGeometry CurrentGeometry(const CAppBase& app) {
   return g;
 }
 
-bool IsFullScreenMode(int mode) { return mode == kModeFullScaled || mode == kModeFullCentred; }
+bool IsFullScreenMode(int mode) {
+  return mode == kModeFullScaled || mode == kModeFullCentred;
+}
 
 void SetDisplayMode(CAppBase& app, int mode) {
   if (mode == CurrentDisplayMode(app)) return;

@@ -15,7 +15,6 @@ void CVomBase::CollectFonts() {}
 void CVomBase::PrepareSaveCaptions() {}
 
 // ---- Archives, sound and the script engine.
-void CVomBase::OpenArchives() {}
 void CVomBase::InitialiseSound() {}
 void CVomBase::ShutdownSound() {}
 void CVomBase::InitialiseScriptTables() {}
@@ -36,12 +35,16 @@ void CVomBase::InitialiseMovieScreen() {}
 void CVomBase::EnterSavedDisplayMode() {}
 void CVomBase::ApplyContentVariant() {}
 void CVomBase::StopMovieDevice() {}
-int CVomBase::RunBrandLogo() { return -1; }
+int CVomBase::RunBrandLogo() {
+  return -1;
+}
 void CVomBase::LoadMessageCells() {}
 void CVomBase::FreeMessageCells() {}
 void CVomBase::SetMenuItemEnabled(int, bool) {}
 // The in-game confirmation dialog: -1 means it could not be shown.
-int CVomBase::RunConfirmDialog(int) { return -1; }
+int CVomBase::RunConfirmDialog(int) {
+  return -1;
+}
 
 // ---- Per-frame work of input and the scene.
 void CVomBase::BacklogWheel(int) {}
@@ -49,14 +52,22 @@ void CVomBase::MessagePress() {}
 void CVomBase::MessageRelease() {}
 void CVomBase::CancelHandling() {}
 void CVomBase::KeyHandling(uint32_t) {}
-bool CVomBase::AnyMessageWindowShown() const { return false; }
-int CVomBase::OpenSaveScreen() { return 0; }
-int CVomBase::OpenLoadScreen() { return 0; }
+bool CVomBase::AnyMessageWindowShown() const {
+  return false;
+}
+int CVomBase::OpenSaveScreen() {
+  return 0;
+}
+int CVomBase::OpenLoadScreen() {
+  return 0;
+}
 void CVomBase::GlideToCurrentChoice() {}
 void CVomBase::ToggleAutoMode() {}
 void CVomBase::UpdateWindowPointer() {}
 void CVomBase::FrameTick() {}
-int CVomBase::RunningEffectKind() const { return 0; }
+int CVomBase::RunningEffectKind() const {
+  return 0;
+}
 void CVomBase::TypingTick() {}
 void CVomBase::OnSoundEnded(uintptr_t) {}
 

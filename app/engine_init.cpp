@@ -30,8 +30,8 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   InitialiseMovieScreen();
 
   if (app.platform.ShouldFail("engine.work-buffer") ||
-      Create(workBuffer, BufferStorage::kDibSection, kScreenWidth, kScreenHeight,
-             &MmxSwitch) != kBufferOk) {
+      Create(workBuffer, BufferStorage::kDibSection, kScreenWidth, kScreenHeight, &MmxSwitch) !=
+          kBufferOk) {
     ShowShellError(app, kMsgWorkBufferFailed);
     Teardown();
     return 0;
@@ -43,6 +43,11 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   changedRects.clear();
   quitRequested = 0;
   return 1;
+}
+
+void CVomBase::OpenArchives() {
+  resources.SetGameDir(app.options.gameDir);
+  resources.OpenArchives(cvArchivePath, installType == 0);
 }
 
 void CVomBase::Teardown() {

@@ -108,7 +108,8 @@ void MainLoop(CVomBase& vom) {
 
   if (!app.options.screenshotPath.empty()) WriteScreenshot(vom, app.options.screenshotPath);
   if (app.options.trace) {
-    for (const std::string& line : vom.trace.Lines()) std::fprintf(stderr, "trace: %s\n", line.c_str());
+    for (const std::string& line : vom.trace.Lines())
+      std::fprintf(stderr, "trace: %s\n", line.c_str());
     std::fprintf(stderr, "trace: frames=%llu script-steps=%llu ticks=%llu typing=%llu\n",
                  static_cast<unsigned long long>(vom.counters.frameBodies),
                  static_cast<unsigned long long>(vom.counters.scriptSteps),

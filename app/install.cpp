@@ -77,8 +77,10 @@ int CVomBase::ReadSetup() {
     installPath.Set(host + exePath.FileName());
   }
   if (auto type = store.GetNumber(key, "InstType")) {
-    if (*type == 0) installType = 1;
-    else if (*type == 1) installType = 0;
+    if (*type == 0)
+      installType = 1;
+    else if (*type == 1)
+      installType = 0;
   }
   if (auto exe = store.GetString(key, "Exe")) {
     registeredExe = *exe;
@@ -91,7 +93,8 @@ int CVomBase::ReadSetup() {
 
 void CVomBase::LocateVoiceArchive() {
   if (installType == 1) {
-    cvArchivePath = installPath.Folder() + kVoiceArchive;
+    const auto found = platform::FindCaseInsensitive(installPath.Folder(), kVoiceArchive);
+    cvArchivePath = found ? *found : installPath.Folder() + kVoiceArchive;
   } else {
     // Voices stay on the disc; with no disc in a drive they are skipped.
     cvArchivePath = FindOnDisc(kVoiceArchive);

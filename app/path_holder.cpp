@@ -11,7 +11,9 @@ const size_t kMaxPathLength = PATH_MAX - 1;
 #endif
 
 namespace {
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 }  // namespace
 
 void PathHolder::Split(std::string_view path) {

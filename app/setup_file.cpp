@@ -5,7 +5,8 @@ namespace {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -32,7 +33,8 @@ std::optional<std::string> ReadIniValue(std::string_view text, std::string_view 
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const size_t close = line.find(']');
-      inSection = close != std::string_view::npos && SameName(Trim(line.substr(1, close - 1)), section);
+      inSection =
+          close != std::string_view::npos && SameName(Trim(line.substr(1, close - 1)), section);
       continue;
     }
     if (!inSection) continue;

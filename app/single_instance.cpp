@@ -11,6 +11,8 @@ int AcquireSingleInstance(CAppBase& app) {
   return 1;
 }
 
-void ReleaseSingleInstance(CAppBase& app) { app.instanceLockHeld = false; }
+void ReleaseSingleInstance(CAppBase& app) {
+  app.instanceLockHeld = false;
+}
 
 }  // namespace shiori

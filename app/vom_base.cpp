@@ -30,7 +30,9 @@ CVomBase::CVomBase(CAppBase& a)
   trace.Enable(a.options.trace);
 }
 
-CVomBase::~CVomBase() { Release(workBuffer); }
+CVomBase::~CVomBase() {
+  Release(workBuffer);
+}
 
 intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
   switch (message) {
@@ -93,9 +95,9 @@ intptr_t CVomBase::ConfirmExit() {
   confirmingExit_ = true;
   int answer = RunConfirmDialog(1);
   if (answer == -1) {
-    const int box = app.platform.messageBox->Show(window ? window->Handle() : nullptr,
-                                                  kMsgConfirmExit, kCaptionConfirm,
-                                                  kMbOkCancel | kMbIconQuestion);
+    const int box =
+        app.platform.messageBox->Show(window ? window->Handle() : nullptr, kMsgConfirmExit,
+                                      kCaptionConfirm, kMbOkCancel | kMbIconQuestion);
     answer = box == kIdOk ? 1 : 0;
   }
   confirmingExit_ = false;

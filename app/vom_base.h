@@ -17,7 +17,7 @@
 #include "modes/system_screens.h"
 #include "platform/geometry.h"
 #include "platform/win_hook.h"
-#include "res/arc.h"
+#include "res/resource_lookup.h"
 #include "save/system_settings.h"
 
 namespace shiori {
@@ -25,9 +25,6 @@ namespace shiori {
 class CAppBase;
 class CKeyManager;
 class CWindow;
-
-// Archives in the order the engine core holds them.
-enum ArchiveIndex { kArcGrp = 0, kArcScr, kArcCv, kArcBgm, kArcSe, kArchiveCount };
 
 // Wait states in which the typing tick must not run.
 inline constexpr uint32_t kWaitTypingBlocked[] = {8, 16, 0x80000000u};
@@ -77,7 +74,9 @@ class CVomBase : public platform::IWinHook {
   CMsgMode messageMode;
   CConfigMode configMode;
   CStigmaMode statusMode;
-  std::array<CArc, kArchiveCount> archives;
+  // The five archives (GRP, SCR, CV, BGM, SE) and the lookup of every named
+  // resource in them and in the loose folders.
+  ResourceLookup resources;
   std::vector<platform::Rect> changedRects;
   PathHolder exePath;
   PathHolder installPath;

@@ -18,7 +18,7 @@ struct WindowCreateRecord {
   int y = 0;
   int x = 0;
   uint32_t style = 0;
-  std::string title;      // Shift-JIS
+  std::string title;  // Shift-JIS
   std::string className;
   uint32_t exStyle = 0;
 };

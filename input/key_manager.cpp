@@ -10,7 +10,8 @@ using platform::Point;
 
 CKeyManager::CKeyManager(platform::Platform& platform, std::function<uint32_t()> now)
     : platform_(platform),
-      mouse_(std::make_unique<CMouse>(now, [&platform](Point p) { platform.input->WarpPointer(p); })),
+      mouse_(
+          std::make_unique<CMouse>(now, [&platform](Point p) { platform.input->WarpPointer(p); })),
       now_(std::move(now)) {}
 
 CKeyManager::~CKeyManager() {
@@ -42,8 +43,7 @@ void CKeyManager::Release() {
   opened_ = false;
 }
 
-intptr_t CKeyManager::OnMessage(platform::IWindow*, uint32_t message, uintptr_t wParam,
-                                intptr_t) {
+intptr_t CKeyManager::OnMessage(platform::IWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
   if (message == platform::kWmMouseWheel) pendingWheel_ = static_cast<int>(wParam);
   return 0;
 }
@@ -58,8 +58,8 @@ int CKeyManager::IsKeyDown(uint8_t scanCode) {
 
 int CKeyManager::IsButtonDown(int button) {
   if (!opened_ || !platform_.input->IsButtonDown(button)) return 0;
-  const bool inside = pointer_.x >= 0 && pointer_.x <= areaWidth_ && pointer_.y >= 0 &&
-                      pointer_.y <= areaHeight_;
+  const bool inside =
+      pointer_.x >= 0 && pointer_.x <= areaWidth_ && pointer_.y >= 0 && pointer_.y <= areaHeight_;
   return inside ? 1 : 0;
 }
 
@@ -80,22 +80,54 @@ int CKeyManager::IsPressed(uint32_t code, Point* position) {
       held = IsKeyDown(scan::kSpace) || IsButtonDown(platform::kRightButton);
       cancelHeld = held ? 1 : 0;
       break;
-    case KEY_UP: held = Key2(scan::kUp, scan::kPad8); break;
-    case KEY_DOWN: held = Key2(scan::kDown, scan::kPad2); break;
-    case KEY_LEFT: held = Key2(scan::kLeft, scan::kPad4); break;
-    case KEY_RIGHT: held = Key2(scan::kRight, scan::kPad6); break;
-    case KEY_SHIFT: held = Key2(scan::kRightShift, scan::kLeftShift); break;
-    case KEY_CTRL: held = Key2(scan::kRightCtrl, scan::kLeftCtrl); break;
-    case KEY_PAGEUP: held = IsKeyDown(scan::kPageUp); break;
-    case KEY_PAGEDOWN: held = IsKeyDown(scan::kPageDown); break;
-    case KEY_HOME: held = IsKeyDown(scan::kHome); break;
-    case KEY_END: held = IsKeyDown(scan::kEnd); break;
-    case KEY_WHEEL: held = pendingWheel_ != 0; break;
-    case KEY_Z: held = IsKeyDown(scan::kZ); break;
-    case KEY_X: held = IsKeyDown(scan::kX); break;
-    case KEY_C: held = IsKeyDown(scan::kC); break;
-    case KEY_V: held = IsKeyDown(scan::kV); break;
-    default: held = false; break;
+    case KEY_UP:
+      held = Key2(scan::kUp, scan::kPad8);
+      break;
+    case KEY_DOWN:
+      held = Key2(scan::kDown, scan::kPad2);
+      break;
+    case KEY_LEFT:
+      held = Key2(scan::kLeft, scan::kPad4);
+      break;
+    case KEY_RIGHT:
+      held = Key2(scan::kRight, scan::kPad6);
+      break;
+    case KEY_SHIFT:
+      held = Key2(scan::kRightShift, scan::kLeftShift);
+      break;
+    case KEY_CTRL:
+      held = Key2(scan::kRightCtrl, scan::kLeftCtrl);
+      break;
+    case KEY_PAGEUP:
+      held = IsKeyDown(scan::kPageUp);
+      break;
+    case KEY_PAGEDOWN:
+      held = IsKeyDown(scan::kPageDown);
+      break;
+    case KEY_HOME:
+      held = IsKeyDown(scan::kHome);
+      break;
+    case KEY_END:
+      held = IsKeyDown(scan::kEnd);
+      break;
+    case KEY_WHEEL:
+      held = pendingWheel_ != 0;
+      break;
+    case KEY_Z:
+      held = IsKeyDown(scan::kZ);
+      break;
+    case KEY_X:
+      held = IsKeyDown(scan::kX);
+      break;
+    case KEY_C:
+      held = IsKeyDown(scan::kC);
+      break;
+    case KEY_V:
+      held = IsKeyDown(scan::kV);
+      break;
+    default:
+      held = false;
+      break;
   }
   if (position) *position = pointer_;
   return held ? 1 : 0;

@@ -11,7 +11,9 @@ uint32_t CurrentThreadId() {
   return id;
 }
 
-CCriticalSection::~CCriticalSection() { LeaveAll(); }
+CCriticalSection::~CCriticalSection() {
+  LeaveAll();
+}
 
 void CCriticalSection::LeaveAll() {
   if (owner_ != CurrentThreadId()) return;
@@ -32,7 +34,9 @@ void CCriticalSection::Unlock() {
   mutex_.unlock();
 }
 
-int CCriticalSection::IsLockedByCurrentThread() { return owner_ == CurrentThreadId() ? 1 : 0; }
+int CCriticalSection::IsLockedByCurrentThread() {
+  return owner_ == CurrentThreadId() ? 1 : 0;
+}
 
 CThread::~CThread() {
   // A subclass must have stopped the thread; never leave one running on a dead object.
@@ -72,7 +76,8 @@ void CThread::Stop() {
 
 bool CThread::WaitForStop(uint32_t ms) {
   std::unique_lock lock(stopMutex_);
-  return stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopRequested_; });
+  return stopSignal_.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return stopRequested_; });
 }
 
 }  // namespace shiori::platform

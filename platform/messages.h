@@ -59,8 +59,12 @@ inline constexpr uint32_t kVkEscape = 0x1B;
 // One wheel notch.
 inline constexpr int kWheelDelta = 120;
 
-constexpr uint32_t LowWord(uintptr_t v) { return static_cast<uint32_t>(v & 0xFFFF); }
-constexpr uint32_t HighWord(uintptr_t v) { return static_cast<uint32_t>((v >> 16) & 0xFFFF); }
+constexpr uint32_t LowWord(uintptr_t v) {
+  return static_cast<uint32_t>(v & 0xFFFF);
+}
+constexpr uint32_t HighWord(uintptr_t v) {
+  return static_cast<uint32_t>((v >> 16) & 0xFFFF);
+}
 constexpr uintptr_t MakeWParam(uint32_t low, uint32_t high) {
   return static_cast<uintptr_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }

@@ -73,7 +73,8 @@ bool ReadPng(const std::string& path, PngImage& out, uint64_t maxPixels) {
       image.height = static_cast<int>(height);
       image.pixels.resize(static_cast<size_t>(width) * height * 4);
       std::vector<png_bytep> rows(height);
-      for (png_uint_32 y = 0; y < height; ++y) rows[y] = &image.pixels[static_cast<size_t>(y) * width * 4];
+      for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = &image.pixels[static_cast<size_t>(y) * width * 4];
       png_read_image(png, rows.data());
       png_read_end(png, nullptr);
       ok = true;

@@ -22,8 +22,7 @@ class IUserStore {
   // Opens the key, creating it when missing; false when that is impossible.
   // Names and values are Shift-JIS on the engine's side.
   virtual bool OpenOrCreate(std::string_view sjisKey) = 0;
-  virtual std::optional<std::string> GetString(std::string_view sjisKey,
-                                               std::string_view name) = 0;
+  virtual std::optional<std::string> GetString(std::string_view sjisKey, std::string_view name) = 0;
   virtual std::optional<uint32_t> GetNumber(std::string_view sjisKey, std::string_view name) = 0;
   virtual bool SetString(std::string_view sjisKey, std::string_view name,
                          std::string_view sjisValue) = 0;

@@ -41,8 +41,7 @@ class CWinHookList : public IWinHookList {
   void Add(IWinHook* hook) override;
   void Remove(IWinHook* hook) override;
   void Clear() override;
-  intptr_t Dispatch(IWindow* window, uint32_t message, uintptr_t wParam,
-                    intptr_t lParam) override;
+  intptr_t Dispatch(IWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   size_t Count();
 
  private:

@@ -1,5 +1,7 @@
 #include "res/resource_lookup.h"
 
+#include "platform/file_lookup.h"
+
 #include "platform/message_box.h"
 #include "res/loose_files.h"
 #include "res/resource_limits.h"
@@ -43,11 +45,16 @@ ArcKind SoundArchive(SoundKind kind) {
 }  // namespace
 
 void ResourceLookup::OpenArchives(const std::string& cvPath, bool cvFromDisc) {
-  archive(ArcKind::kGrp).Open(gameDir_ + "/GRP.AOS");
-  archive(ArcKind::kScr).Open(gameDir_ + "/SCR.AOS");
+  // Archive names, like every game file, match ignoring case (grp.aos).
+  auto open = [this](ArcKind kind, const char* name) {
+    const auto path = platform::FindCaseInsensitive(gameDir_, name);
+    archive(kind).Open(path ? *path : gameDir_ + "/" + name);
+  };
+  open(ArcKind::kGrp, "GRP.AOS");
+  open(ArcKind::kScr, "SCR.AOS");
   if (!cvPath.empty()) archive(ArcKind::kCv).Open(cvPath, cvFromDisc ? 1 : 0);
-  archive(ArcKind::kBgm).Open(gameDir_ + "/BGM.AOS");
-  archive(ArcKind::kSe).Open(gameDir_ + "/SE.AOS");
+  open(ArcKind::kBgm, "BGM.AOS");
+  open(ArcKind::kSe, "SE.AOS");
   archive(ArcKind::kCv).Close();
 }
 

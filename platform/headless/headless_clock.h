@@ -15,7 +15,10 @@ class HeadlessClock : public IClock {
 
   uint32_t MinTimerPeriod() const override { return minPeriod_; }
   uint32_t MaxTimerPeriod() const override { return 1000000; }
-  void BeginPeriod(uint32_t ms) override { begunPeriod_ = ms; ++beginCalls_; }
+  void BeginPeriod(uint32_t ms) override {
+    begunPeriod_ = ms;
+    ++beginCalls_;
+  }
   void EndPeriod(uint32_t) override { ++endCalls_; }
   uint32_t TickCount() const override { return now_; }
   uint32_t MultimediaTime() const override { return now_; }

@@ -43,7 +43,10 @@ class HeadlessMessageBox : public IMessageBox {
 
 class HeadlessDisplay : public IDisplay {
  public:
-  bool Open() override { opened_ = !failOpen_; return opened_; }
+  bool Open() override {
+    opened_ = !failOpen_;
+    return opened_;
+  }
   void Close() override { opened_ = false; }
   DisplayMode Desktop() const override { return desktop_; }
   std::vector<DisplayMode> Modes() const override {

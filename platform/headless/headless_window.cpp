@@ -27,7 +27,9 @@ void HeadlessWindow::Destroy() {
   active_ = false;
 }
 
-void HeadlessWindow::SetTitle(const std::string& sjisTitle) { titleUtf8_ = SjisToUtf8(sjisTitle); }
+void HeadlessWindow::SetTitle(const std::string& sjisTitle) {
+  titleUtf8_ = SjisToUtf8(sjisTitle);
+}
 
 void HeadlessWindow::SetPos(int x, int y, int width, int height, bool topmost) {
   windowRect_ = {x, y, x + width, y + height};

@@ -153,8 +153,9 @@ InputScript ParseInputScript(std::string_view text) {
     }
     script.events.insert(script.events.end(), out.begin(), out.end());
   }
-  std::stable_sort(script.events.begin(), script.events.end(),
-                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+  std::stable_sort(
+      script.events.begin(), script.events.end(),
+      [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
   return script;
 }
 

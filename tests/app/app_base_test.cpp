@@ -52,7 +52,7 @@ TEST(AppBase, ApplicationActivationIsIgnoredBeforeStartAndAfterDestruction) {
     int after;
   };
   const Case cases[] = {
-      {APP_NONE, 1, 0, 0},   {APP_DESTROYED, 1, 0, 0}, {APP_ACTIVE, 1, 0, 1},
+      {APP_NONE, 1, 0, 0},     {APP_DESTROYED, 1, 0, 0}, {APP_ACTIVE, 1, 0, 1},
       {APP_INACTIVE, 0, 1, 0}, {APP_CLOSING, 1, 0, 1},
   };
   for (const Case& c : cases) {
@@ -89,9 +89,12 @@ TEST(AppBase, SwallowsTheSystemMenuIconAndTheScreenSaver) {
     intptr_t result;
   };
   const Case cases[] = {
-      {kWmNcLButtonDown, kHtSysMenu, 1}, {kWmNcLButtonDblClk, kHtSysMenu, 1},
-      {kWmNcLButtonDown, 2, 0},          {kWmSysCommand, kScScreenSave, 1},
-      {kWmSysCommand, kScScreenSave | 2, 1}, {kWmSysCommand, kScMinimize, 0},
+      {kWmNcLButtonDown, kHtSysMenu, 1},
+      {kWmNcLButtonDblClk, kHtSysMenu, 1},
+      {kWmNcLButtonDown, 2, 0},
+      {kWmSysCommand, kScScreenSave, 1},
+      {kWmSysCommand, kScScreenSave | 2, 1},
+      {kWmSysCommand, kScMinimize, 0},
       {kWmSysKeyUp, kVkMenu, 0},
   };
   HeadlessEngine e;

@@ -30,7 +30,7 @@ TEST(FrameBody, TheScriptStepsOnEverySecondFrame) {
 TEST(FrameBody, RunAgainRepeatsTheStepWithinTheFrame) {
   struct Case {
     const char* name;
-    int requestsAgain;                     // steps that set runAgain
+    int requestsAgain;                    // steps that set runAgain
     std::function<void(CVomBase&)> also;  // what the step does besides
     int expectedSteps;
   };

@@ -83,8 +83,8 @@ TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
       "at 11 key-up Left Shift\n"
       "at 12 key-up Left Ctrl\n",
       30);
-  EXPECT_EQ(lines, (Lines{"input: key 128", "input: ok-press", "input: ok-release",
-                          "input: key 256"}));
+  EXPECT_EQ(lines,
+            (Lines{"input: key 128", "input: ok-press", "input: ok-release", "input: key 256"}));
   EXPECT_EQ(run.app.vom->skipState, 1) << "a skip the Ctrl started returns to allowed";
 }
 

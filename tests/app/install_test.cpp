@@ -57,7 +57,8 @@ TEST(PathHolder, APathPastThePlatformLimitLeavesTheHolderUnchanged) {
   PathHolder p;
   p.Set("/a/file.txt");
   // Up to the limit exactly is fine; one more byte is refused.
-  const std::string fits(kMaxPathLength - std::string("/a/").size() - 1 - std::string("file.txt").size(), 'x');
+  const std::string fits(
+      kMaxPathLength - std::string("/a/").size() - 1 - std::string("file.txt").size(), 'x');
   EXPECT_EQ(p.AppendFolder(fits), 1);
   EXPECT_EQ(p.Full().size(), kMaxPathLength);
   const std::string before = p.Full();
@@ -119,7 +120,9 @@ TEST(InstallPaths, SetupFileProblemsAreShownAndTheGameFolderIsUsed) {
   const Case cases[] = {
       {"no setup file", nullptr, false, {"[VOM] 初期化ファイルが開けませんでした。"}},
       {"no key", "[Reg]\n", false, {"[VOM] 初期化ファイルのレジストリ指定で失敗しました。"}},
-      {"key 0", "[Reg]\nSubKey=0\n", false,
+      {"key 0",
+       "[Reg]\nSubKey=0\n",
+       false,
        {"[VOM] 初期化ファイルのレジストリ指定で失敗しました。"}},
       {"store unusable", "[Reg]\nSubKey=ShioriTest\n", true, {}},
   };

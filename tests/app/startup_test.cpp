@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/window.h"
+#include "res/arc_writer.h"
 #include "input/key_manager.h"
 #include "tests/app/engine_fixture.h"
 
@@ -35,6 +37,17 @@ TEST(Startup, BuildsTheShellAndShowsTheWindowWithTheHookChain) {
   EXPECT_EQ(e.app.keyManager->PendingWheel(), static_cast<int>(platform::MakeWParam(0, 120)));
 }
 
+TEST(Startup, OpensTheGamesArchivesAndFindsItsResources) {
+  HeadlessEngine e;
+  const auto archive = BuildArchive({{"BG01.BMP", {'B', 'M', 1, 2}}});
+  std::ofstream(e.game.path + "/grp.aos", std::ios::binary)
+      .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+  ASSERT_EQ(Startup(e.app), 1);
+  EXPECT_TRUE(e.app.vom->resources.archive(ArcKind::kGrp).IsOpen());
+  EXPECT_FALSE(e.app.vom->resources.archive(ArcKind::kScr).IsOpen());
+  EXPECT_EQ(e.app.vom->resources.LoadGraphicFile("bg01.bmp"), (std::vector<uint8_t>{'B', 'M', 1, 2}));
+}
+
 TEST(Startup, ChoosesTheClockFromTheTimerResolution) {
   struct Case {
     uint32_t minPeriod;
@@ -57,8 +70,7 @@ TEST(Startup, AProcessorCheckOutOfRangeIsReportedAndStartUpGoesOn) {
   HeadlessEngine e;
   e.backend.faults().Fail("startup.cpuid");
   ASSERT_EQ(Startup(e.app), 1);
-  EXPECT_EQ(e.backend.boxes().Lines(),
-            std::vector<std::string>{"[VOM] CPUID調査に失敗しました。"});
+  EXPECT_EQ(e.backend.boxes().Lines(), std::vector<std::string>{"[VOM] CPUID調査に失敗しました。"});
   EXPECT_EQ(e.app.processorFlags[1], 0);
 }
 
@@ -84,8 +96,8 @@ TEST(Startup, EachFailedStepReportsAndTearsDown) {
        true},
       {"display", [](Backend& b) { b.display().FailOpen(true); },
        "DirectDrawクラスの初期化に失敗しました。", true},
-      {"keys object", fault("startup.key-manager"),
-       "キーマネージャークラスの作成に失敗しました。", true},
+      {"keys object", fault("startup.key-manager"), "キーマネージャークラスの作成に失敗しました。",
+       true},
       {"input system", [](Backend& b) { b.input().FailOpen(platform::kInputNoSystem); },
        "キーマネージャークラスの初期化に失敗しました。", true,
        "[CKeyManagerクラス] Direct Input Class の作成に失敗しました。"},

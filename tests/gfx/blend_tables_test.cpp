@@ -15,8 +15,7 @@ TEST(BlendTables, FollowTheirDefiningFormulas) {
   for (int a = 0; a < 256; ++a)
     for (int b = 0; b < 256; ++b)
       for (int c : {0, 1, 77, 128, 254, 255}) {
-        const int expected =
-            std::min(255, b * (a + 1) / 256 + c * (255 - a + 1) / 256);
+        const int expected = std::min(255, b * (a + 1) / 256 + c * (255 - a + 1) / 256);
         ASSERT_EQ(tables.Blend(a, b, c), expected) << a << " " << b << " " << c;
       }
   // The ends: full opacity gives the source, none the destination (nearly: the

@@ -26,10 +26,10 @@ struct Keys {
   CKeyManager keys;
 };
 
-constexpr uint32_t kAllCodes[] = {KEY_OK,     KEY_CANCEL,   KEY_UP,   KEY_DOWN, KEY_LEFT,
-                                  KEY_RIGHT,  KEY_SHIFT,    KEY_CTRL, KEY_PAGEUP,
-                                  KEY_PAGEDOWN, KEY_HOME,   KEY_END,  KEY_WHEEL, KEY_Z,
-                                  KEY_X,      KEY_C,        KEY_V};
+constexpr uint32_t kAllCodes[] = {KEY_OK,    KEY_CANCEL, KEY_UP,    KEY_DOWN,   KEY_LEFT,
+                                  KEY_RIGHT, KEY_SHIFT,  KEY_CTRL,  KEY_PAGEUP, KEY_PAGEDOWN,
+                                  KEY_HOME,  KEY_END,    KEY_WHEEL, KEY_Z,      KEY_X,
+                                  KEY_C,     KEY_V};
 
 TEST(KeyManager, EveryCodeIsHeldByItsKeysAndNothingElse) {
   struct Case {
@@ -40,11 +40,20 @@ TEST(KeyManager, EveryCodeIsHeldByItsKeysAndNothingElse) {
   const Case cases[] = {
       {KEY_OK, {0x1C, 0x9C}, platform::kLeftButton},
       {KEY_CANCEL, {0x39}, platform::kRightButton},
-      {KEY_UP, {0xC8, 0x48}},     {KEY_DOWN, {0xD0, 0x50}},   {KEY_LEFT, {0xCB, 0x4B}},
-      {KEY_RIGHT, {0xCD, 0x4D}},  {KEY_SHIFT, {0x36, 0x2A}},  {KEY_CTRL, {0x9D, 0x1D}},
-      {KEY_PAGEUP, {0xC9}},       {KEY_PAGEDOWN, {0xD1}},     {KEY_HOME, {0xC7}},
-      {KEY_END, {0xCF}},          {KEY_Z, {0x2C}},            {KEY_X, {0x2D}},
-      {KEY_C, {0x2E}},            {KEY_V, {0x2F}},
+      {KEY_UP, {0xC8, 0x48}},
+      {KEY_DOWN, {0xD0, 0x50}},
+      {KEY_LEFT, {0xCB, 0x4B}},
+      {KEY_RIGHT, {0xCD, 0x4D}},
+      {KEY_SHIFT, {0x36, 0x2A}},
+      {KEY_CTRL, {0x9D, 0x1D}},
+      {KEY_PAGEUP, {0xC9}},
+      {KEY_PAGEDOWN, {0xD1}},
+      {KEY_HOME, {0xC7}},
+      {KEY_END, {0xCF}},
+      {KEY_Z, {0x2C}},
+      {KEY_X, {0x2D}},
+      {KEY_C, {0x2E}},
+      {KEY_V, {0x2F}},
   };
   Keys k;
   auto& input = k.backend.input();
@@ -102,8 +111,8 @@ TEST(KeyManager, AButtonCountsOnlyInsideTheMouseArea) {
   };
   Keys k;
   auto& input = k.backend.input();
-  for (const Case c : {Case{{0, 0}, 1}, Case{{1280, 720}, 1}, Case{{1281, 5}, 0},
-                       Case{{5, -1}, 0}, Case{{640, 721}, 0}}) {
+  for (const Case c : {Case{{0, 0}, 1}, Case{{1280, 720}, 1}, Case{{1281, 5}, 0}, Case{{5, -1}, 0},
+                       Case{{640, 721}, 0}}) {
     input.MovePointer(c.at);
     input.SetButton(platform::kLeftButton, true);
     EXPECT_EQ(k.keys.IsPressed(KEY_OK), c.held) << c.at.x << "," << c.at.y;
@@ -127,8 +136,8 @@ TEST(PointerGlide, AxisStepsCoverAboutHalfTheDistance) {
     int current, target, next;
   };
   const Case cases[] = {
-      {0, 100, 46},  {46, 100, 71}, {98, 100, 100}, {100, 0, 54},
-      {0, -3, -1},   {0, 2, 2},     {5, 5, 5},      {-100, 100, -7},
+      {0, 100, 46}, {46, 100, 71}, {98, 100, 100}, {100, 0, 54},
+      {0, -3, -1},  {0, 2, 2},     {5, 5, 5},      {-100, 100, -7},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GlideAxis(c.current, c.target), c.next) << c.current << "->" << c.target;

@@ -97,15 +97,16 @@ TEST(MessageBox, AnswersWithTheDefaultButton) {
     uint32_t flags;
     int answer;
   };
-  for (const Case c : {Case{kMbOk, kIdOk}, Case{kMbOkCancel, kIdOk},
-                       Case{kMbOkCancel | kMbDefButton2, kIdCancel}, Case{kMbYesNo, kIdYes},
-                       Case{kMbYesNo | kMbDefButton2 | kMbIconQuestion, kIdNo}}) {
+  for (const Case c :
+       {Case{kMbOk, kIdOk}, Case{kMbOkCancel, kIdOk}, Case{kMbOkCancel | kMbDefButton2, kIdCancel},
+        Case{kMbYesNo, kIdYes}, Case{kMbYesNo | kMbDefButton2 | kMbIconQuestion, kIdNo}}) {
     EXPECT_EQ(DefaultAnswer(c.flags), c.answer) << c.flags;
   }
   HeadlessMessageBox boxes;
   boxes.SetEcho(false);
   // "確認" / "一行目\n二行目" in code page 932.
-  boxes.Show(nullptr, "\x88\xEA\x8D\x73\x96\xDA\n\x93\xF1\x8D\x73\x96\xDA", "\x8A\x6D\x94\x46", kMbOk);
+  boxes.Show(nullptr, "\x88\xEA\x8D\x73\x96\xDA\n\x93\xF1\x8D\x73\x96\xDA", "\x8A\x6D\x94\x46",
+             kMbOk);
   EXPECT_EQ(boxes.Lines(), std::vector<std::string>{"[確認] 一行目\\n二行目"});
 }
 
@@ -115,12 +116,11 @@ TEST(TextEncoding, ConvertsCodePage932BothWays) {
     std::string utf8;
   };
   const Case cases[] = {
-      {"abc", "abc"},
-      {"\x82\xA0", "あ"},
-      {"\x81\x60", "～"},       // the wave dash as Windows maps it
-      {"\x5C", "\\"},           // a backslash, not a yen sign
-      {"\x87\x40", "①"},        // NEC extension
-      {"\xB1", "ｱ"},            // half-width katakana
+      {"abc", "abc"},     {"\x82\xA0", "あ"},
+      {"\x81\x60", "～"},  // the wave dash as Windows maps it
+      {"\x5C", "\\"},      // a backslash, not a yen sign
+      {"\x87\x40", "①"},   // NEC extension
+      {"\xB1", "ｱ"},       // half-width katakana
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SjisToUtf8(c.sjis), c.utf8);

@@ -83,7 +83,7 @@ TEST(FileLookup, FindsEachPartIgnoringCase) {
       {"GRP\\sub\\Bg01.BMP", root + "/grp/Sub/bg01.bmp"},
       {"grp/Sub/bg01.bmp", root + "/grp/Sub/bg01.bmp"},
       {"grp/exact.bmp", root + "/grp/exact.bmp"},  // an exact match wins
-      {"grp/EXACT.bmp", root + "/grp/exact.BMP"},   // else the first by name
+      {"grp/EXACT.bmp", root + "/grp/exact.BMP"},  // else the first by name
       {"grp/missing.bmp", std::nullopt},
       {"grp/../grp/exact.bmp", std::nullopt},
   };

@@ -10,7 +10,8 @@ namespace shiori::platform {
 namespace {
 
 struct RecordingHook : IWinHook {
-  RecordingHook(std::string n, intptr_t r, std::vector<std::string>& l) : name(std::move(n)), result(r), log(l) {}
+  RecordingHook(std::string n, intptr_t r, std::vector<std::string>& l)
+      : name(std::move(n)), result(r), log(l) {}
   intptr_t OnMessage(IWindow*, uint32_t, uintptr_t, intptr_t) override {
     log.push_back(name);
     if (action) action();
