@@ -16,7 +16,8 @@ constexpr int32_t kIntType = '%';
 std::optional<std::vector<uint8_t>> BuildReadMarksFile(const std::vector<ReadMark>& marks) {
   UnitWriter out;
   for (const ReadMark& m : marks) {
-    if (m.key.find('\0') != std::string::npos) return std::nullopt;
+    // An empty key would be stored as the zero unit that ends the list.
+    if (m.key.empty() || m.key.find('\0') != std::string::npos) return std::nullopt;
     out.PaddedString(m.key);
     out.Int(kIntType);
     out.Int(m.line);
@@ -39,6 +40,7 @@ std::string ParseReadMarksFile(std::span<const uint8_t> bytes, std::vector<ReadM
     ReadMark m;
     if (!in.Until(0, in.Left(), m.key) || !in.Skip((m.key.size() + 4) / kUnit))
       return "has a key running past its end" + at;
+    if (m.key.empty()) return "has an empty key" + at;
     int32_t type = 0;
     if (!in.Int(type) || !in.Int(m.line)) return "is cut short in a record" + at;
     if (type != kIntType) return "has a record of type " + std::to_string(type) + at;

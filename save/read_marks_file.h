@@ -17,8 +17,9 @@ inline constexpr char kReadMarksFileName[] = "readal.dat";
 // The engine builds the file in a buffer of this size.
 inline constexpr size_t kReadMarksFileMax = 256 * 1024;
 
-// The file's bytes; nothing when the store cannot be stored: above 256 KiB
-// or a key holding a NUL.
+// The file's bytes; nothing when the store cannot be stored: above 256 KiB,
+// or a key that is empty or holds a NUL. (A key made by ReadMarkKey always
+// has its two commas.)
 std::optional<std::vector<uint8_t>> BuildReadMarksFile(const std::vector<ReadMark>& marks);
 // Takes a file's bytes into `marks`; the reason when they are refused
 // (`marks` is then untouched). An empty file is an empty store.

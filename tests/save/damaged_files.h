@@ -52,6 +52,8 @@ inline std::vector<DamagedFile> DamagedFiles() {
       {"readal.dat without the zero unit", "readal.dat", record},
       {"key running past the file", "readal.dat", ImageBuilder().Text("A,B,C").Take()},
       {"record cut short", "readal.dat", ImageBuilder().Text("A,B,").Unit(0).Unit(37).Take()},
+      {"record with an empty key", "readal.dat",
+       ImageBuilder().Raw({0, 1, 0, 0}).Unit(37).Unit(1).Unit(0).Take()},
       {"record of another type", "readal.dat",
        ImageBuilder().Text("A,B,").Unit(0).Unit(33).Unit(1).Unit(0).Take()},
       {"readal.dat over 256 KiB", "readal.dat",

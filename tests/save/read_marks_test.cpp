@@ -107,13 +107,14 @@ TEST(ReadMarksFile, WriterRefusesWhatCouldNotBeReadBack) {
   ReadMarks marks;
   ASSERT_TRUE(SaveReadMarks(dir.Folder(), marks, nullptr));
   const Bytes before = *dir.Read("readal.dat");
-  for (const auto& refused : {sized(262132), std::vector<ReadMark>{{std::string("a\0b", 3), 1}}}) {
+  for (const auto& refused : {sized(262132), std::vector<ReadMark>{{std::string("a\0b", 3), 1}},
+                              std::vector<ReadMark>{{"", 1}}}) {
     EXPECT_FALSE(BuildReadMarksFile(refused));
     marks.Replace(refused);
     EXPECT_FALSE(SaveReadMarks(dir.Folder(), marks, nullptr));
     EXPECT_EQ(dir.Read("readal.dat"), before);
   }
-  EXPECT_EQ(dir.Boxes(), std::vector<std::string>(2, "[確認] 既読情報のセーブに失敗しました。"));
+  EXPECT_EQ(dir.Boxes(), std::vector<std::string>(3, "[確認] 既読情報のセーブに失敗しました。"));
 }
 
 }  // namespace
