@@ -9,15 +9,6 @@ int CurrentDisplayMode(const CAppBase& app) {
   return app.vom ? app.vom->presenter.displayMode : kModeWindow;
 }
 
-DisplayGeometry CurrentGeometry(const CAppBase& app) {
-  DisplayGeometry g;
-  if (!app.vom) return g;
-  g.mode = app.vom->presenter.displayMode;
-  g.offsetX = app.vom->presenter.offsetX;
-  g.offsetY = app.vom->presenter.offsetY;
-  return g;
-}
-
 bool IsFullScreenMode(int mode) {
   return mode == kModeFullScaled || mode == kModeFullCentred;
 }

@@ -2,14 +2,10 @@
 // and the program's menu commands.
 #pragma once
 
-#include "input/display_mapping.h"
-
 namespace shiori {
 
 class CAppBase;
 
-// Where the 1280 x 720 picture is on the window now (pointer mapping).
-DisplayGeometry CurrentGeometry(const CAppBase& app);
 
 // Changes the display mode; nothing happens when it is already current.
 void SetDisplayMode(CAppBase& app, int mode);

@@ -143,7 +143,9 @@ int Startup(CAppBase& app) {
     return 0;
   }
   if (!app.vom->Initialise(app.keyManager, app.window)) return 0;
-  app.keyManager->geometry = [&app] { return CurrentGeometry(app); };
+  Presenter& presenter = app.vom->presenter;
+  app.keyManager->clientToVirtual = [&presenter](Point p) { return presenter.ClientToVirtual(p); };
+  app.keyManager->virtualToClient = [&presenter](Point p) { return presenter.VirtualToClient(p); };
 
   // 16. The hook order is the application, the engine, the key manager.
   app.window->Hooks().Add(app.vom);

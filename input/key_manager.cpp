@@ -134,7 +134,7 @@ int CKeyManager::IsPressed(uint32_t code, Point* position) {
 }
 
 Point CKeyManager::ClientToVirtualPoint(Point client) const {
-  return ClientToVirtual(geometry ? geometry() : DisplayGeometry{}, client);
+  return clientToVirtual ? clientToVirtual(client) : client;
 }
 
 Point CKeyManager::CursorToVirtual() const {
@@ -142,13 +142,13 @@ Point CKeyManager::CursorToVirtual() const {
 }
 
 void CKeyManager::WarpCursor(Point virt) {
-  const Point client = VirtualToClient(geometry ? geometry() : DisplayGeometry{}, virt);
+  const Point client = virtualToClient ? virtualToClient(virt) : virt;
   pointer_ = client;
   platform_.input->WarpPointer(client);
 }
 
 void CKeyManager::GlideCursor(Point virt) {
-  const Point client = VirtualToClient(geometry ? geometry() : DisplayGeometry{}, virt);
+  const Point client = virtualToClient ? virtualToClient(virt) : virt;
   if (glideEnabled != 1 || !platform_.window->IsActive()) return;
   mouse_->Begin(platform_.input->PointerPosition(), client);
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include "input/display_mapping.h"
 #include "input/key_codes.h"
 #include "input/mouse_glide.h"
 #include "platform/platform.h"
@@ -64,8 +63,11 @@ class CKeyManager : public platform::IWinHook {
   int PendingWheel() const { return pendingWheel_; }
   void ClearWheel() { pendingWheel_ = 0; }
 
-  // Where the picture is on the window; the display-mode code provides it.
-  std::function<DisplayGeometry()> geometry;
+  // Pointer mapping between the window's client area and the 1280 x 720
+  // virtual screen for the display mode of the moment; the presenter
+  // provides it. Unset, the two are the same.
+  std::function<platform::Point(platform::Point)> clientToVirtual;
+  std::function<platform::Point(platform::Point)> virtualToClient;
   int glideEnabled = 1;
   int okHeld = 0;
   int cancelHeld = 0;

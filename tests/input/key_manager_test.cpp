@@ -178,41 +178,10 @@ TEST(PointerGlide, DisabledOrInactiveOnlyConverts) {
   EXPECT_FALSE(k.keys.Mouse().Gliding());
 }
 
-TEST(DisplayMapping, ConvertsForTheThreeModes) {
-  struct Case {
-    const char* name;
-    DisplayGeometry g;
-    Point client;
-    Point virt;
-  };
-  // Mode 1 pictures as the scaled presenter fits them on each monitor.
-  const Case cases[] = {
-      {"window", {0}, {100, 200}, {100, 200}},
-      {"1920x1080", {1, 0, 0, 1920, 1080}, {960, 540}, {640, 360}},
-      {"1920x1080 corner", {1, 0, 0, 1920, 1080}, {1919, 1079}, {1279, 719}},
-      {"1920x1200", {1, 0, 60, 1920, 1080}, {960, 600}, {640, 360}},
-      {"1280x1024", {1, 0, 152, 1280, 720}, {640, 512}, {640, 360}},
-      {"offsets", {2, 0, 0, 0, 0, 320, 180}, {330, 190}, {10, 10}},
-  };
-  for (const Case& c : cases) {
-    const Point v = ClientToVirtual(c.g, c.client);
-    EXPECT_EQ(v.x, c.virt.x) << c.name;
-    EXPECT_EQ(v.y, c.virt.y) << c.name;
-  }
-  // And back: the centre of the 1920 x 1080 monitor, the offsets of mode 2.
-  const Point centre = VirtualToClient({1, 0, 0, 1920, 1080}, {640, 360});
-  EXPECT_EQ(centre.x, 960);
-  EXPECT_EQ(centre.y, 540);
-  const Point shifted = VirtualToClient({2, 0, 0, 0, 0, 320, 180}, {10, 10});
-  EXPECT_EQ(shifted.x, 330);
-  EXPECT_EQ(shifted.y, 190);
-  // Truncation toward zero left of a letterboxed picture.
-  EXPECT_EQ(ClientToVirtual({1, 0, 152, 1280, 720}, {0, 0}).y, -152);
-}
-
-TEST(KeyManager, WarpUsesTheCurrentDisplayGeometry) {
+TEST(KeyManager, WarpUsesTheCurrentDisplayMapping) {
   Keys k;
-  k.keys.geometry = [] { return DisplayGeometry{2, 0, 0, 0, 0, 320, 180}; };
+  k.keys.clientToVirtual = [](Point p) { return Point{p.x - 320, p.y - 180}; };
+  k.keys.virtualToClient = [](Point p) { return Point{p.x + 320, p.y + 180}; };
   k.keys.WarpCursor({100, 50});
   EXPECT_EQ(k.backend.input().PointerPosition().x, 420);
   EXPECT_EQ(k.backend.input().PointerPosition().y, 230);
