@@ -40,7 +40,7 @@ bool IsPlainEscape(uint8_t b) {
 LineReader::LineReader(std::span<const uint8_t> text, int textMode, ScriptReporter& reporter)
     : text_(text.data()), end_(text.size()), textMode_(textMode), reporter_(reporter) {
   // The text ends at its first NUL, as the engine's text always has.
-  if (const void* nul = std::memchr(text_, 0, end_)) {
+  if (const void* nul = end_ > 0 ? std::memchr(text_, 0, end_) : nullptr) {
     end_ = static_cast<size_t>(static_cast<const uint8_t*>(nul) - text_);
   }
 }
