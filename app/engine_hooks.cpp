@@ -7,9 +7,6 @@
 namespace shiori {
 
 // ---- Settings files, menu, fonts.
-void CVomBase::LoadSystemSettings() {}
-void CVomBase::LoadGlobals() {}
-void CVomBase::LoadReadMarks() {}
 void CVomBase::LoadMenu() {}
 void CVomBase::CollectFonts() {}
 void CVomBase::PrepareSaveCaptions() {}
@@ -25,9 +22,6 @@ void CVomBase::ScriptResetStep() {
 }
 void CVomBase::ScriptRunStep() {}
 
-// ---- Persistent files.
-void CVomBase::SaveReadMarks() {}
-void CVomBase::SaveSystemSettings() {}
 
 // ---- Screens and the display.
 void CVomBase::InitialiseSaveScreen() {}

@@ -37,10 +37,13 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
     return 0;
   }
 
-  keyManager->glideEnabled = 1;
+  keyManager->glideEnabled = settings.pointerGlide;
+  contentVariant = settings.contentVariant;
   ApplyContentVariant();
 
   changedRects.clear();
+  // The globals are read again once everything else is in place.
+  LoadGlobals();
   quitRequested = 0;
   return 1;
 }

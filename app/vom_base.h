@@ -18,6 +18,9 @@
 #include "platform/geometry.h"
 #include "platform/win_hook.h"
 #include "res/resource_lookup.h"
+#include "save/global_file.h"
+#include "save/read_marks.h"
+#include "save/save_folder.h"
 #include "save/system_settings.h"
 
 namespace shiori {
@@ -110,6 +113,11 @@ class CVomBase : public platform::IWinHook {
     std::string title;  // Shift-JIS
   } startup;
   SystemSettings settings;
+  // The message text's size now (the settings' size until a script changes it).
+  int currentTextSize = 20;
+  // The persistent script globals and the read-already marks.
+  save::GlobalList globals;
+  save::ReadMarks readMarks;
   uint32_t lastTick = 0;
   int contentVariant = 0;
   uint32_t lastPumpEnd = 0;
@@ -143,11 +151,17 @@ class CVomBase : public platform::IWinHook {
   // The first mounted disc that holds `name` (found ignoring case): its path.
   std::string FindOnDisc(const std::string& name) const;
 
+  // The persistent files in the save folder (each shows its own message on failure).
+  save::SaveFolder PersistentFolder();
+  void LoadSystemSettings();
+  void SaveSystemSettings();
+  void LoadGlobals();
+  void SaveGlobals();
+  void LoadReadMarks();
+  void SaveReadMarks();
+
   // ---- Work that belongs to subsystems still to come. Each is called from
   // its place in the start-up, frame and teardown order and does nothing yet.
-  void LoadSystemSettings();
-  void LoadGlobals();
-  void LoadReadMarks();
   void LoadMenu();
   void CollectFonts();
   void PrepareSaveCaptions();
@@ -159,9 +173,6 @@ class CVomBase : public platform::IWinHook {
   void FreeScriptAndSceneTables();
   void ScriptResetStep();
   void ScriptRunStep();
-  // Persistent files.
-  void SaveReadMarks();
-  void SaveSystemSettings();
   // Screens and display.
   void InitialiseSaveScreen();
   void InitialiseMovieScreen();

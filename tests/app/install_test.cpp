@@ -7,6 +7,7 @@
 #include "app/path_holder.h"
 #include "app/setup_file.h"
 #include "app/startup.h"
+#include "save/system_file.h"
 #include "tests/app/engine_fixture.h"
 
 namespace shiori {
@@ -224,7 +225,7 @@ TEST(SaveFolder, AFolderThatCannotBeMadeIsShown) {
   WriteFile(e.game.path + "/blocker", "a file where the folder should go");
   e.app.options.saveDir = e.game.path + "/blocker/save";
   ASSERT_EQ(e.Start(), 1) << "saving fails later; start-up goes on";
-  ASSERT_EQ(e.backend.boxes().Lines().size(), 1u);
+  ASSERT_GE(e.backend.boxes().Lines().size(), 1u);
   EXPECT_EQ(e.backend.boxes().Lines()[0],
             "[エラー] 指定のフォルダ " + e.game.path + "/blocker/save が作成できません。");
 }
@@ -246,13 +247,15 @@ TEST(StartupChecks, DisplayRules) {
   for (const Case& c : cases) {
     Installed e;
     e.backend.display().SetDesktop(c.desktop);
-    // The saved mode comes from the settings file; set it the way loading would.
+    // The saved mode comes from the settings file.
+    fs::create_directories(e.game.path + "/save");
+    SystemSettings saved;
+    saved.displayMode = c.savedMode;
+    ASSERT_TRUE(save::SaveSystemSettings({e.game.path + "/save", e.backend.boxes()}, saved));
     EXPECT_EQ(e.Start(), c.started);
     ASSERT_NE(e.app.vom, nullptr);
     EXPECT_EQ(e.backend.boxes().Lines(), c.boxes);
     if (c.started) {
-      e.vom().settings.displayMode = c.savedMode;
-      EXPECT_EQ(e.vom().StartupChecks(), 1);
       EXPECT_EQ(e.vom().settings.displayMode, c.mode);
       EXPECT_EQ(e.vom().startup.screenWidth, c.desktop.width);
     }

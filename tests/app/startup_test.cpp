@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "app/frame_loop.h"
 #include "app/window.h"
 #include "res/arc_writer.h"
 #include "input/key_manager.h"
@@ -157,6 +159,41 @@ TEST(Startup, AMissingScreenIsReportedAndTheEngineRunsOn) {
   EXPECT_EQ(e.backend.boxes().Lines()[0], "[vsライブラリエラー] VirtualScreen生成エラー");
   e.app.vom->presenter.Repaint();  // drawing to a missing screen does nothing
   EXPECT_EQ(e.backend.window().PresentCount(), 0);
+}
+
+}  // namespace
+}  // namespace shiori
+
+namespace shiori {
+namespace {
+
+TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
+  testing::GameFolder game;
+  auto run = [&](std::function<void(CVomBase&)> change) {
+    platform::headless::HeadlessBackend backend(testing::HeadlessEngine::Quiet());
+    CAppBase app(backend.platform(), testing::OptionsFor(game));
+    app.options.frameLimit = 3;
+    EXPECT_EQ(Startup(app), 1);
+    const int speed = app.vom->settings.textSpeed;
+    if (change) change(*app.vom);
+    MainLoop(*app.vom);
+    FinalTeardown(app);
+    return std::pair(speed, backend.boxes().Lines());
+  };
+  // First start: defaults, and the files appear at shutdown.
+  auto [first, boxes] = run([](CVomBase& v) { v.settings.textSpeed = 5; });
+  EXPECT_EQ(first, 3);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(std::filesystem::file_size(game.path + "/save/system.dat"), 1292u);
+  EXPECT_TRUE(std::filesystem::exists(game.path + "/save/readal.dat"));
+  // The next start reads what the last one wrote.
+  EXPECT_EQ(run(nullptr).first, 5);
+  // A damaged settings file: shown, the defaults used, the file kept aside.
+  std::ofstream(game.path + "/save/system.dat", std::ios::binary | std::ios::trunc) << "short";
+  auto [third, damaged] = run(nullptr);
+  EXPECT_EQ(third, 3);
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(game.path + "/save/system.dat.bad"));
 }
 
 }  // namespace

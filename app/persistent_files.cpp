@@ -1,0 +1,35 @@
+// The engine core's side of the persistent files: the player's settings, the
+// persistent script globals and the read-already marks, all in the save folder.
+#include "app/app_base.h"
+#include "app/vom_base.h"
+#include "app/window.h"
+#include "save/global_file.h"
+#include "save/read_marks_file.h"
+#include "save/system_file.h"
+
+namespace shiori {
+
+save::SaveFolder CVomBase::PersistentFolder() {
+  const std::string dir =
+      app.options.saveDir.empty() ? exePath.Folder() + "save" : app.options.saveDir;
+  return {dir, *app.platform.messageBox, window ? window->Handle() : nullptr};
+}
+
+void CVomBase::LoadSystemSettings() {
+  save::LoadSystemSettings(PersistentFolder(), settings, currentTextSize);
+}
+
+void CVomBase::SaveSystemSettings() { save::SaveSystemSettings(PersistentFolder(), settings); }
+
+void CVomBase::LoadGlobals() { save::LoadGlobals(PersistentFolder(), globals); }
+
+void CVomBase::SaveGlobals() { save::SaveGlobals(PersistentFolder(), globals); }
+
+void CVomBase::LoadReadMarks() { save::LoadReadMarks(PersistentFolder(), readMarks); }
+
+void CVomBase::SaveReadMarks() {
+  // The interpreter's current position is recorded with the marks once it exists.
+  save::SaveReadMarks(PersistentFolder(), readMarks, nullptr);
+}
+
+}  // namespace shiori
