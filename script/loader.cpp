@@ -90,6 +90,7 @@ int ScriptEngine::LoadScript(std::string_view stem, std::string_view label) {
 
 void ScriptEngine::BuildLines(std::span<const uint8_t> text) {
   FreeList(lineList);
+  lineIndex_.clear();
   FreeList(labelList);
   FreeList(localLabelList);
   physicalLines.clear();
@@ -111,7 +112,7 @@ void ScriptEngine::BuildLines(std::span<const uint8_t> text) {
       continue;
     }
     NumberName number(n);
-    AppendString(lineList, number.view, lineBuffer_);
+    lineIndex_.push_back(AppendString(lineList, number.view, lineBuffer_));
     physicalLines.push_back(reader.lineStart());
     ++storedLines_;
     if (StartsWith(lineBuffer_, "::")) {
@@ -127,7 +128,7 @@ void ScriptEngine::BuildLines(std::span<const uint8_t> text) {
   // with the line the interpreter must not pass all the same.
   if (!sawEndLine) {
     NumberName number(n);
-    AppendString(lineList, number.view, "::END");
+    lineIndex_.push_back(AppendString(lineList, number.view, "::END"));
     AppendInt(labelList, "END", n);
     physicalLines.push_back(reader.physicalLine());
   }
@@ -172,7 +173,8 @@ void ScriptEngine::BuildLocalLabels() {
 }
 
 ScriptNode* ScriptEngine::FindLine(int32_t number) const {
-  return FindNode(lineList, NumberName(number).view);
+  if (number < 1 || static_cast<size_t>(number) > lineIndex_.size()) return nullptr;
+  return lineIndex_[static_cast<size_t>(number) - 1];
 }
 
 int32_t ScriptEngine::Evaluate(const char*& cursor) {

@@ -76,7 +76,8 @@ class ScriptEngine {
   // Rebuilds localLabelList from the lines after `currentLine` up to the
   // next section label.
   void BuildLocalLabels();
-  // The node of line `number`, or null.
+  // The node of line `number`, or null: the node FindNode(lineList, "number")
+  // gives, in one step.
   ScriptNode* FindLine(int32_t number) const;
 
   // The evaluators over the root variables and the named constants.
@@ -88,7 +89,9 @@ class ScriptEngine {
 
   // ---- Tables shared by the whole script engine.
   ScriptContext root;
-  ScriptList lineList{true};
+  // Lines are found by number through `lineIndex_` (FindLine) rather than
+  // a name index: the names are the numbers 1, 2, ... in order.
+  ScriptList lineList;
   ScriptList macroList{true};
   ScriptList& labelList = root.labelList;
   ScriptList& localLabelList = root.localLabelList;
@@ -125,6 +128,8 @@ class ScriptEngine {
   // Lines stored by the current build, macro bodies included.
   int32_t storedLines_ = 0;
   std::string lineBuffer_;
+  // lineIndex_[n - 1] is the node of line n.
+  std::vector<ScriptNode*> lineIndex_;
 };
 
 }  // namespace shiori::script

@@ -50,7 +50,10 @@ TEST(LoadScript, NumbersLinesIndexesSectionsAndPositionsAfterTheLabel) {
   EXPECT_EQ(f.Lines(), (Strings{"::START", "%a=1", ":loop", "/はい/いいえ//", "^jp(loop)", "::SUB",
                                 ":inner", "あ\\nい", "::END"}));
   EXPECT_EQ(Labels(f.engine.labelList), (Strings{"START=1", "SUB=6", "END=9"}));
-  EXPECT_EQ(f.engine.FindLine(5)->Name(), "5");
+  // FindLine answers what a scan of the list by name answers.
+  for (int32_t n = -1; n <= 11; ++n) {
+    EXPECT_EQ(f.engine.FindLine(n), FindNode(f.engine.lineList, std::to_string(n))) << n;
+  }
   EXPECT_EQ(f.engine.physicalLines, (std::vector<uint32_t>{2, 3, 4, 5, 7, 8, 9, 10, 12}));
   EXPECT_TRUE(f.engine.sawEndLine);
 
