@@ -8,9 +8,15 @@
 
 namespace shiori::platform {
 
+enum class FileKind { kAny, kRegularFile };
+
 // Resolves `relative` (UTF-8, parts separated by / or \) under `root`, part by
-// part: an exact match wins, else the first entry (in name order) that equals
-// it ignoring ASCII case. nullopt when some part does not exist.
-std::optional<std::string> FindCaseInsensitive(const std::string& root, std::string_view relative);
+// part, matching each part ignoring ASCII case: the exact name first, then the
+// others in byte order. On a case-sensitive file system `Grp` and `grp` may
+// both exist, so every folder that matches is tried. A path that is absolute
+// or climbs out of `root` ("..") names nothing; nothing is cached, so files
+// added or removed meanwhile are seen at the next lookup.
+std::optional<std::string> FindCaseInsensitive(const std::string& root, std::string_view relative,
+                                               FileKind kind = FileKind::kAny);
 
 }  // namespace shiori::platform

@@ -1,7 +1,8 @@
 #include "platform/key_table.h"
 
+#include "platform/ascii.h"
+
 #include <array>
-#include <cctype>
 
 namespace shiori::platform {
 namespace {
@@ -105,15 +106,6 @@ constexpr std::array kKeys = {
     KeyName{0xD3, "Delete"},
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 std::span<const KeyName> KeyTable() {
@@ -122,7 +114,7 @@ std::span<const KeyName> KeyTable() {
 
 std::optional<uint8_t> ScanCodeFromName(std::string_view name) {
   for (const KeyName& k : kKeys)
-    if (SameIgnoringCase(k.name, name)) return k.scanCode;
+    if (EqualIgnoringAsciiCase(k.name, name)) return k.scanCode;
   return std::nullopt;
 }
 

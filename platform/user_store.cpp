@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "platform/text_encoding.h"
 
 namespace shiori::platform {
@@ -24,13 +25,6 @@ std::optional<uint32_t> ParseNumber(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace
@@ -68,11 +62,11 @@ std::optional<FileUserStore::Values> FileUserStore::Read(std::string_view sjisKe
   Values values;
   std::string line;
   while (std::getline(in, line)) {
-    std::string_view l = Trim(line);
+    std::string_view l = TrimSpaces(line);
     if (l.empty() || l.front() == '#' || l.front() == ';') continue;
     const size_t eq = l.find('=');
     if (eq == std::string_view::npos) continue;
-    values[std::string(Trim(l.substr(0, eq)))] = std::string(Trim(l.substr(eq + 1)));
+    values[std::string(TrimSpaces(l.substr(0, eq)))] = std::string(TrimSpaces(l.substr(eq + 1)));
   }
   return values;
 }
