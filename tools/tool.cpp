@@ -3,6 +3,7 @@
 #include "tools/aos_commands.h"
 #include "tools/dat_commands.h"
 #include "tools/huff_commands.h"
+#include "tools/image_commands.h"
 #include "tools/script_commands.h"
 #include "tools/tool_io.h"
 
@@ -22,6 +23,13 @@ constexpr char kHelp[] =
     "Packed files (.cmp images, .scr scripts):\n"
     "  huff encode IN OUT               pack IN\n"
     "  huff decode IN OUT               unpack IN\n"
+    "Pictures (.bmp, .abm, .msk; .cmp is unpacked first):\n"
+    "  image info FILE                  body type, size, frames, groups and sequences\n"
+    "  image to-png FILE OUT.png [--frame K | --sheet]  the 32-bit picture (masks as grey)\n"
+    "  image from-png IN.png OUT --type 32|248|24|8 [--cmp]  248 and 8 get a 256-colour palette\n"
+    "  image anim OUT --type 1|2|3 --frames A.png B.png ... [--seq MODE:F,F,...]...\n"
+    "             [--group FIRST:X,Y,W,H]... [--cmp]  an animation (MODE 2 plays once; type 2:\n"
+    "                                   frames from FIRST on form a group over that rectangle)\n"
     "Scripts (NAME is the stem: START for txt/START.TXT, SCR/START.scr or SCR.AOS START.SCR):\n"
     "  script lines GAMEDIR NAME        the numbered lines the interpreter sees (number TAB text),\n"
     "                                   then label TAB name TAB line and macro TAB name TAB lines\n"
@@ -49,6 +57,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (command == "aos") return RunAosCommand(rest, out, err);
   if (command == "huff") return RunHuffCommand(rest, err);
+  if (command == "image") return RunImageCommand(rest, out, err);
   if (command == "script") return RunScriptCommand(rest, out, err);
   if (command == "dat") return RunDatCommand(rest, out, err);
   return Fail(err, kExitUsage, "unknown command: " + command + " (try: shiori-tool help)");
