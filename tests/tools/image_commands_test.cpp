@@ -206,7 +206,7 @@ TEST(ImageTool, AnimationsOfEveryTypeDecodeToTheirFrames) {
   ASSERT_TRUE(platform::WritePng(smallFile, small.pixels.data(), 2, 2, 8, true));
   const std::string out = work.Path("a2.cmp");
   ToolRun run = Tool({"image", "anim", out, "--type", "2", "--frames", files[0], files[1], files[2],
-                  smallFile, "--group", "1:1,1,2,2", "--group", "3:4,0,2,2", "--cmp"});
+                      smallFile, "--group", "1:1,1,2,2", "--group", "3:4,0,2,2", "--cmp"});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   GraphicRecord r;
   ASSERT_TRUE(DecodeGraphic(r, ReadBack(out), {}));
