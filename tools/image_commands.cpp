@@ -247,8 +247,8 @@ std::optional<std::vector<int>> Numbers(const std::string& text, char first) {
 
 int Anim(const std::vector<std::string>& args, std::ostream& err) {
   if (args.empty()) return Fail(err, kExitUsage, kUsage);
-  AnimationSpec spec;
-  spec.bodyType = 0;
+  AnimationPlan plan;
+  plan.bodyType = 0;
   bool pack = false;
   std::vector<std::string> frameFiles;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -257,32 +257,32 @@ int Anim(const std::vector<std::string>& args, std::ostream& err) {
       pack = true;
     } else if (a == "--type" && i + 1 < args.size()) {
       const std::string& t = args[++i];
-      spec.bodyType = t == "1" ? 1 : t == "2" ? 2 : t == "3" ? 3 : 0;
+      plan.bodyType = t == "1" ? 1 : t == "2" ? 2 : t == "3" ? 3 : 0;
     } else if (a == "--frames") {
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
         frameFiles.push_back(args[++i]);
     } else if (a == "--seq" && i + 1 < args.size()) {
       std::optional<std::vector<int>> v = Numbers(args[++i], ':');
       if (!v || v->size() < 2) return Fail(err, kExitUsage, "--seq takes MODE:F,F,...");
-      spec.sequences.push_back({(*v)[0], std::vector<int>(v->begin() + 1, v->end())});
+      plan.sequences.push_back({(*v)[0], std::vector<int>(v->begin() + 1, v->end())});
     } else if (a == "--group" && i + 1 < args.size()) {
       std::optional<std::vector<int>> v = Numbers(args[++i], ':');
       if (!v || v->size() != 5) return Fail(err, kExitUsage, "--group takes FIRST:X,Y,W,H");
-      spec.groups.push_back({(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]});
+      plan.groups.push_back({(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]});
     } else {
       return Fail(err, kExitUsage, kUsage);
     }
   }
-  if (spec.bodyType == 0) return Fail(err, kExitUsage, "--type must be 1, 2 or 3");
-  if (!spec.groups.empty() && spec.bodyType != 2)
+  if (plan.bodyType == 0) return Fail(err, kExitUsage, "--type must be 1, 2 or 3");
+  if (!plan.groups.empty() && plan.bodyType != 2)
     return Fail(err, kExitUsage, "--group is for type 2 only");
   for (const std::string& f : frameFiles) {
     std::optional<Pixels> p = ReadPngPixels(f, err);
     if (!p) return kExitBadData;
-    spec.frames.push_back(std::move(*p));
+    plan.frames.push_back(std::move(*p));
   }
   std::string error;
-  std::vector<uint8_t> bytes = EncodeAnimation(spec, error);
+  std::vector<uint8_t> bytes = EncodeAnimation(plan, error);
   if (bytes.empty()) return Fail(err, kExitUsage, error);
   return WriteOutput(args[0], std::move(bytes), pack, err);
 }

@@ -299,16 +299,16 @@ EncodedImage EncodeStill(const Pixels& picture, int bodyType) {
   return result;
 }
 
-std::vector<uint8_t> EncodeAnimation(const AnimationSpec& spec, std::string& error) {
+std::vector<uint8_t> EncodeAnimation(const AnimationPlan& plan, std::string& error) {
   auto fail = [&error](std::string why) {
     error = std::move(why);
     return std::vector<uint8_t>{};
   };
-  const int type = spec.bodyType;
-  const size_t n = spec.frames.size();
+  const int type = plan.bodyType;
+  const size_t n = plan.frames.size();
   if (type != 1 && type != 2 && type != 3) return fail("the type must be 1, 2 or 3");
   if (n == 0 || n > 65535) return fail("an animation needs 1 to 65535 frames");
-  const int w = spec.frames[0].width, h = spec.frames[0].height;
+  const int w = plan.frames[0].width, h = plan.frames[0].height;
 
   // Each frame's rectangle in frame 0's picture, and its group.
   struct Placed {
@@ -318,7 +318,7 @@ std::vector<uint8_t> EncodeAnimation(const AnimationSpec& spec, std::string& err
   int groupCount = 1;
   if (type == 2) {
     int previous = 0;
-    for (const GroupSpec& g : spec.groups) {
+    for (const GroupPlan& g : plan.groups) {
       if (g.firstFrame <= previous || g.firstFrame >= static_cast<int>(n))
         return fail("groups must start at increasing frames after frame 0");
       if (g.w <= 0 || g.h <= 0) return fail("a group rectangle needs a width and height");
@@ -329,16 +329,16 @@ std::vector<uint8_t> EncodeAnimation(const AnimationSpec& spec, std::string& err
     }
   }
   for (size_t f = 0; f < n; ++f) {
-    const Pixels& p = spec.frames[f];
+    const Pixels& p = plan.frames[f];
     const bool own = p.width == placed[f].w && p.height == placed[f].h;
     const bool whole = p.width == w && p.height == h;
     if (!own && !whole) return fail("frame " + std::to_string(f) + " is of another size");
   }
 
-  std::vector<SequenceSpec> sequences = spec.sequences;
+  std::vector<SequencePlan> sequences = plan.sequences;
   if (sequences.empty()) {
     for (int g = 0; g < groupCount; ++g) {
-      SequenceSpec s;
+      SequencePlan s;
       for (size_t f = 0; f < n; ++f)
         if (type != 2 || placed[f].group == g) s.frames.push_back(static_cast<int>(f));
       sequences.push_back(s);
@@ -347,7 +347,7 @@ std::vector<uint8_t> EncodeAnimation(const AnimationSpec& spec, std::string& err
   if (type == 2 && static_cast<int>(sequences.size()) < groupCount)
     return fail("type 2 needs a sequence for every group");
   std::vector<uint8_t> block;
-  for (const SequenceSpec& s : sequences) {
+  for (const SequencePlan& s : sequences) {
     if (s.frames.size() > 65535) return fail("a sequence has too many frames");
     AppendU16(block, static_cast<uint32_t>(s.mode & 255) << 8);
     AppendU16(block, static_cast<uint32_t>(s.frames.size()));
@@ -360,7 +360,7 @@ std::vector<uint8_t> EncodeAnimation(const AnimationSpec& spec, std::string& err
 
   std::vector<std::vector<uint8_t>> data(n);
   for (size_t f = 0; f < n; ++f) {
-    const Pixels& p = spec.frames[f];
+    const Pixels& p = plan.frames[f];
     const Placed& r = placed[f];
     std::vector<uint8_t> pixels;
     if (p.width == r.w && p.height == r.h) {

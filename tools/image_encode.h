@@ -37,27 +37,27 @@ EncodedImage EncodeStill(const Pixels& picture, int bodyType);
 // The component runs of `count` pixels (see gfx/decode_run_length.h).
 std::vector<uint8_t> EncodeComponentRuns(const uint8_t* bgra, size_t count);
 
-struct SequenceSpec {
+struct SequencePlan {
   int mode = 0;  // 2 plays once, anything else loops
   std::vector<int> frames;
 };
 
-struct GroupSpec {
+struct GroupPlan {
   int firstFrame = 0;  // frames from here to the next group's first belong to it
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-struct AnimationSpec {
+struct AnimationPlan {
   int bodyType = 1;            // 1, 2 or 3
   std::vector<Pixels> frames;  // types 1, 3: all of one size; type 2: see below
-  std::vector<SequenceSpec> sequences;
+  std::vector<SequencePlan> sequences;
   // Type 2: group 0 is frame 0's whole picture and holds the frames before
   // the first group given here. A frame the size of its group's rectangle
   // is stored as it is; one the size of frame 0 is cut to the rectangle.
-  std::vector<GroupSpec> groups;
+  std::vector<GroupPlan> groups;
 };
 
 // The .abm file, or an empty result and `error` saying why.
-std::vector<uint8_t> EncodeAnimation(const AnimationSpec& spec, std::string& error);
+std::vector<uint8_t> EncodeAnimation(const AnimationPlan& plan, std::string& error);
 
 }  // namespace shiori::tool
