@@ -33,6 +33,10 @@ struct RunOptions {
   uint64_t frameLimit = 0;
   std::string screenshotPath;
   bool trace = false;
+  // Headless introspection: the per-line script trace with the frame loop's
+  // trace lines and counters, and the script variables at exit.
+  std::string traceFile;
+  std::string dumpVarsFile;
   // The program's file name; the registered paths name it.
   std::string exeName = "shiori";
   // The window title (Shift-JIS): the game's name.

@@ -14,13 +14,26 @@ void CVomBase::PrepareSaveCaptions() {}
 // ---- Archives, sound and the script engine.
 void CVomBase::InitialiseSound() {}
 void CVomBase::ShutdownSound() {}
-void CVomBase::InitialiseScriptTables() {}
-void CVomBase::FreeScriptAndSceneTables() {}
-// The reset step hands over to the run step once it has run.
-void CVomBase::ScriptResetStep() {
-  currentStep = [](CVomBase& vom) { vom.ScriptRunStep(); };
-}
-void CVomBase::ScriptRunStep() {}
+// (The script tables and steps are in script_host.cpp.)
+
+// ---- What the interpreter hands on to the displays, screens and sound.
+// A text line: the message window types it (and clears the save switches
+// in text mode 0); until then the run of lines just ends after it.
+void CVomBase::ShowTextLine(std::string_view) {}
+void CVomBase::ShowChoiceBlock(std::string_view) {}
+void CVomBase::SelectMessageWindow(std::string_view) {}
+// An empty line: a line break in text mode 2.
+void CVomBase::TextLineBreak() {}
+// ResetStep: message windows home, choice and auto timer idle, the backlog's
+// pending voice, sprites, buttons and gauges, the four work surfaces.
+void CVomBase::ResetSceneState() {}
+void CVomBase::ResetSoundChannels() {}
+void CVomBase::ClearBacklogAndPendingText() {}
+// `float`: the save, load, gallery, music, endings, quick save and load,
+// configuration and status screens.
+void CVomBase::LaunchSystemScreen(int, int) {}
+void CVomBase::OpenDocument(std::string_view) {}
+void CVomBase::MessageFontChanged() {}
 
 
 // ---- Screens and the display.

@@ -7,7 +7,8 @@ namespace shiori {
 
 const char* UsageText() {
   return "usage: shiori [--game DIR] [--save-dir DIR] [--headless] [--frames N]\n"
-         "              [--screenshot FILE.png] [--input FILE] [--trace] [--version] [--help]\n"
+         "              [--screenshot FILE.png] [--input FILE] [--trace FILE]\n"
+         "              [--dump-vars FILE] [--version] [--help]\n"
          "\n"
          "  --game DIR          the game's folder (default: the folder of this program)\n"
          "  --save-dir DIR      where saves and settings go (default: save inside the game)\n"
@@ -15,7 +16,9 @@ const char* UsageText() {
          "  --frames N          close in order after N frames\n"
          "  --screenshot FILE   write the screen as PNG when the program ends\n"
          "  --input FILE        scripted input for a headless run\n"
-         "  --trace             print what the frame loop did when the program ends\n"
+         "  --trace FILE        write every executed script line and what the frame loop\n"
+         "                      did to FILE when the program ends\n"
+         "  --dump-vars FILE    write the script variables and globals to FILE at exit\n"
          "  --fail POINT        (headless tests) make the named operation fail\n";
 }
 
@@ -39,7 +42,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--trace") {
-      cl.run.trace = true;
+      if (!value(cl.run.traceFile)) return fail("--trace needs a file name");
+    } else if (a == "--dump-vars") {
+      if (!value(cl.run.dumpVarsFile)) return fail("--dump-vars needs a file name");
     } else if (a == "--game") {
       if (!value(cl.run.gameDir)) return fail("--game needs a folder");
     } else if (a == "--save-dir") {

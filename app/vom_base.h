@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ namespace shiori {
 class CAppBase;
 class CKeyManager;
 class CWindow;
+struct ScriptRuntime;
+struct ScriptRuntimeDeleter {
+  void operator()(ScriptRuntime* runtime) const;
+};
 
 // Wait states in which the typing tick must not run.
 inline constexpr uint32_t kWaitTypingBlocked[] = {8, 16, 0x80000000u};
@@ -126,6 +132,31 @@ class CVomBase : public platform::IWinHook {
   uint32_t waitState = 0;
   int skipState = 0;
   int textMode = 0;
+
+  // ---- The script engine (app/script_host.cpp). The interpreter shares
+  // waitState, skipState, textMode, runAgain and stepToggle with the frame
+  // loop; the rest of its state lives in the runtime.
+  std::unique_ptr<ScriptRuntime, ScriptRuntimeDeleter> script;
+  // The persistent globals in the interpreter's form, from and to `globals`.
+  void GlobalsToScript();
+  void GlobalsFromScript();
+  void TakeGlobals();
+  // --dump-vars and --trace FILE, written when the engine stops.
+  void WriteScriptDumps();
+  // Work of the displays, screens and sound that the interpreter hands on;
+  // each subsystem fills its hook in (engine_hooks.cpp).
+  void ShowTextLine(std::string_view sjisLine);
+  void ShowChoiceBlock(std::string_view sjisBlock);
+  void SelectMessageWindow(std::string_view sjisLine);
+  void TextLineBreak();
+  void ResetSceneState();
+  void ResetSoundChannels();
+  void ClearBacklogAndPendingText();
+  void LaunchSystemScreen(int which, int page);
+  void OpenDocument(std::string_view sjisTarget);
+  void MessageFontChanged();
+  void RegisterLaterCommands();
+  // ---- end of the script engine block.
 
   Presenter presenter;
   CBuffer workBuffer;

@@ -45,6 +45,13 @@ struct ScriptContext {
   ScriptList constantList{true};
   char currentSection[kPositionNameBytes] = {};
   char currentLocalLabel[kPositionNameBytes] = {};
+
+  // ---- A macro call's context runs the macro's body instead of lineList:
+  // its lines, found by number in one step, and the control stack's depth
+  // at the call (what the body leaves open is removed when it ends).
+  const ScriptList* body = nullptr;
+  std::vector<ScriptNode*> bodyIndex;
+  size_t stackDepthAtCall = 0;
 };
 
 // Copies `name` into a position field, cut to fit with its NUL.

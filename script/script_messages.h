@@ -108,7 +108,7 @@ inline constexpr char kMsgTooManyArguments[] =
     "\x82\xDC\x82\xB7\x81"
     "B";
 
-// `pattern` with each "%s", "%c" or "%d" replaced by the next of `values`,
+// `pattern` with each "%s", "%c", "%d" or "%f" replaced by the next of `values`,
 // inserted as bytes (never read as a format). A '%' byte is never the second
 // byte of a Shift-JIS character, so the search is safe in Japanese texts.
 inline std::string FormatSjis(std::string_view pattern,
@@ -117,7 +117,8 @@ inline std::string FormatSjis(std::string_view pattern,
   auto next = values.begin();
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '%' && i + 1 < pattern.size() && next != values.end() &&
-        (pattern[i + 1] == 's' || pattern[i + 1] == 'c' || pattern[i + 1] == 'd')) {
+        (pattern[i + 1] == 's' || pattern[i + 1] == 'c' || pattern[i + 1] == 'd' ||
+         pattern[i + 1] == 'f')) {
       out += *next++;
       ++i;
     } else {

@@ -1,6 +1,7 @@
 # Runs the shiori program as a player or a script would and checks its exits.
 file(MAKE_DIRECTORY ${WORK}/game)
 file(WRITE ${WORK}/game/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
+file(WRITE ${WORK}/game/txt/START.TXT "::START\r\n::END\r\n")
 
 function(expect_exit code)
   execute_process(COMMAND ${SHIORI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -10,13 +11,32 @@ function(expect_exit code)
   set(LAST_ERR "${err}" PARENT_SCOPE)
 endfunction()
 
-file(REMOVE ${WORK}/out.png)
-expect_exit(0 --headless --game ${WORK}/game --frames 100 --screenshot ${WORK}/out.png --trace)
+file(REMOVE ${WORK}/out.png ${WORK}/trace.txt)
+expect_exit(0 --headless --game ${WORK}/game --frames 100 --screenshot ${WORK}/out.png
+            --trace ${WORK}/trace.txt)
 if(NOT EXISTS ${WORK}/out.png)
   message(FATAL_ERROR "no screenshot written")
 endif()
-if(NOT LAST_ERR MATCHES "trace: frames=100 ")
-  message(FATAL_ERROR "the frame body did not run 100 times: ${LAST_ERR}")
+file(READ ${WORK}/trace.txt TRACE)
+if(NOT TRACE MATCHES "trace: frames=100 ")
+  message(FATAL_ERROR "the frame body did not run 100 times: ${TRACE}")
+endif()
+
+# A game with txt/START.TXT runs it: the trace has each executed line, the
+# variable dump the final values.
+file(MAKE_DIRECTORY ${WORK}/scripted/txt)
+file(WRITE ${WORK}/scripted/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
+file(WRITE ${WORK}/scripted/txt/START.TXT
+     "::START\r\nvar%n\r\n%n=6*7\r\n^wh(%n>40)\r\n%n-=1\r\n^endw\r\n::END\r\n")
+expect_exit(0 --headless --game ${WORK}/scripted --frames 10 --trace ${WORK}/scripted.trace
+            --dump-vars ${WORK}/scripted.vars)
+file(READ ${WORK}/scripted.vars VARS)
+if(NOT VARS STREQUAL "$reg=\"\"\n%dbg=0\n$bgm=\"\"\n%n=40\n---\n")
+  message(FATAL_ERROR "unexpected variables:\n${VARS}")
+endif()
+file(READ ${WORK}/scripted.trace TRACE)
+if(NOT TRACE MATCHES "\tSTART\t3\t%n=6\\*7\n" OR NOT TRACE MATCHES "trace: frames=10 ")
+  message(FATAL_ERROR "unexpected trace:\n${TRACE}")
 endif()
 
 expect_exit(2 --bogus)
@@ -36,12 +56,12 @@ endif()
 
 # Scripted input: the close button, answered by the default button (OK).
 file(WRITE ${WORK}/close.txt "# close after a while\nat 50 close\n")
-expect_exit(0 --headless --game ${WORK}/game --input ${WORK}/close.txt --trace)
+expect_exit(0 --headless --game ${WORK}/game --input ${WORK}/close.txt)
 if(NOT LAST_ERR MATCHES "確認")
   message(FATAL_ERROR "closing did not ask: ${LAST_ERR}")
 endif()
 file(WRITE ${WORK}/bad.txt "at 5 key Return\n\nat 10 explode\n")
-expect_exit(2 --headless --game ${WORK}/game --input ${WORK}/bad.txt --trace)
+expect_exit(2 --headless --game ${WORK}/game --input ${WORK}/bad.txt)
 if(NOT LAST_ERR STREQUAL "input ${WORK}/bad.txt:3: unknown event 'explode'\n")
   message(FATAL_ERROR "a malformed line must stop the run before the first frame: ${LAST_ERR}")
 endif()

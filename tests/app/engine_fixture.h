@@ -23,6 +23,9 @@ struct GameFolder {
     std::string pattern = ::testing::TempDir() + "/shiori-game-XXXXXX";
     path = mkdtemp(pattern.data());
     std::ofstream(path + "/setup.ini") << "[Reg]\r\nSubKey=ShioriTest\r\n";
+    // Every game has its start script; this one ends at once.
+    std::filesystem::create_directory(path + "/txt");
+    std::ofstream(path + "/txt/START.TXT") << "::START\r\n::END\r\n";
   }
   ~GameFolder() {
     std::error_code ec;

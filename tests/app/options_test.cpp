@@ -13,7 +13,8 @@ TEST(CommandLine, DefaultsAndOptions) {
   EXPECT_EQ(cl.run.saveDir, game + (game.back() == '/' ? "" : "/") + "save");
 
   cl = ParseCommandLine({"--headless", "--frames", "100", "--screenshot", "a.png", "--trace",
-                         "--save-dir", "/tmp/s", "--input", "in.txt"},
+                         "t.txt", "--save-dir", "/tmp/s", "--input", "in.txt", "--dump-vars",
+                         "v.txt"},
                         game);
   EXPECT_EQ(cl.error, "");
   EXPECT_TRUE(cl.headless);
@@ -21,6 +22,8 @@ TEST(CommandLine, DefaultsAndOptions) {
   EXPECT_EQ(cl.run.screenshotPath, "a.png");
   EXPECT_EQ(cl.run.saveDir, "/tmp/s");
   EXPECT_EQ(cl.inputScript, "in.txt");
+  EXPECT_EQ(cl.run.traceFile, "t.txt");
+  EXPECT_EQ(cl.run.dumpVarsFile, "v.txt");
 }
 
 TEST(CommandLine, ExplainsWhatIsWrong) {
@@ -35,6 +38,8 @@ TEST(CommandLine, ExplainsWhatIsWrong) {
       {{"--frames", "0"}, "--frames needs a positive number, not '0'"},
       {{"--game", "/no/such/game"}, "game folder '/no/such/game' does not exist"},
       {{"--input", "x"}, "--input needs --headless"},
+      {{"--trace"}, "--trace needs a file name"},
+      {{"--dump-vars"}, "--dump-vars needs a file name"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args, "/").error, c.error);
 }

@@ -1,0 +1,146 @@
+// The commands of the subsystems still to come, registered under their
+// names in the interpreter's table with named handlers that do nothing yet.
+// Each subsystem fills in its handlers' bodies (they receive the engine core
+// as `user`; the arguments are in the interpreter's slots).
+#include "app/script_host.h"
+#include "script/command_names.h"
+#include "script/interpreter.h"
+
+namespace shiori {
+namespace {
+
+using script::Interpreter;
+
+// ---- Message windows and text display.
+void CommandWbl(Interpreter&, void*) {}
+void CommandWnd(Interpreter&, void*) {}
+void CommandCls(Interpreter&, void*) {}
+void CommandWndon(Interpreter&, void*) {}
+void CommandWndoff(Interpreter&, void*) {}
+
+// ---- Choices, prompts and buttons.
+void CommandBtn(Interpreter&, void*) {}
+void CommandBtnset(Interpreter&, void*) {}
+void CommandBtnreset(Interpreter&, void*) {}
+void CommandBtnon(Interpreter&, void*) {}
+void CommandBtnoff(Interpreter&, void*) {}
+void CommandBtnenable(Interpreter&, void*) {}
+void CommandBtndisable(Interpreter&, void*) {}
+void CommandRbtn(Interpreter&, void*) {}
+
+// ---- Sprites, characters, backgrounds and gauges.
+void CommandSpr(Interpreter&, void*) {}
+void CommandCh(Interpreter&, void*) {}
+void CommandBg(Interpreter&, void*) {}
+void CommandGg(Interpreter&, void*) {}
+void CommandChon(Interpreter&, void*) {}
+void CommandChoff(Interpreter&, void*) {}
+void CommandBgon(Interpreter&, void*) {}
+void CommandBgoff(Interpreter&, void*) {}
+void CommandCgon(Interpreter&, void*) {}
+void CommandCgoff(Interpreter&, void*) {}
+void CommandAnmnum(Interpreter&, void*) {}
+void CommandGgon(Interpreter&, void*) {}
+void CommandGgoff(Interpreter&, void*) {}
+void CommandBmp(Interpreter&, void*) {}
+
+// ---- Sound channels and voices.
+void CommandCv(Interpreter&, void*) {}
+void CommandBgmon(Interpreter&, void*) {}
+void CommandBgmoff(Interpreter&, void*) {}
+void CommandEnvon(Interpreter&, void*) {}
+void CommandEnvoff(Interpreter&, void*) {}
+void CommandSeon(Interpreter&, void*) {}
+void CommandSeoff(Interpreter&, void*) {}
+void CommandCvon(Interpreter&, void*) {}
+void CommandCvoff(Interpreter&, void*) {}
+
+// ---- Movies.
+void CommandAvi(Interpreter&, void*) {}
+void CommandMovie(Interpreter&, void*) {}
+
+// ---- Screen effects, fades and transitions.
+void CommandFill(Interpreter&, void*) {}
+void CommandMono(Interpreter&, void*) {}
+void CommandEf(Interpreter&, void*) {}
+void CommandEfex(Interpreter&, void*) {}
+void CommandBout(Interpreter&, void*) {}
+void CommandBin(Interpreter&, void*) {}
+void CommandWout(Interpreter&, void*) {}
+void CommandWin(Interpreter&, void*) {}
+void CommandUd(Interpreter&, void*) {}
+void CommandRaster(Interpreter&, void*) {}
+
+// ---- Read-already marking.
+void CommandReadal(Interpreter&, void*) {}
+
+// ---- Weather particles and the scrolling overlay.
+void CommandFall(Interpreter&, void*) {}
+void CommandFilter(Interpreter&, void*) {}
+
+}  // namespace
+
+void CVomBase::RegisterLaterCommands() {
+  struct Entry {
+    const char* name;
+    script::CommandHandler handler;
+  };
+  static constexpr Entry entries[] = {
+      {"wbl", CommandWbl},
+      {"wnd", CommandWnd},
+      {"cls", CommandCls},
+      {"wndon", CommandWndon},
+      {"wndoff", CommandWndoff},
+      {"btn", CommandBtn},
+      {"btnset", CommandBtnset},
+      {"btnreset", CommandBtnreset},
+      {"btnon", CommandBtnon},
+      {"btnoff", CommandBtnoff},
+      {"btnenable", CommandBtnenable},
+      {"btndisable", CommandBtndisable},
+      {"rbtn", CommandRbtn},
+      {"spr", CommandSpr},
+      {"ch", CommandCh},
+      {"bg", CommandBg},
+      {"gg", CommandGg},
+      {"chon", CommandChon},
+      {"choff", CommandChoff},
+      {"bgon", CommandBgon},
+      {"bgoff", CommandBgoff},
+      {"cgon", CommandCgon},
+      {"cgoff", CommandCgoff},
+      {"anmnum", CommandAnmnum},
+      {"ggon", CommandGgon},
+      {"ggoff", CommandGgoff},
+      {"bmp", CommandBmp},
+      {"cv", CommandCv},
+      {"bgmon", CommandBgmon},
+      {"bgmoff", CommandBgmoff},
+      {"envon", CommandEnvon},
+      {"envoff", CommandEnvoff},
+      {"seon", CommandSeon},
+      {"seoff", CommandSeoff},
+      {"cvon", CommandCvon},
+      {"cvoff", CommandCvoff},
+      {"avi", CommandAvi},
+      {"movie", CommandMovie},
+      {"fill", CommandFill},
+      {"mono", CommandMono},
+      {"ef", CommandEf},
+      {"efex", CommandEfex},
+      {"bout", CommandBout},
+      {"bin", CommandBin},
+      {"wout", CommandWout},
+      {"win", CommandWin},
+      {"ud", CommandUd},
+      {"raster", CommandRaster},
+      {"readal", CommandReadal},
+      {"fall", CommandFall},
+      {"filter", CommandFilter},
+  };
+  for (const Entry& e : entries)
+    script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
+                                   this);
+}
+
+}  // namespace shiori
