@@ -34,6 +34,7 @@ struct GroupRecord {
   int32_t loops = 0;                   // 0 when the sequence plays once, else 1
   int32_t x = 0, y = 0, w = 0, h = 0;  // the rectangle of the group's last frame
   int32_t lipSync = 0;                 // switched by voice playback
+  int32_t blinkDelay = 0;              // draws a blinking group still rests (scene/draw_graphic.cpp)
 };
 
 struct GraphicRecord {

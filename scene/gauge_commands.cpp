@@ -1,0 +1,117 @@
+// `gg`, `ggon` and `ggoff`: the gauge table and the bars drawn from it.
+#include <cstdio>
+
+#include "gfx/blit.h"
+#include "platform/message_box.h"
+#include "scene/rect_tint.h"
+#include "scene/scene_messages.h"
+#include "scene/sprite_commands.h"
+
+namespace shiori {
+namespace {
+
+void Debug(SceneContext& ctx, const char* text) {
+  ctx.box.Show(ctx.owner, text, scene_text::kDebugCaption, platform::kMbOk);
+}
+
+void Change(Gauge& g, int property, int a, int b) {
+  switch (property) {
+    case kPropSize:
+      g.width = static_cast<int16_t>(a);
+      g.height = static_cast<int16_t>(b);
+      break;
+    case kPropPos:
+      g.x = static_cast<int16_t>(a);
+      g.y = static_cast<int16_t>(b);
+      break;
+    case kPropTrans:
+      g.tintPercent = static_cast<int8_t>(a);
+      break;
+    case kPropMax:
+      g.maximum = static_cast<int16_t>(a);
+      break;
+    case kPropDir:
+      g.direction = static_cast<uint16_t>(a);
+      break;
+    case kPropColor:
+      g.red = static_cast<uint8_t>((a >> 16) & 255);
+      g.green = static_cast<uint8_t>((a >> 8) & 255);
+      g.blue = static_cast<uint8_t>(a & 255);
+      break;
+    case kPropValue:
+      g.value = static_cast<int16_t>(a);
+      break;
+    case kPropPer:
+      g.value = static_cast<int16_t>(a * g.maximum / 100);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void CommandGg(SceneContext& ctx, const ArgumentSlots& args) {
+  GaugeTable& t = ctx.state.gauges;
+  const int g = IntArg(args, 0), property = IntArg(args, 1);
+  if (property < 1 || property > 8) {
+    t.Create(g);
+    return;
+  }
+  if (t.Count() == 0 || (g != -1 && !t.Has(g))) {
+    Debug(ctx, scene_text::kGgBadGauge);
+    return;
+  }
+  const int a = IntArg(args, 2), b = IntArg(args, 3);
+  if (g == -1) {
+    for (Gauge& gauge : t.gauges) Change(gauge, property, a, b);
+  } else {
+    Change(t[g], property, a, b);
+  }
+}
+
+void CommandGgon(SceneContext& ctx, const ArgumentSlots& args) {
+  GaugeTable& t = ctx.state.gauges;
+  const int g = IntArg(args, 0), duration = IntArg(args, 1);
+  if (!t.Has(g)) {
+    Debug(ctx, scene_text::kGgBadGauge);
+    return;
+  }
+  Gauge& gauge = t[g];
+  if (gauge.direction > 3) {
+    char text[128];
+    std::snprintf(text, sizeof text, scene_text::kGgonBadDirection, g);
+    Debug(ctx, text);
+    return;
+  }
+  if (gauge.direction != 0) return;  // only horizontal bars are drawn
+  CBuffer* scene = ctx.screens.scene;
+  if (scene && ctx.screens.display)
+    BlitCopy(*ctx.screens.display, gauge.x, gauge.y, gauge.width, gauge.height, *scene, gauge.x,
+             gauge.y);
+  if (duration != 0) {
+    ctx.state.effects.SetEffect(kEffectGauge, gauge.x, gauge.y, gauge.width, gauge.height, duration,
+                                static_cast<int>(ctx.hooks.Now()), 0, 0);
+  } else if (scene) {
+    // A gauge without a maximum has no bar (rather than a division by zero).
+    const int length = gauge.maximum != 0 ? gauge.width * gauge.value / gauge.maximum : 0;
+    if (length > 0 && gauge.height > 0)
+      RectTint(gauge.x, gauge.y, gauge.x + length - 1, gauge.y + gauge.height - 1, gauge.red,
+               gauge.green, gauge.blue, gauge.tintPercent, *scene, *scene);
+  }
+  gauge.shown = 1;
+}
+
+void CommandGgoff(SceneContext& ctx, const ArgumentSlots& args) {
+  GaugeTable& t = ctx.state.gauges;
+  const int g = IntArg(args, 0);
+  if (g == -1) {
+    for (Gauge& gauge : t.gauges) gauge.shown = 0;
+  } else if (!t.Has(g)) {
+    Debug(ctx, scene_text::kGgoffBadGauge);
+  } else {
+    t[g].shown = 0;
+  }
+}
+
+}  // namespace shiori

@@ -1,0 +1,94 @@
+// What the composer and the sprite commands work with: the scene state, the
+// four virtual screens, the resources and message box, and the hooks into
+// the subsystems that draw on top of the sprites (weather, raster, buttons,
+// message windows, backlog, effects and transitions) or pace the engine
+// (messages, keys, the clock). Each hook does nothing by default, so a
+// subsystem that is not there yet leaves its layer out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gfx/buffer.h"
+#include "scene/scene_state.h"
+
+namespace shiori {
+
+class ResourceLookup;
+namespace platform {
+class IMessageBox;
+class IWindow;
+}  // namespace platform
+
+// The roles of the virtual screens (Presenter::Screen indices).
+inline constexpr int kBaseScreen = 0;
+inline constexpr int kSceneScreen = 1;
+inline constexpr int kPreviousScreen = 2;
+
+struct SceneScreens {
+  CBuffer* base = nullptr;      // background and normal sprites
+  CBuffer* scene = nullptr;     // the finished picture without message windows
+  CBuffer* previous = nullptr;  // the scene before a change: where a transition starts
+  CBuffer* display = nullptr;   // what the presenter shows
+};
+
+// The current voice's lip-sync timing: (start, end) pairs in ms from the
+// voice's start, ending at a (-1, -1) pair.
+struct VoiceTiming {
+  uint32_t start = 0;
+  std::array<std::array<int32_t, 2>, 16> pairs{};
+};
+
+class ISceneHooks {
+ public:
+  virtual ~ISceneHooks() = default;
+  virtual uint32_t Now() { return 0; }
+  // The weather particles onto the scene screen.
+  virtual void DrawWeather(CBuffer& /*scene*/) {}
+  // The wave-distorted base into the scene screen (raster on).
+  virtual void RasterToScene(CBuffer& /*scene*/, const CBuffer& /*base*/, bool /*advance*/) {}
+  // The shown buttons with their captions; true when any was drawn.
+  virtual bool DrawButtons(CBuffer& /*scene*/) { return false; }
+  virtual void ParticleOverlayOff() {}
+  virtual bool MessageWindowShown() { return false; }
+  virtual void RedrawMessageWindow() {}
+  virtual bool BacklogOpen() { return false; }
+  virtual void RedrawBacklog() {}
+  // The timed steps of the later subsystems; each says whether it drew.
+  virtual void SoundFades() {}
+  virtual bool EffectStep(int /*kind*/) { return false; }
+  virtual void FadeStep() {}
+  virtual bool TransitionStep() { return false; }
+  // The wait cursor at the end of a message: its rectangle when it moved.
+  virtual bool WaitCursorStep(int& /*x*/, int& /*y*/, int& /*w*/, int& /*h*/) { return false; }
+  // Lip sync of the voice playing now; null when none plays.
+  virtual const VoiceTiming* CurrentVoice() { return nullptr; }
+  // The seam wait of `anmnum`: one window message (false when the program is
+  // closing), the cancel key, and showing a finished tick.
+  virtual bool PumpOne() { return false; }
+  virtual bool CancelPressed() { return false; }
+  virtual void Present() {}
+  // The shell's error box ("VOM", warning).
+  virtual void ErrorBox(std::string_view /*sjisText*/) {}
+  // `cgon`: the picture was seen; set its global and write global.dat.
+  virtual void MarkPictureSeen(std::string_view /*sjisName*/) {}
+  // The save folder's `bmp` subfolder (created when missing); empty on failure.
+  virtual std::string ExportFolder() { return {}; }
+};
+
+struct SceneContext {
+  SceneState& state;
+  SceneScreens screens;
+  ResourceLookup& resources;
+  platform::IMessageBox& box;
+  platform::IWindow* owner = nullptr;
+  ISceneHooks& hooks;
+  // The window-transparency setting, in percent.
+  int windowOpacity = 100;
+  // The interpreter's skip state (4 and 8 skip the seam wait of `anmnum`).
+  int skipState = 0;
+};
+
+}  // namespace shiori

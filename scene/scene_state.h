@@ -1,0 +1,41 @@
+// Everything the scene keeps between frames: the sprite and gauge tables,
+// the effect queue and the flags the composer reads. One lives in the
+// engine core; tests and benchmarks make their own.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/buffer.h"
+#include "scene/effect_queue.h"
+#include "scene/sprite_table.h"
+
+namespace shiori {
+
+struct SceneState {
+  SceneState() = default;
+  SceneState(const SceneState&) = delete;
+  SceneState& operator=(const SceneState&) = delete;
+  ~SceneState() { Release(scratch); }
+
+  SpriteTable sprites;
+  GaugeTable gauges;
+  EffectQueue effects;
+  // COLORREF shown where sprite 0 is hidden (`fill` sets it; `bgon`/`cgon` reset it).
+  uint32_t backgroundColour = 0;
+  // The colour filter of `mono`, applied to pictures as they load.
+  int filterKind = 0;
+  // Set while a script builds a scene that must not be shown half-built.
+  int scenePending = 0;
+  // 0 normal, 1 faded to black, 2 to white: the idle redraw rests meanwhile.
+  int faded = 0;
+  int rasterOn = 0;
+  int rasterKind = 0;
+  int weatherOn = 0;
+  // When FrameTick last ran (the seam wait of `anmnum` paces itself by it).
+  uint32_t lastTick = 0;
+  // A 1280 x 720 work picture for composing a type-1 frame over frame 0,
+  // made on first use and kept, so that drawing never allocates.
+  CBuffer scratch;
+};
+
+}  // namespace shiori
