@@ -65,3 +65,18 @@ expect_exit(2 --headless --game ${WORK}/game --input ${WORK}/bad.txt)
 if(NOT LAST_ERR STREQUAL "input ${WORK}/bad.txt:3: unknown event 'explode'\n")
   message(FATAL_ERROR "a malformed line must stop the run before the first frame: ${LAST_ERR}")
 endif()
+
+# `wait` holds the script for its time on the virtual clock (one pump, one
+# millisecond, while the window is active).
+file(MAKE_DIRECTORY ${WORK}/waiting/txt)
+file(WRITE ${WORK}/waiting/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
+file(WRITE ${WORK}/waiting/txt/START.TXT "::START\r\nvar%a\r\nwait(300)\r\n%a=1\r\n::END\r\n")
+foreach(frames_and_value "200;0" "400;1")
+  list(GET frames_and_value 0 frames)
+  list(GET frames_and_value 1 value)
+  expect_exit(0 --headless --game ${WORK}/waiting --frames ${frames} --dump-vars ${WORK}/waiting.vars)
+  file(READ ${WORK}/waiting.vars VARS)
+  if(NOT VARS MATCHES "%a=${value}\n")
+    message(FATAL_ERROR "after ${frames} frames a should be ${value}:\n${VARS}")
+  endif()
+endforeach()
