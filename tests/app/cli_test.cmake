@@ -80,3 +80,9 @@ foreach(frames_and_value "200;0" "400;1")
     message(FATAL_ERROR "after ${frames} frames a should be ${value}:\n${VARS}")
   endif()
 endforeach()
+
+# The demo game starts without a single message box.
+expect_exit(0 --headless --game ${DEMO} --save-dir ${WORK}/demo-save --frames 200)
+if(NOT LAST_ERR STREQUAL "")
+  message(FATAL_ERROR "the demo showed messages:\n${LAST_ERR}")
+endif()
