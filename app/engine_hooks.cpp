@@ -71,10 +71,7 @@ int CVomBase::OpenLoadScreen() {
 void CVomBase::GlideToCurrentChoice() {}
 void CVomBase::ToggleAutoMode() {}
 void CVomBase::UpdateWindowPointer() {}
-void CVomBase::FrameTick() {}
-int CVomBase::RunningEffectKind() const {
-  return 0;
-}
+// (FrameTick and RunningEffectKind are in scene_hooks.cpp.)
 void CVomBase::TypingTick() {}
 void CVomBase::OnSoundEnded(uintptr_t) {}
 

@@ -24,6 +24,8 @@
 #include "save/read_marks.h"
 #include "save/save_folder.h"
 #include "save/system_settings.h"
+#include "scene/scene_context.h"
+#include "scene/scene_state.h"
 
 namespace shiori {
 
@@ -157,6 +159,14 @@ class CVomBase : public platform::IWinHook {
   void MessageFontChanged();
   void RegisterLaterCommands();
   // ---- end of the script engine block.
+
+  // ---- The scene (scene/, app/scene_hooks.cpp): sprites, gauges, the
+  // effect queue and the composition flags. SceneNow() is the composer's and
+  // the sprite commands' view of the engine: screens, resources, hooks.
+  SceneState scene;
+  std::unique_ptr<ISceneHooks> sceneHooks;
+  SceneContext SceneNow();
+  // ---- end of the scene block.
 
   Presenter presenter;
   CBuffer workBuffer;
