@@ -1,0 +1,114 @@
+#include "scene/compose.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "gfx/decode_graphic.h"
+#include "gfx/load_graphic.h"
+#include "platform/text_encoding.h"
+#include "scene/scene_messages.h"
+#include "tests/scene/scene_fixture.h"
+#include "tests/scene/scene_pictures.h"
+
+namespace shiori {
+namespace {
+
+using scene_testing::Bgra;
+using scene_testing::Picture32;
+
+class ComposeTest : public scene_testing::SceneTest {
+ protected:
+  ComposeTest() : ctx(Ctx()) {}
+  // Sprite k shows an opaque w x h type-32 picture of one colour at (x, y).
+  void Show(int k, int x, int y, int w, int h, Bgra colour, int layerKind = kLayerNormal) {
+    GraphicRecord& r = state.sprites[k];
+    ASSERT_TRUE(DecodeGraphic(r, Picture32(w, h, [&](int, int) { return colour; }), {}));
+    StoreRecordName(r, "pic");
+    r.x = static_cast<int16_t>(x);
+    r.y = static_cast<int16_t>(y);
+    r.layerKind = static_cast<int8_t>(layerKind);
+  }
+  SceneContext ctx;
+};
+
+TEST_F(ComposeTest, WithoutBackgroundTheColourThenWeatherThenSystemSprites) {
+  state.sprites.Create(3);
+  state.backgroundColour = 0x0000FF;  // COLORREF red
+  Show(2, 2, 2, 4, 4, Bgra{255, 0, 0, 255}, kLayerSystem);
+  Recompose(ctx);
+  EXPECT_EQ(hooks.weatherDraws, 1);
+  EXPECT_EQ(scene.At(0, 0), 0x00FF00u);    // weather over the colour
+  EXPECT_EQ(scene.At(3, 3) & 0xFF, 254u);  // the system sprite over the weather
+  EXPECT_EQ(scene.At(20, 20), 0xFF0000u);  // the background colour
+  EXPECT_EQ(base.At(0, 0), 0xFF0000u);     // the base has no weather
+  // With a normal sprite the last one brings the base in and the weather
+  // comes once, still under the system sprites.
+  Show(1, 100, 100, 2, 2, Bgra{0, 255, 0, 255});
+  hooks.weatherDraws = 0;
+  Recompose(ctx);
+  EXPECT_EQ(hooks.weatherDraws, 1);
+  EXPECT_EQ((base.At(100, 100) >> 8) & 0xFF, 254u);
+  EXPECT_EQ(scene.At(100, 100), base.At(100, 100));
+  EXPECT_EQ(scene.At(0, 0), 0x00FF00u);
+  EXPECT_EQ(scene.At(3, 3) & 0xFF, 254u);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ComposeTest, NormalSpritesAfterASystemSpriteAreReportedOnEveryRecompose) {
+  state.sprites.Create(6);
+  state.sprites[2].layerKind = kLayerSystem;
+  state.sprites[5].layerKind = kLayerSystem;
+  Show(4, 0, 0, 1, 1, Bgra{1, 1, 1, 255});  // shown; sprite 3 stays hidden
+  Recompose(ctx);
+  Recompose(ctx);
+  std::vector<std::string> expected;
+  for (int round = 0; round < 2; ++round)
+    for (int k : {3, 4}) {
+      char text[256];
+      std::snprintf(text, sizeof text, scene_text::kOrderRule, k);
+      expected.push_back(platform::SjisToUtf8(text));
+    }
+  std::vector<std::string> shown;
+  for (const auto& b : box.Boxes()) {
+    EXPECT_EQ(b.captionUtf8, "VOM");
+    shown.push_back(b.textUtf8);
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(box.Boxes()[0].flags, platform::kMbIconWarning);
+}
+
+TEST_F(ComposeTest, IdleRedrawRunsOnlyWhenSomethingMovesAndNoSceneIsBeingBuilt) {
+  state.sprites.Create(2);
+  Show(1, 0, 0, 2, 2, Bgra{9, 9, 9, 255});
+  struct Case {
+    int bodyType, faded, pending, weather;
+    bool redraws;
+  };
+  const Case cases[] = {
+      {32, 0, 0, 0, false}, {32, 0, 0, 1, true}, {3, 0, 0, 0, true},
+      {3, 1, 0, 0, false},  {3, 0, 1, 0, false}, {2, 2, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bodyType << " " << c.faded << c.pending << c.weather);
+    state.sprites[1].bodyType = static_cast<int8_t>(c.bodyType);
+    state.faded = c.faded;
+    state.scenePending = c.pending;
+    state.weatherOn = c.weather;
+    scene.Fill(0x010203);
+    display.Fill(0);
+    CDrawRect changed;
+    FrameTick(ctx, changed);
+    EXPECT_EQ(changed.HasArea(), c.redraws);
+    EXPECT_EQ(display.At(50, 50) == scene.At(50, 50), c.redraws);
+  }
+  // While another effect runs the idle redraw stands aside.
+  state.faded = state.scenePending = 0;
+  state.effects.SetEffect(50, 0, 0, 0, 0, 100, 0, 0, 0);
+  CDrawRect changed;
+  FrameTick(ctx, changed);
+  EXPECT_FALSE(changed.HasArea());
+}
+
+}  // namespace
+}  // namespace shiori

@@ -1,0 +1,178 @@
+#include "scene/draw_graphic.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "gfx/decode_graphic.h"
+#include "tests/scene/scene_fixture.h"
+#include "tests/scene/scene_pictures.h"
+
+namespace shiori {
+namespace {
+
+using scene_testing::Bgra;
+using scene_testing::BlockRuns;
+
+// A record of `bodyType` whose row y, column x is paint(x, y): indexed
+// types use the colour's blue level as the index into a palette that maps
+// index i to (i, 255 - i, i / 2), and its alpha as the alpha plane.
+GraphicRecord MakeRecord(int bodyType, int w, int h, const std::function<Bgra(int, int)>& paint) {
+  GraphicRecord r;
+  r.bodyType = static_cast<int8_t>(bodyType);
+  r.width = static_cast<int16_t>(w);
+  r.height = static_cast<int16_t>(h);
+  r.frameCount = 1;
+  r.palette.resize(1024);
+  for (int i = 0; i < 256; ++i) {
+    r.palette[i * 4] = static_cast<uint8_t>(i);
+    r.palette[i * 4 + 1] = static_cast<uint8_t>(255 - i);
+    r.palette[i * 4 + 2] = static_cast<uint8_t>(i / 2);
+  }
+  const bool indexed = bodyType == 8 || bodyType == -8;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Bgra p = paint(x, y);
+      if (indexed) {
+        r.pixels.push_back(p.b);
+        r.alphaPlane.push_back(p.a);
+      } else {
+        r.pixels.insert(r.pixels.end(), {p.b, p.g, p.r, p.a});
+      }
+    }
+  r.name[0] = 'x';
+  return r;
+}
+
+class DrawGraphicTest : public scene_testing::SceneTest {
+ protected:
+  DrawGraphicTest() : ctx(Ctx()) {}
+  SceneContext ctx;
+};
+
+// Cell 2 of a three-cell sheet is the bottom third: drawn as a cell it must
+// give exactly what the bottom third drawn alone gives, for every body type.
+TEST_F(DrawGraphicTest, CellTwoOfThreeIsTheBottomThirdForEveryBodyType) {
+  // Rows differ in colour and alpha, columns a little too.
+  auto sheet = [](int x, int y) {
+    return Bgra{static_cast<uint8_t>(30 * y + x + 1), static_cast<uint8_t>(200 - 20 * y),
+                static_cast<uint8_t>(9 * x), static_cast<uint8_t>(y % 2 ? 255 : 100 + 20 * y)};
+  };
+  for (int type : {1, 3, 8, 24, 32, -8}) {
+    SCOPED_TRACE(type);
+    GraphicRecord whole = MakeRecord(type, 3, 6, sheet);
+    GraphicRecord bottom = MakeRecord(type, 3, 2, [&](int x, int y) { return sheet(x, y + 4); });
+    GraphicRecord top = MakeRecord(type, 3, 2, sheet);
+    display.Fill(0x405060);
+    previous.Fill(0x405060);
+    base.Fill(0x405060);
+    DrawGraphic(ctx, whole, 5, 7, &display, 2, 2, 255, false);
+    DrawGraphic(ctx, bottom, 5, 7, &previous, 0, 0, 255, false);
+    DrawGraphic(ctx, top, 5, 7, &base, 0, 0, 255, false);
+    bool differsFromTop = false;
+    for (int y = 6; y < 11; ++y)
+      for (int x = 4; x < 9; ++x) {
+        EXPECT_EQ(display.At(x, y), previous.At(x, y)) << x << "," << y;
+        differsFromTop |= display.At(x, y) != base.At(x, y);
+      }
+    EXPECT_TRUE(differsFromTop);
+    EXPECT_EQ(display.At(5, 9), 0x405060u);  // two rows only
+  }
+}
+
+TEST_F(DrawGraphicTest, OnlyTheBackgroundIsPrefilledBlack) {
+  state.sprites.Create(2);
+  auto red = [](int, int) { return Bgra{0, 0, 255, 255}; };
+  state.sprites[0] = MakeRecord(24, 1280, 720, red);
+  GraphicRecord& bg = state.sprites[0];
+  display.Fill(0xFFFFFF);
+  DrawGraphic(ctx, bg, 0, 0, &display, 0, 0, 255, false);
+  EXPECT_EQ(display.At(0, 0), 0xFF0000u);
+  display.Fill(0xFFFFFF);
+  DrawGraphic(ctx, bg, 1, 0, &display, 0, 0, 255, false);
+  EXPECT_EQ(display.At(0, 0), 0u);  // the black column at the left
+  EXPECT_EQ(display.At(0, 719), 0u);
+  EXPECT_EQ(display.At(1, 0), 0xFF0000u);
+  // Less than full opacity fades the background in from black.
+  display.Fill(0xFFFFFF);
+  DrawGraphic(ctx, bg, 0, 0, &display, 0, 0, 128, false);
+  EXPECT_EQ(display.At(9, 9) & 0xFFFF, 0u);
+  // A character with an opacity blends over what is there.
+  state.sprites[1] = MakeRecord(24, 4, 4, red);
+  display.Fill(0xFFFFFF);
+  DrawGraphic(ctx, state.sprites[1], 0, 0, &display, 0, 0, 128, false);
+  EXPECT_GT(display.At(1, 1) & 0xFF, 100u);
+  EXPECT_EQ(display.At(10, 10), 0xFFFFFFu);
+}
+
+// Frame k of the test animations lights one channel: 0 none, 1 blue, 2
+// green, 3 red. Which frame a pixel shows:
+int FrameOfPixel(uint32_t bgr) {
+  if ((bgr & 0xFF) > 200) return 1;
+  if (((bgr >> 8) & 0xFF) > 200) return 2;
+  if (((bgr >> 16) & 0xFF) > 200) return 3;
+  return bgr == 0 ? 0 : -1;
+}
+
+TEST_F(DrawGraphicTest, AFourEntryTypeOneSequenceLoops) {
+  using testing::Bytes;
+  std::vector<Bytes> frames = {Bytes{0, 0, 0}};  // frame 0: raw, black
+  frames.push_back(BlockRuns(1, 1, Bgra{255, 0, 0, 255}));
+  frames.push_back(BlockRuns(1, 1, Bgra{0, 255, 0, 255}));
+  frames.push_back(BlockRuns(1, 1, Bgra{0, 0, 255, 255}));
+  GraphicRecord r;
+  ASSERT_TRUE(DecodeGraphic(r, testing::Animation(1, 1, 1, 1, frames, {{0, {1, 2, 3, 0}}}), {}));
+  std::vector<int> shown;
+  for (int i = 0; i < 6; ++i) {
+    DrawGraphic(ctx, r, 0, 0, &display, 0, 0, 255, false);
+    shown.push_back(FrameOfPixel(display.At(0, 0)));
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 0, 1, 2}));
+}
+
+// A 4 x 4 red body (group 0) with a blinking eye (group 1, a blue 2 x 2 frame
+// at the top left) and a lip-synced mouth (group 2, green at the bottom right).
+GraphicRecord Face() {
+  using testing::Bytes;
+  const Bytes body = testing::GroupedFrame(0, 0, 4, 4, 0, BlockRuns(4, 4, Bgra{0, 0, 255, 255}));
+  const Bytes eye = testing::GroupedFrame(0, 0, 2, 2, 1, BlockRuns(2, 2, Bgra{255, 0, 0, 255}));
+  const Bytes mouth = testing::GroupedFrame(2, 2, 2, 2, 2, BlockRuns(2, 2, Bgra{0, 255, 0, 255}));
+  GraphicRecord r;
+  EXPECT_TRUE(DecodeGraphic(
+      r, testing::Animation(2, 4, 4, 3, {body, eye, mouth}, {{0, {0}}, {1, {0, 1}}, {2, {0, 2}}}),
+      {}));
+  return r;
+}
+
+TEST_F(DrawGraphicTest, BlinksComeAfterOneTo127DrawsAndAMouthWithoutVoiceRests) {
+  GraphicRecord face = Face();
+  ASSERT_EQ(face.groupRecords.size(), 3u);
+  std::vector<int> restRuns;
+  std::set<int> lengths;
+  int run = 0, blinks = 0;
+  for (int i = 0; i < 3000; ++i) {
+    hooks.now += 33;
+    FillColour(display, 0, 0, 20, 20, 0);
+    DrawGraphic(ctx, face, 10, 10, &display, 0, 0, 255, false);
+    EXPECT_EQ(FrameOfPixel(display.At(13, 13)), 3) << "the mouth rests on the body's colour";
+    const int eye = FrameOfPixel(display.At(10, 10));
+    ASSERT_TRUE(eye == 1 || eye == 3) << i;
+    if (eye == 3) {
+      ++run;
+    } else {
+      ++blinks;
+      if (blinks > 1) {  // the first rest started before the delays did
+        EXPECT_GE(run, 1);
+        EXPECT_LE(run, 127);
+        lengths.insert(run);
+      }
+      run = 0;
+    }
+  }
+  EXPECT_GT(blinks, 20);
+  EXPECT_GT(lengths.size(), 5u);  // the delays vary
+}
+
+}  // namespace
+}  // namespace shiori
