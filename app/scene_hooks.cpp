@@ -1,17 +1,35 @@
 // The scene in the engine: the composer's hooks into the rest of the engine,
 // and the frame loop's 33 ms tick.
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "app/app_base.h"
+#include "app/script_host.h"
 #include "app/shell_error.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "gfx/ubitblt.h"
 #include "scene/compose.h"
+#include "script/script_node.h"
 
 namespace shiori {
 namespace {
+
+// `cgon`: the global named after the picture becomes 1 (made when missing),
+// and global.dat is written; the CG gallery reads it.
+void MarkSeen(script::Interpreter& in, std::string_view name) {
+  const int32_t one = 1;
+  if (script::ScriptNode* global = script::FindNode(in.globalList, name)) {
+    if (global->tag != script::kTagInt && global->tag != script::kTagFloat)
+      script::SetNodeString(*global, "");  // a 4-byte block at least
+    global->tag = script::kTagInt;
+    std::memcpy(global->value, &one, 4);
+  } else {
+    script::AppendInt(in.globalList, name, one);
+  }
+  in.host.SaveGlobals(in.globalList);
+}
 
 // What the composer asks of the engine. Layers of subsystems still to come
 // (weather, raster, buttons, windows, backlog, effects, transitions) keep
@@ -28,7 +46,9 @@ class EngineSceneHooks : public ISceneHooks {
   void ErrorBox(std::string_view text) override {
     ShowShellError(vom_.app, std::string(text).c_str());
   }
-  void MarkPictureSeen(std::string_view) override { vom_.SaveGlobals(); }
+  void MarkPictureSeen(std::string_view name) override {
+    if (vom_.script) MarkSeen(vom_.script->interpreter, name);
+  }
   std::string ExportFolder() override {
     if (!vom_.EnsureSaveFolder("bmp")) return {};
     const std::string& dir = vom_.app.options.saveDir;
@@ -57,6 +77,9 @@ SceneContext CVomBase::SceneNow() {
 }
 
 void CVomBase::FrameTick() {
+  // The interpreter sets and clears the scene-building flag as the script
+  // runs (the faded flag is the fades' own).
+  if (script) scene.scenePending = script->interpreter.scenePending;
   CUBitBlt changed(presenter);
   SceneContext ctx = SceneNow();
   shiori::FrameTick(ctx, changed);

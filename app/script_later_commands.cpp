@@ -28,21 +28,7 @@ void CommandBtnenable(Interpreter&, void*) {}
 void CommandBtndisable(Interpreter&, void*) {}
 void CommandRbtn(Interpreter&, void*) {}
 
-// ---- Sprites, characters, backgrounds and gauges.
-void CommandSpr(Interpreter&, void*) {}
-void CommandCh(Interpreter&, void*) {}
-void CommandBg(Interpreter&, void*) {}
-void CommandGg(Interpreter&, void*) {}
-void CommandChon(Interpreter&, void*) {}
-void CommandChoff(Interpreter&, void*) {}
-void CommandBgon(Interpreter&, void*) {}
-void CommandBgoff(Interpreter&, void*) {}
-void CommandCgon(Interpreter&, void*) {}
-void CommandCgoff(Interpreter&, void*) {}
-void CommandAnmnum(Interpreter&, void*) {}
-void CommandGgon(Interpreter&, void*) {}
-void CommandGgoff(Interpreter&, void*) {}
-void CommandBmp(Interpreter&, void*) {}
+// (Sprites, backgrounds and gauges: scene_commands.cpp.)
 
 // ---- Sound channels and voices.
 void CommandCv(Interpreter&, void*) {}
@@ -99,20 +85,6 @@ void CVomBase::RegisterLaterCommands() {
       {"btnenable", CommandBtnenable},
       {"btndisable", CommandBtndisable},
       {"rbtn", CommandRbtn},
-      {"spr", CommandSpr},
-      {"ch", CommandCh},
-      {"bg", CommandBg},
-      {"gg", CommandGg},
-      {"chon", CommandChon},
-      {"choff", CommandChoff},
-      {"bgon", CommandBgon},
-      {"bgoff", CommandBgoff},
-      {"cgon", CommandCgon},
-      {"cgoff", CommandCgoff},
-      {"anmnum", CommandAnmnum},
-      {"ggon", CommandGgon},
-      {"ggoff", CommandGgoff},
-      {"bmp", CommandBmp},
       {"cv", CommandCv},
       {"bgmon", CommandBgmon},
       {"bgmoff", CommandBgmoff},
@@ -141,6 +113,7 @@ void CVomBase::RegisterLaterCommands() {
   for (const Entry& e : entries)
     script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
                                    this);
+  RegisterSceneCommands();
 }
 
 }  // namespace shiori

@@ -166,6 +166,9 @@ class CVomBase : public platform::IWinHook {
   SceneState scene;
   std::unique_ptr<ISceneHooks> sceneHooks;
   SceneContext SceneNow();
+  // Binds spr, bg, bgon, cgon, bgoff, cgoff, chon, choff, ch, anmnum, bmp,
+  // gg, ggon and ggoff (app/scene_commands.cpp).
+  void RegisterSceneCommands();
   // ---- end of the scene block.
 
   Presenter presenter;

@@ -1,0 +1,72 @@
+// The sprite and gauge commands as a script runs them in the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/startup.h"
+#include "save/global_file.h"
+#include "save/save_folder.h"
+#include "tests/app/engine_fixture.h"
+#include "tests/scene/scene_pictures.h"
+
+namespace shiori {
+namespace {
+
+using scene_testing::Bgra;
+
+void WriteFile(const std::string& path, const std::string_view bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
+  testing::HeadlessEngine e;
+  const std::string& game = e.game.path;
+  const testing::Bytes wide = scene_testing::Picture32(400, 10, [](int, int) {
+    return Bgra{1, 2, 3, 255};
+  });
+  WriteFile(game + "/grp/wide.abm", {reinterpret_cast<const char*>(wide.data()), wide.size()});
+  WriteFile(game + "/grp/cg01.abm", {reinterpret_cast<const char*>(wide.data()), wide.size()});
+  WriteFile(game + "/txt/START.TXT",
+            "::START\r\n"
+            "spr(4)\r\n"
+            "ch(1, PNT, 1, 0)\r\n"
+            "chon(1, \"wide\", CENTER, 20, 0, 0)\r\n"
+            "ch(3, SYS, 1, 0)\r\n"
+            "chon(3, \"wide\", RIGHT, 0, 0, 0)\r\n"
+            "cgon(\"cg01\", 0, 0)\r\n"
+            "gg(2, 0)\r\n"
+            "gg(ALL, MAX, 200)\r\n"
+            "gg(0, PER, 50)\r\n"
+            "choff(ALL)\r\n"
+            "::END\r\n");
+  ASSERT_EQ(Startup(e.app), 1);
+  CVomBase& vom = *e.app.vom;
+  for (int i = 0; i < 20; ++i) vom.FrameBody();
+
+  const SpriteTable& sprites = vom.scene.sprites;
+  ASSERT_EQ(sprites.Count(), 4);
+  EXPECT_FALSE(sprites[1].Shown());  // choff(ALL) took the character away
+  EXPECT_EQ(sprites[1].x, 440);      // CENTER with the centre anchor
+  EXPECT_TRUE(sprites[3].Shown());   // and left the system sprite
+  EXPECT_EQ(sprites[3].x, 959);
+  EXPECT_EQ(sprites[0].Name(), "cg01.abm");
+  ASSERT_EQ(vom.scene.gauges.Count(), 2);
+  EXPECT_EQ(vom.scene.gauges.gauges[0].value, 100);
+  EXPECT_EQ(vom.scene.gauges.gauges[1].maximum, 200);
+  EXPECT_TRUE(e.backend.boxes().Lines().empty()) << e.backend.boxes().Lines()[0];
+
+  // cgon wrote global.dat with the picture's global set.
+  save::GlobalList written;
+  ASSERT_TRUE(save::LoadGlobals(vom.PersistentFolder(), written));
+  const auto seen = std::find_if(written.begin(), written.end(),
+                                 [](const save::GlobalVariable& g) { return g.name == "cg01"; });
+  ASSERT_NE(seen, written.end());
+  EXPECT_EQ(seen->intValue, 1);
+}
+
+}  // namespace
+}  // namespace shiori
