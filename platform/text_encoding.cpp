@@ -41,7 +41,41 @@ std::string Convert(const char* to, const char* from, std::string_view in,
   return out;
 }
 
+bool ConvertStrict(const char* to, const char* from, std::string_view in, std::string& out,
+                   size_t& badOffset) {
+  out.clear();
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    badOffset = 0;
+    return false;
+  }
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char buffer[256];
+  bool ok = true;
+  while (srcLeft > 0) {
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    badOffset = static_cast<size_t>(src - in.data());
+    ok = false;
+    break;
+  }
+  iconv_close(cd);
+  return ok;
+}
+
 }  // namespace
+
+bool Utf8ToSjisStrict(std::string_view utf8, std::string& out, size_t& badOffset) {
+  return ConvertStrict("CP932", "UTF-8", utf8, out, badOffset);
+}
+
+bool SjisToUtf8Strict(std::string_view sjis, std::string& out, size_t& badOffset) {
+  return ConvertStrict("UTF-8", "CP932", sjis, out, badOffset);
+}
 
 std::string SjisToUtf8(std::string_view sjis) {
   return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", 1);

@@ -5,6 +5,7 @@
 #include "tools/huff_commands.h"
 #include "tools/image_commands.h"
 #include "tools/script_commands.h"
+#include "tools/sjis_commands.h"
 #include "tools/tool_io.h"
 
 namespace shiori::tool {
@@ -37,6 +38,9 @@ constexpr char kHelp[] =
     "                                   named) as FILE:LINE: [caption] text; exit 1 when any\n"
     "  script pack IN.TXT OUT.scr       compress a plain script\n"
     "  script unpack IN.scr OUT.TXT     decompress a packed script\n"
+    "Text encodings (script sources kept in UTF-8):\n"
+    "  sjis encode IN OUT               UTF-8 to Shift-JIS (code page 932)\n"
+    "  sjis decode IN OUT               Shift-JIS to UTF-8\n"
     "Player files (system.dat, global.dat, readal.dat; the kind is taken from the name):\n"
     "  dat show FILE                    print the settings, globals or read marks (UTF-8)\n"
     "  dat check FILE                   check the file as the engine does at start\n"
@@ -60,6 +64,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "image") return RunImageCommand(rest, out, err);
   if (command == "script") return RunScriptCommand(rest, out, err);
   if (command == "dat") return RunDatCommand(rest, out, err);
+  if (command == "sjis") return RunSjisCommand(rest, err);
   return Fail(err, kExitUsage, "unknown command: " + command + " (try: shiori-tool help)");
 }
 

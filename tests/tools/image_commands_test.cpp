@@ -14,22 +14,16 @@
 #include "tools/tool.h"
 #include "tools/tool_io.h"
 
+#include "tests/tools/run_tool.h"
+
 namespace shiori::tool {
 namespace {
 
+using tool_testing::Tool;
+using tool_testing::ToolRun;
+
 using res_testing::GameFolder;
 using Bytes = std::vector<uint8_t>;
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = RunTool(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 // A picture drawn from `colours` distinct colours, with fully transparent,
 // half transparent and opaque pixels in runs of every length.

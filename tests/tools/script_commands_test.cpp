@@ -10,22 +10,15 @@
 #include "tools/tool.h"
 #include "tools/tool_io.h"
 
+#include "tests/tools/run_tool.h"
+
 namespace shiori::tool {
 namespace {
 
+using tool_testing::Tool;
+using tool_testing::ToolRun;
+
 using res_testing::GameFolder;
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = RunTool(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 // Scripts with one kind of fault each (see the comments inside them), a
 // packed one with a fault on line 3 of its text, a damaged packed one, and

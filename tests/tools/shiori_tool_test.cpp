@@ -13,27 +13,16 @@
 #include "tests/res/game_folder.h"
 #include "tools/tool_io.h"
 
+#include "tests/tools/run_tool.h"
+
 namespace shiori::tool {
 namespace {
 
+using tool_testing::Tool;
+using tool_testing::ToolRun;
+using tool_testing::FileText;
+
 using shiori::res_testing::GameFolder;
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = RunTool(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::string FileText(const std::string& path) {
-  auto bytes = ReadFileBytes(path);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
-}
 
 TEST(ShioriTool, PackedFileSetsListAndExtractByteIdentical) {
   std::mt19937 random(7);
