@@ -11,6 +11,7 @@
 #include "res/resource_lookup.h"
 #include "scene/compose.h"
 #include "scene/sprite_commands.h"
+#include "tests/res/game_folder.h"
 #include "tests/scene/golden_scene.h"
 
 namespace shiori {
@@ -49,7 +50,7 @@ script::ArgumentSlots Slots(std::initializer_list<int> ints, const char* name = 
 struct GoldenScene {
   GoldenScene() {
     MmxSwitch = 1;  // the vector forms, as the engine runs on this processor
-    scene_testing::WriteGoldenScenePictures(game);
+    scene_testing::WriteGoldenScenePictures(game.root());
     lookup.SetGameDir(game.root());
     box.SetEcho(false);
     ctx = std::make_unique<SceneContext>(SceneContext{

@@ -1,13 +1,14 @@
 // The scene of the golden-frame test and the benchmark: a background, six
 // characters (three pictures, one per blend mode), a grouped animation and
-// two gauges. Its pictures are written into a game folder's grp/.
+// two gauges.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "tests/res/game_folder.h"
 #include "tests/scene/scene_pictures.h"
 
 namespace shiori::scene_testing {
@@ -69,14 +70,20 @@ inline testing::Bytes FaceAnimation() {
                             {{0, {0}}, {0, {0, 0, 1}}, {2, {0, 2}}});
 }
 
-inline void WriteGoldenScenePictures(const res_testing::GameFolder& game) {
-  game.Write("grp/sky.bmp", Picture24(1280, 720, Sky));
+// Writes the pictures into `gameDir`/grp.
+inline void WriteGoldenScenePictures(const std::string& gameDir) {
+  auto write = [&](const std::string& name, const testing::Bytes& bytes) {
+    std::filesystem::create_directories(gameDir + "/grp");
+    std::ofstream(gameDir + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  write("grp/sky.bmp", Picture24(1280, 720, Sky));
   const Bgra colours[] = {{180, 120, 250, 255}, {200, 210, 60, 255}, {60, 200, 240, 255}};
   const char* names[] = {"grp/chara.abm", "grp/charb.abm", "grp/charc.abm"};
   for (int i = 0; i < 3; ++i)
-    game.Write(names[i],
-               Picture32(160, 340, [&](int x, int y) { return Figure(x, y, colours[i]); }));
-  game.Write("grp/face.abm", FaceAnimation());
+    write(names[i], Picture32(160, 340, [&](int x, int y) { return Figure(x, y, colours[i]); }));
+  write("grp/face.abm", FaceAnimation());
 }
 
 }  // namespace shiori::scene_testing

@@ -1,8 +1,13 @@
-// The composed scene against its reviewed reference picture.
+// The composed scene against its reviewed reference picture: built by the
+// commands called directly, and by a script that the engine runs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/startup.h"
 #include "scene/compose.h"
 #include "scene/sprite_commands.h"
+#include "tests/app/engine_fixture.h"
 #include "tests/scene/golden_scene.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/support/golden_frame.h"
@@ -12,8 +17,37 @@ namespace {
 
 using scene_testing::Args;
 
-// Builds the scene with the script commands: the background, the three
-// characters twice over with blends 0 to 5, the face, two gauges.
+constexpr char kReference[] = "scene/golden/sprites.png";
+
+// The scene as a script writes it: the background, the three characters
+// twice over with blends 0 to 5, the face, two gauges (drawn later by ggon).
+constexpr char kSceneScript[] =
+    "spr(9)\r\n"
+    "bgon(\"sky\", 0, 0)\r\n"
+    "chon(1, \"chara\", 20, 330, 0, 0)\r\n"
+    "chon(2, \"charb\", 230, 330, 0, 0)\r\n"
+    "chon(3, \"charc\", 440, 330, 0, 0)\r\n"
+    "chon(4, \"chara\", 650, 330, 0, 0)\r\n"
+    "chon(5, \"charb\", 860, 330, 0, 0)\r\n"
+    "chon(6, \"charc\", 1070, 330, 0, 0)\r\n"
+    "ch(2, ADD, 1)\r\n"
+    "ch(3, ADD, 2)\r\n"
+    "ch(4, ADD, 3)\r\n"
+    "ch(5, ADD, 4)\r\n"
+    "ch(6, ADD, 5)\r\n"
+    "chon(7, \"face\", 1130, 30, 0, 0)\r\n"
+    "gg(2, 0)\r\n"
+    "gg(ALL, SIZE, 500, 16)\r\n"
+    "gg(ALL, MAX, 200)\r\n"
+    "gg(0, POS, 40, 680)\r\n"
+    "gg(0, COLOR, 4251712)\r\n"  // 0x40E040
+    "gg(0, PER, 65)\r\n"
+    "gg(1, POS, 700, 680)\r\n"
+    "gg(1, COLOR, 16719904)\r\n"  // 0xFF2020
+    "gg(1, TRANS, 60)\r\n"
+    "gg(1, VALUE, 150)\r\n";
+
+// The same with direct calls.
 void BuildGoldenScene(SceneContext& ctx) {
   CommandSpr(ctx, Args({9}));
   CommandBgon(ctx, Args({"sky", 0, 0}));
@@ -35,24 +69,44 @@ void BuildGoldenScene(SceneContext& ctx) {
   CommandGg(ctx, Args({1, kPropValue, 150}));
 }
 
+// What the scene's rebuild does (a later `ud`): compose, then two ticks of
+// the idle redraw, so the face has been drawn three times: its eyes are
+// closed (their sequence is open, open, closed) and its mouth rests, as no
+// voice plays. Then the gauges' bars.
+void ComposeAndShowGauges(SceneContext& ctx) {
+  Recompose(ctx);
+  ctx.state.scenePending = 0;
+  for (int i = 0; i < 2; ++i) IdleRedraw(ctx);
+  CommandGgon(ctx, Args({0, 0}));
+  CommandGgon(ctx, Args({1, 0}));
+}
+
 class GoldenSceneTest : public scene_testing::SceneTest {};
 
 TEST_F(GoldenSceneTest, BackgroundCharactersInEveryBlendAnAnimationAndGauges) {
-  scene_testing::WriteGoldenScenePictures(game);
+  scene_testing::WriteGoldenScenePictures(game.root());
+  hooks.paintWeather = false;
   SceneContext ctx = Ctx();
   BuildGoldenScene(ctx);
   ASSERT_TRUE(Boxes().empty()) << Boxes()[0];
-  Recompose(ctx);
-  // At the third drawing the eyes are closed (their sequence is open, open,
-  // closed) and the mouth still rests: no voice plays.
-  for (int i = 0; i < 2; ++i) {
-    hooks.now += 33;
-    IdleRedraw(ctx);
-  }
-  CommandGgon(ctx, Args({0, 0}));
-  CommandGgon(ctx, Args({1, 0}));
-  EXPECT_TRUE(
-      testing::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, "scene/golden/sprites.png"));
+  ComposeAndShowGauges(ctx);
+  EXPECT_TRUE(testing::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));
+}
+
+TEST(GoldenSceneScript, TheEngineRunningTheScriptMakesTheSameScene) {
+  testing::HeadlessEngine e;
+  scene_testing::WriteGoldenScenePictures(e.game.path);
+  std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary) << "::START\r\n"
+                                                                  << kSceneScript << "::END\r\n";
+  ASSERT_EQ(Startup(e.app), 1);
+  CVomBase& vom = *e.app.vom;
+  for (int i = 0; i < 10; ++i) vom.FrameBody();
+  ASSERT_EQ(vom.scene.sprites.Count(), 9) << "the script did not run";
+  ASSERT_TRUE(e.backend.boxes().Lines().empty()) << e.backend.boxes().Lines()[0];
+  SceneContext ctx = vom.SceneNow();
+  ComposeAndShowGauges(ctx);
+  const CBuffer& scene = *vom.presenter.Screen(kSceneScreen);
+  EXPECT_TRUE(testing::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct TestHooks : ISceneHooks {
   uint32_t Now() override { return now; }
   void DrawWeather(CBuffer& scene) override {
     ++weatherDraws;
-    FillColour(scene, 0, 0, 4, 4, 0x00FF00);
+    if (paintWeather) FillColour(scene, 0, 0, 4, 4, 0x00FF00);
   }
   bool PumpOne() override {
     now += 16;  // a pass of the seam wait takes a little time
@@ -54,6 +54,7 @@ struct TestHooks : ISceneHooks {
   uint32_t now = 1000;
   int pumps = 1000;
   int weatherDraws = 0;
+  bool paintWeather = true;
   std::vector<std::string> errors;
   std::vector<std::string> seen;
   std::string exportFolder;
