@@ -44,4 +44,33 @@ void HorizontalBlur(CBuffer& display, const CBuffer& source, int radius,
 void BlurRowScalar(uint8_t* d, const uint8_t* s, int n, int radius, int32_t* sums);
 void BlurRowSse2(uint8_t* d, const uint8_t* s, int n, int radius, int32_t* sums);
 
+// Clock wipes: each quarter of the screen (640 x 360 about the centre)
+// swept clockwise from its starting edge through `degrees[q]` (0..90) of
+// the new picture; quarter 0 is the top right one, from 12 o'clock.
+void ClockWipe(CBuffer& display, const CBuffer& old, const CBuffer& fresh, const double degrees[4]);
+
+// Row y shifted right by trunc(amount * 1280 * sin(phase + 0.05 y)) (left
+// when negative); the uncovered part black. `amount` 0..1.
+void Wave(CBuffer& display, const CBuffer& source, double amount, float phase);
+
+// Squashed towards the middle row (`vertical` false) or the middle column:
+// the outer bands black, the rest of the picture stretched between them.
+void Flatten(CBuffer& display, const CBuffer& source, double amount, bool vertical);
+
+// Each column (`vertical`) or row cut into runs of rand() % a + 1 pixels,
+// every run the integer mean B, G, R of its pixels, alpha 0. `seed` is the
+// generator's state, carried from frame to frame.
+void Streaks(CBuffer& display, const CBuffer& source, int a, bool vertical, uint32_t& seed);
+
+// The 1024 scattering discs at progress `amount` 0..1: the new picture, with
+// discs of radius trunc((1 - amount) * 9) cut from the old one around each
+// grid point and moved towards the point's fixed end.
+void ScatterDiscs(CBuffer& display, const CBuffer& old, const CBuffer& fresh, double amount);
+// Start and end of point i (0..1023) in the 800 x 600 layout space.
+void ScatterPoint(int i, int& startX, int& startY, int& endX, int& endY);
+
+// The C library generator of the engine's home platform: deterministic, so
+// runs repeat frame for frame.
+int NextRandom(uint32_t& seed);
+
 }  // namespace shiori

@@ -41,6 +41,7 @@ struct TransitionState {
   platform::Rect shrinkRect{};  // where kind 19 last drew the old picture
   int irisRadius = 0;           // radius kind 23 last drew
   float wavePhase = 0.0f;       // never reset: the wave goes on where it stopped
+  uint32_t randomSeed = 1;      // the streaks' run lengths
   // The 1280 x 720 mask plane of the last `ud` 2, one level per pixel.
   std::vector<uint8_t> mask;
   std::vector<int32_t> rowSums;

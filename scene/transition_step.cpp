@@ -1,6 +1,8 @@
 #include "scene/transition_step.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <numbers>
 
 #include "gfx/blit.h"
 #include "gfx/stretch.h"
@@ -146,9 +148,40 @@ void PatternFrame(SceneContext& ctx, TransitionState& ts, int kind, uint32_t p) 
     case 31:
       Dissolve(display, old, fresh, static_cast<int>(16 * p / 256));
       break;
-    default:
-      CrossFade(display, old, fresh, pc);
+    case 25: {
+      const double all = 90.0 * pc / 256;
+      const double quarters[4] = {all, all, all, all};
+      ClockWipe(display, old, fresh, quarters);
       break;
+    }
+    case 26: {
+      // One sweep about the centre, quarter after quarter from 12 o'clock.
+      const double sweep = 360.0 * pc / 255;
+      double quarters[4];
+      for (int q = 0; q < 4; ++q) quarters[q] = std::clamp(sweep - 90.0 * q, 0.0, 90.0);
+      ClockWipe(display, old, fresh, quarters);
+      break;
+    }
+    case 32:
+      Wave(display, phase, amount / 256.0, ts.wavePhase);
+      ts.wavePhase += 0.1f;
+      if (ts.wavePhase > 2 * std::numbers::pi_v<float>) ts.wavePhase = 0;
+      break;
+    case 33:
+      Flatten(display, phase, amount / 256.0, false);
+      break;
+    case 34:
+      Flatten(display, phase, amount / 256.0, true);
+      break;
+    case 35:
+      Streaks(display, phase, amount + 16, true, ts.randomSeed);
+      break;
+    case 36:
+      Streaks(display, phase, amount + 16, false, ts.randomSeed);
+      break;
+    default:
+      ScatterDiscs(display, old, fresh, pc / 256.0);
+      break;  // 37
   }
 }
 
