@@ -110,5 +110,22 @@ TEST_F(ComposeTest, IdleRedrawRunsOnlyWhenSomethingMovesAndNoSceneIsBeingBuilt) 
   EXPECT_FALSE(changed.HasArea());
 }
 
+TEST_F(ComposeTest, IdleRedrawWithoutBackgroundClearsTheBaseUnderAnimations) {
+  // A type-3 animation whose second frame is transparent: its first frame
+  // must not stay behind on the base when the second one is drawn.
+  std::vector<testing::Bytes> frames = {scene_testing::BlockRuns(1, 1, Bgra{255, 0, 0, 255}),
+                                        scene_testing::BlockRuns(1, 1, Bgra{0, 0, 0, 0})};
+  state.sprites.Create(2);
+  GraphicRecord& r = state.sprites[1];
+  ASSERT_TRUE(DecodeGraphic(r, testing::Animation(3, 1, 1, 1, frames, {{0, {0, 1}}}), {}));
+  StoreRecordName(r, "anim");
+  r.x = r.y = 5;
+  state.backgroundColour = 0x0000FF;  // COLORREF red
+  ASSERT_TRUE(IdleRedraw(ctx));
+  EXPECT_EQ(display.At(5, 5) & 0xFF, 254u);  // frame 0, blue
+  ASSERT_TRUE(IdleRedraw(ctx));
+  EXPECT_EQ(display.At(5, 5), 0xFF0000u);  // frame 1 shows the background colour
+}
+
 }  // namespace
 }  // namespace shiori

@@ -98,12 +98,36 @@ TEST_F(DrawGraphicTest, OnlyTheBackgroundIsPrefilledBlack) {
   display.Fill(0xFFFFFF);
   DrawGraphic(ctx, bg, 0, 0, &display, 0, 0, 128, false);
   EXPECT_EQ(display.At(9, 9) & 0xFFFF, 0u);
+  // Additive, covering the screen: added onto the black fill.
+  bg.blend = kBlendAdd;
+  display.Fill(0xFFFFFF);
+  DrawGraphic(ctx, bg, 0, 0, &display, 0, 0, 255, false);
+  EXPECT_EQ(display.At(9, 9), 0xFF0000u);
+  bg.blend = kBlendAlpha;
   // A character with an opacity blends over what is there.
   state.sprites[1] = MakeRecord(24, 4, 4, red);
   display.Fill(0xFFFFFF);
   DrawGraphic(ctx, state.sprites[1], 0, 0, &display, 0, 0, 128, false);
   EXPECT_GT(display.At(1, 1) & 0xFF, 100u);
   EXPECT_EQ(display.At(10, 10), 0xFFFFFFu);
+}
+
+TEST_F(DrawGraphicTest, LayerKindTwoTakesTheWindowTransparencySetting) {
+  auto half = [](int x, int y) {
+    return Bgra{200, 100, static_cast<uint8_t>(x * 40), static_cast<uint8_t>(60 * y + 10)};
+  };
+  GraphicRecord windowLike = MakeRecord(32, 4, 4, half);
+  GraphicRecord plain = MakeRecord(32, 4, 4, half);
+  windowLike.layerKind = kLayerWindowOpacity;
+  plain.layerKind = kLayerSystem;
+  ctx.windowOpacity = 50;
+  display.Fill(0x203040);
+  previous.Fill(0x203040);
+  DrawGraphic(ctx, windowLike, 0, 0, &display, 0, 0, 255, false);
+  DrawGraphic(ctx, plain, 0, 0, &previous, 0, 0, 50 * 255 / 100, false);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(display.At(x, y), previous.At(x, y)) << x << "," << y;
+  EXPECT_NE(display.At(0, 3), 0x203040u);
 }
 
 // Frame k of the test animations lights one channel: 0 none, 1 blue, 2
