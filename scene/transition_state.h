@@ -55,6 +55,12 @@ class ITransitionHost {
   // Skipping (skip state 4 or 8) or the `noScreenEffects` setting: every
   // effect jumps to its final picture.
   virtual bool JumpToEnd() { return false; }
+  // A display command holds the script until its effect ends: wait state 1,
+  // and in text mode 0 no saving or loading meanwhile.
+  virtual void HoldScript() {}
+  // `ud` hides every message window; the fades first copy each shown window's
+  // rectangle from the scene screen to the display (`fromScene`).
+  virtual void HideMessageWindows(bool /*fromScene*/) {}
   // The end of a transition releases the script: wait state 0 (kept when the
   // backlog holds it), saving and loading allowed again in text mode 0, the
   // step toggle cleared.
