@@ -26,7 +26,13 @@ void CVomBase::SelectMessageWindow(std::string_view) {}
 void CVomBase::TextLineBreak() {}
 // ResetStep: message windows home, choice and auto timer idle, the backlog's
 // pending voice, sprites, buttons and gauges, the four work surfaces.
-void CVomBase::ResetSceneState() {}
+void CVomBase::ResetSceneState() {
+  // The script's reset step starts every scene over: no sprites, no gauges,
+  // no effects (the windows, buttons and work surfaces join as they arrive).
+  scene.sprites.Create(0);
+  scene.gauges.Create(0);
+  scene.effects.ClearEffects();
+}
 void CVomBase::ResetSoundChannels() {}
 void CVomBase::ClearBacklogAndPendingText() {}
 // `float`: the save, load, gallery, music, endings, quick save and load,

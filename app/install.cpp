@@ -102,8 +102,7 @@ void CVomBase::LocateVoiceArchive() {
 }
 
 int CVomBase::EnsureSaveFolder(const char* sub) {
-  fs::path folder = app.options.saveDir.empty() ? fs::path(exePath.Folder()) / "save"
-                                                : fs::path(app.options.saveDir);
+  fs::path folder = SaveFolderPath();
   if (sub) folder /= sub;
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return 1;

@@ -9,10 +9,12 @@
 
 namespace shiori {
 
+std::string CVomBase::SaveFolderPath() const {
+  return app.options.saveDir.empty() ? exePath.Folder() + "save" : app.options.saveDir;
+}
+
 save::SaveFolder CVomBase::PersistentFolder() {
-  const std::string dir =
-      app.options.saveDir.empty() ? exePath.Folder() + "save" : app.options.saveDir;
-  return {dir, *app.platform.messageBox, window ? window->Handle() : nullptr};
+  return {SaveFolderPath(), *app.platform.messageBox, window ? window->Handle() : nullptr};
 }
 
 void CVomBase::LoadSystemSettings() {

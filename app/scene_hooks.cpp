@@ -10,6 +10,8 @@
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "gfx/ubitblt.h"
+#include "input/key_codes.h"
+#include "input/key_manager.h"
 #include "scene/compose.h"
 #include "script/script_node.h"
 
@@ -51,11 +53,11 @@ class EngineSceneHooks : public ISceneHooks {
   }
   std::string ExportFolder() override {
     if (!vom_.EnsureSaveFolder("bmp")) return {};
-    const std::string& dir = vom_.app.options.saveDir;
-    return ((dir.empty() ? std::filesystem::path(vom_.exePath.Folder()) / "save"
-                         : std::filesystem::path(dir)) /
-            "bmp")
-        .string();
+    return (std::filesystem::path(vom_.SaveFolderPath()) / "bmp").string();
+  }
+  // The Cancel input breaks the seam wait of `anmnum`.
+  bool CancelPressed() override {
+    return vom_.keyManager && vom_.keyManager->IsPressed(KEY_CANCEL) == 1;
   }
 
  private:

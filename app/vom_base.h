@@ -195,6 +195,8 @@ class CVomBase : public platform::IWinHook {
   // The first mounted disc that holds `name` (found ignoring case): its path.
   std::string FindOnDisc(const std::string& name) const;
 
+  // The save folder: --save-dir, else `save` in the game folder.
+  std::string SaveFolderPath() const;
   // The persistent files in the save folder (each shows its own message on failure).
   save::SaveFolder PersistentFolder();
   void LoadSystemSettings();
