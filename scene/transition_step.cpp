@@ -6,6 +6,7 @@
 
 #include "gfx/blit.h"
 #include "gfx/stretch.h"
+#include "scene/gauge_growth.h"
 #include "scene/transition_blend.h"
 #include "scene/transition_patterns.h"
 #include "scene/transition_progress.h"
@@ -298,6 +299,7 @@ bool TransitionStep(SceneContext& ctx, TransitionState& ts, ITransitionHost& hos
     return Pattern(ctx, ts, host, e);
   if (e.kind >= kEffectFadeOutBlack && e.kind <= kEffectFadeInWhite) return Fade(ctx, host, e);
   if (e.kind == kEffectLoadCrossFade) return LoadCrossFade(ctx, host, e);
+  if (e.kind == kEffectGauge) return GaugeGrowthStep(ctx, host.JumpToEnd());
   return false;
 }
 

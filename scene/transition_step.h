@@ -8,7 +8,8 @@
 
 namespace shiori {
 
-// Runs the effect of slot 0 when it is one of kinds 5 to 37, 71 to 74 or 80.
+// Runs the effect of slot 0 when it is one of kinds 5 to 37, 71 to 74, the
+// growing gauge (76) or the load cross-fade (80).
 // True when it drew (the caller then shows the whole screen).
 bool TransitionStep(SceneContext& ctx, TransitionState& ts, ITransitionHost& host);
 

@@ -203,10 +203,41 @@ TEST_F(TransitionStepTest, LoadCrossFadeRestoresTheWaitAndResumesTyping) {
 
 TEST_F(TransitionStepTest, OtherKindsAreNotTheStepsWork) {
   auto ctx = Context();
-  for (int kind : {0, 1, 2, 39, 64, 75, 76}) {
+  for (int kind : {0, 1, 2, 39, 64, 75}) {
     state.effects.SetEffect(kind, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(TransitionStep(ctx, ts, host)) << kind;
   }
+}
+
+TEST_F(TransitionStepTest, AGaugeGrowsFromNothingToItsValueThenStaysInTheScene) {
+  auto ctx = Context();
+  state.gauges.Create(2);
+  Gauge& g = state.gauges[1];
+  g.x = 100, g.y = 50, g.width = 200, g.height = 10;
+  g.red = 255, g.maximum = 100, g.value = 50;  // full bar: 100 pixels
+  state.effects.SetEffect(76, 100, 50, 200, 10, 1000, 0, 0, 0);
+  struct Case {
+    uint32_t now;
+    int length;
+  } cases[] = {{0, 0}, {250, 25}, {500, 50}, {999, 99}};
+  for (const Case& c : cases) {
+    hooks.now = c.now;
+    ASSERT_TRUE(TransitionStep(ctx, ts, host));
+    const uint32_t red = 0x00FF0000;
+    if (c.length > 0) {
+      EXPECT_EQ(PixelAt(display, 100 + c.length - 1, 55), red) << c.now;
+    }
+    EXPECT_EQ(PixelAt(display, 100 + c.length, 55), kNew) << c.now;
+    EXPECT_EQ(PixelAt(scene, 100, 55), kNew) << "the scene waits for the whole bar";
+    EXPECT_EQ(state.effects.Running().kind, 76);
+  }
+  hooks.now = 1000;
+  ASSERT_TRUE(TransitionStep(ctx, ts, host));
+  EXPECT_EQ(PixelAt(scene, 199, 55), 0x00FF0000u);
+  EXPECT_EQ(PixelAt(scene, 200, 55), kNew);
+  EXPECT_EQ(PixelAt(display, 199, 59), 0x00FF0000u);
+  EXPECT_EQ(state.effects.Running().kind, 0);
+  EXPECT_EQ(host.releases, 0) << "ggon does not hold the script";
 }
 
 }  // namespace
