@@ -1,5 +1,6 @@
 #include "scene/transition_commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gfx/blit.h"
@@ -51,7 +52,9 @@ void StartSceneUpdate(SceneContext& ctx, TransitionState& ts, ITransitionHost& h
   CopyScreen(*ctx.screens.previous, *ctx.screens.base);
   CopyScreen(*ctx.screens.display, *ctx.screens.base);
   Recompose(ctx);
-  const int duration = a != 0 ? a : 1000;
+  // A negative duration would read as a huge unsigned one and never end:
+  // it finishes at the first tick instead, as a duration of 0 does.
+  const int duration = a != 0 ? std::max(a, 0) : 1000;
   const int period = a != 0 ? a : 12;
   const int now = static_cast<int>(ctx.hooks.Now());
   int kind = kEffectCut, field = 0, start = now;
@@ -59,7 +62,7 @@ void StartSceneUpdate(SceneContext& ctx, TransitionState& ts, ITransitionHost& h
     kind = kEffectCrossFade, field = duration;
   } else if (e == 2) {
     LoadTransitionMask(ctx, ts, maskName);
-    kind = kEffectMask, field = b != 0 ? b : 1000;
+    kind = kEffectMask, field = b != 0 ? std::max(b, 0) : 1000;
   } else if (e >= 10 && e <= 13) {
     kind = e - 1, field = period, start = 0;
   } else if (e >= 15 && e <= 18) {
@@ -78,7 +81,8 @@ void StartFade(SceneContext& ctx, ITransitionHost& host, int kind, int duration)
   host.HideMessageWindows(true);
   if (kind == kEffectFadeInWhite) FillColour(*ctx.screens.display, 0, 0, 1280, 720, 0xFFFFFF);
   // A fade keeps its duration in x and its start in y.
-  ctx.state.effects.SetEffect(kind, duration, static_cast<int>(ctx.hooks.Now()), 0, 0, 0, 0, 0, 0);
+  ctx.state.effects.SetEffect(kind, std::max(duration, 0), static_cast<int>(ctx.hooks.Now()), 0, 0,
+                              0, 0, 0, 0);
   host.HoldScript();
 }
 
