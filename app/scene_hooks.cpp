@@ -13,6 +13,7 @@
 #include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "scene/compose.h"
+#include "scene/transition_step.h"
 #include "script/script_node.h"
 
 namespace shiori {
@@ -58,6 +59,15 @@ class EngineSceneHooks : public ISceneHooks {
   // The Cancel input breaks the seam wait of `anmnum`.
   bool CancelPressed() override {
     return vom_.keyManager && vom_.keyManager->IsPressed(KEY_CANCEL) == 1;
+  }
+  // The transitions and fades draw after the idle redraw of the same tick.
+  bool TransitionStep() override {
+    SceneContext ctx = vom_.SceneNow();
+    const bool drew = shiori::TransitionStep(ctx, vom_.transitions, vom_.TransitionHost());
+    // The endings that keep the old picture hold the scene back until the
+    // next display command; the interpreter keeps that flag.
+    if (vom_.script && vom_.scene.scenePending) vom_.script->interpreter.scenePending = 1;
+    return drew;
   }
 
  private:

@@ -50,11 +50,6 @@ void CommandFill(Interpreter&, void*) {}
 void CommandMono(Interpreter&, void*) {}
 void CommandEf(Interpreter&, void*) {}
 void CommandEfex(Interpreter&, void*) {}
-void CommandBout(Interpreter&, void*) {}
-void CommandBin(Interpreter&, void*) {}
-void CommandWout(Interpreter&, void*) {}
-void CommandWin(Interpreter&, void*) {}
-void CommandUd(Interpreter&, void*) {}
 void CommandRaster(Interpreter&, void*) {}
 
 // ---- Read-already marking.
@@ -100,11 +95,6 @@ void CVomBase::RegisterLaterCommands() {
       {"mono", CommandMono},
       {"ef", CommandEf},
       {"efex", CommandEfex},
-      {"bout", CommandBout},
-      {"bin", CommandBin},
-      {"wout", CommandWout},
-      {"win", CommandWin},
-      {"ud", CommandUd},
       {"raster", CommandRaster},
       {"readal", CommandReadal},
       {"fall", CommandFall},
@@ -114,6 +104,7 @@ void CVomBase::RegisterLaterCommands() {
     script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
                                    this);
   RegisterSceneCommands();
+  RegisterTransitionCommands();
 }
 
 }  // namespace shiori

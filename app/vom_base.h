@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/path_holder.h"
@@ -26,6 +26,7 @@
 #include "save/system_settings.h"
 #include "scene/scene_context.h"
 #include "scene/scene_state.h"
+#include "scene/transition_state.h"
 
 namespace shiori {
 
@@ -169,6 +170,13 @@ class CVomBase : public platform::IWinHook {
   // Binds spr, bg, bgon, cgon, bgoff, cgoff, chon, choff, ch, anmnum, bmp,
   // gg, ggon and ggoff (app/scene_commands.cpp).
   void RegisterSceneCommands();
+  // The transitions and fades (scene/transition_*, app/transition_commands.cpp):
+  // their state between ticks, the engine's side of them, and the binding of
+  // ud, bout, bin, wout and win.
+  TransitionState transitions;
+  std::unique_ptr<ITransitionHost> transitionHost;
+  ITransitionHost& TransitionHost();
+  void RegisterTransitionCommands();
   // ---- end of the scene block.
 
   Presenter presenter;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/presenter.h"  // the screen size
 #include "platform/geometry.h"
 
 namespace shiori {
@@ -22,11 +23,8 @@ inline constexpr int kEffectFadeOutBlack = 71;
 inline constexpr int kEffectFadeInBlack = 72;
 inline constexpr int kEffectFadeOutWhite = 73;
 inline constexpr int kEffectFadeInWhite = 74;
-inline constexpr int kEffectTyping = 75;
+inline constexpr int kEffectTextTyping = 75;
 inline constexpr int kEffectLoadCrossFade = 80;
-
-inline constexpr int kScreenWidth = 1280;
-inline constexpr int kScreenHeight = 720;
 
 struct TransitionState {
   TransitionState() : mask(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0) {

@@ -241,7 +241,7 @@ bool LoadCrossFade(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e
   DrawParticles(ctx);
   const bool choice = host.RestoreAfterLoad(e.param1, e.param2);
   ctx.state.effects.PopEffect();
-  if (!choice) ctx.state.effects.SetEffect(kEffectTyping, 0, 0, 0, 0, 0, 0, 0, 0);
+  if (!choice) ctx.state.effects.SetEffect(kEffectTextTyping, 0, 0, 0, 0, 0, 0, 0, 0);
   return true;
 }
 

@@ -1,0 +1,97 @@
+// The transitions and fades in the engine: the interpreter's flags behind
+// ITransitionHost, and ud, bout, bin, wout and win in the command table.
+#include "scene/transition_commands.h"
+#include "app/script_host.h"
+#include "app/vom_base.h"
+#include "script/command_names.h"
+#include "script/interpreter.h"
+
+namespace shiori {
+namespace {
+
+// While the backlog is open the wait state holds this and keeps it.
+constexpr uint32_t kWaitBacklog = 0x80000000u;
+constexpr uint32_t kWaitChoice = 32;
+
+class EngineTransitionHost : public ITransitionHost {
+ public:
+  explicit EngineTransitionHost(CVomBase& vom) : vom_(vom) {}
+
+  bool JumpToEnd() override {
+    const int skip = Flags() ? Flags()->skipState : 0;
+    return skip == 4 || skip == 8 || vom_.settings.noScreenEffects == 1;
+  }
+  void HoldScript() override {
+    script::Interpreter* in = Interpreter();
+    if (!in) return;
+    in->flags.waitState = script::kWaitEffect;
+    if (in->flags.textMode == 0) in->saveAllowed = in->loadAllowed = 0;
+  }
+  void ReleaseWait() override {
+    script::Interpreter* in = Interpreter();
+    if (!in) return;
+    if (in->flags.waitState != kWaitBacklog) in->flags.waitState = 0;
+    if (in->flags.textMode == 0) in->saveAllowed = in->loadAllowed = 1;
+    in->flags.stepToggle = 0;
+  }
+  // The text state comes back with the message windows; until then only the
+  // wait is restored.
+  bool RestoreAfterLoad(int waitState, int /*textState*/) override {
+    script::Interpreter* in = Interpreter();
+    if (!in) return false;
+    in->flags.waitState = static_cast<uint32_t>(waitState);
+    in->flags.stepToggle = 0;
+    return static_cast<uint32_t>(waitState) == kWaitChoice;
+  }
+
+ private:
+  script::Interpreter* Interpreter() { return vom_.script ? &vom_.script->interpreter : nullptr; }
+  script::StepFlags* Flags() { return vom_.script ? &vom_.script->interpreter.flags : nullptr; }
+  CVomBase& vom_;
+};
+
+void CommandUd(script::Interpreter& in, void* user) {
+  CVomBase& vom = *static_cast<CVomBase*>(user);
+  const script::ArgumentSlots& args = in.engine.args;
+  vom.scene.scenePending = in.scenePending;
+  SceneContext ctx = vom.SceneNow();
+  const int e = args.Int(0);
+  // `ud 2` names its mask in the second slot; the others take a number there.
+  const bool masked = e == 2 && args.type[1] == script::kArgString;
+  StartSceneUpdate(ctx, vom.transitions, vom.TransitionHost(), e, masked ? 0 : args.Int(1),
+                   masked ? args.String(1) : std::string_view{}, args.Int(2));
+}
+
+template <int kKind>
+void CommandFade(script::Interpreter& in, void* user) {
+  CVomBase& vom = *static_cast<CVomBase*>(user);
+  vom.scene.scenePending = in.scenePending;
+  SceneContext ctx = vom.SceneNow();
+  StartFade(ctx, vom.TransitionHost(), kKind, in.engine.args.Int(0));
+}
+
+}  // namespace
+
+ITransitionHost& CVomBase::TransitionHost() {
+  if (!transitionHost) transitionHost = std::make_unique<EngineTransitionHost>(*this);
+  return *transitionHost;
+}
+
+void CVomBase::RegisterTransitionCommands() {
+  struct Entry {
+    const char* name;
+    script::CommandHandler handler;
+  };
+  static constexpr Entry entries[] = {
+      {"ud", CommandUd},
+      {"bout", CommandFade<kEffectFadeOutBlack>},
+      {"bin", CommandFade<kEffectFadeInBlack>},
+      {"wout", CommandFade<kEffectFadeOutWhite>},
+      {"win", CommandFade<kEffectFadeInWhite>},
+  };
+  for (const Entry& e : entries)
+    script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
+                                   this);
+}
+
+}  // namespace shiori
