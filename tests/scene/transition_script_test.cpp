@@ -1,0 +1,86 @@
+// The transitions and fades as a script runs them in the engine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/script_host.h"
+#include "app/startup.h"
+#include "tests/app/engine_fixture.h"
+#include "tests/scene/scene_pictures.h"
+
+namespace shiori {
+namespace {
+
+using scene_testing::Bgra;
+
+void WriteFile(const std::string& path, const testing::Bytes& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+void WriteText(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// The composer blends a 32-bit picture by its alpha, so an opaque channel may
+// land one below its value.
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d < -1 || d > 1) return false;
+  }
+  return true;
+}
+
+uint32_t Colour(CBuffer& b, int x, int y) {
+  uint32_t p;
+  std::memcpy(&p, b.Row(y) + x * 4, 4);
+  return p & 0xFFFFFF;
+}
+
+TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
+  testing::HeadlessEngine e;
+  const std::string& game = e.game.path;
+  WriteFile(game + "/grp/day.abm", scene_testing::Picture32(1280, 720, [](int, int) {
+              return Bgra{40, 180, 250, 255};
+            }));
+  WriteFile(game + "/grp/night.abm", scene_testing::Picture32(1280, 720, [](int, int) {
+              return Bgra{120, 30, 20, 255};
+            }));
+  WriteText(game + "/txt/START.TXT",
+            "::START\r\n"
+            "spr(2)\r\n"
+            "bgon(\"day\", 0, 0)\r\n"
+            "ud(OL_RGB, 300)\r\n"
+            "bout(200)\r\n"
+            "bgon(\"night\", 0, 0)\r\n"
+            "wait(400)\r\n"
+            "bin(200)\r\n"
+            "::END\r\n");
+  ASSERT_EQ(Startup(e.app), 1);
+  CVomBase& vom = *e.app.vom;
+  CBuffer& display = *vom.presenter.Display();
+  bool sawDay = false, sawBlackWhileFaded = false, sawLightWhileFaded = false;
+  for (int i = 0; i < 400; ++i) {
+    e.backend.clock().Advance(10);
+    vom.FrameBody();
+    const uint32_t c = Colour(display, 640, 360);
+    if (Near(c, 0xFAB428)) sawDay = true;
+    if (vom.scene.faded == 1) (c == 0 ? sawBlackWhileFaded : sawLightWhileFaded) = true;
+  }
+  EXPECT_TRUE(sawDay) << "the cross-fade ends on the day picture";
+  EXPECT_TRUE(sawBlackWhileFaded);
+  EXPECT_FALSE(sawLightWhileFaded) << "nothing shows through while faded";
+  EXPECT_EQ(vom.scene.faded, 0);
+  EXPECT_TRUE(Near(Colour(display, 640, 360), 0x141E78u)) << "bin ends on the night picture";
+  EXPECT_EQ(vom.RunningEffectKind(), 0);
+  EXPECT_TRUE(e.backend.boxes().Lines().empty()) << e.backend.boxes().Lines()[0];
+}
+
+}  // namespace
+}  // namespace shiori
