@@ -8,6 +8,8 @@
 #include <string>
 
 #include "gfx/blit.h"
+#include "gfx/simd/row_kernels.h"
+#include "scene/transition_blend.h"
 #include "scene/transition_step.h"
 #include "tests/scene/transition_fixture.h"
 #include "tests/support/golden_frame.h"
@@ -127,8 +129,14 @@ TEST_F(TransitionGolden, FadesOutAndIn) {
 // the scalar reference, on whole screens.
 TEST_F(TransitionGolden, VectorFormsMatchTheReferenceOnWholeScreens) {
   static const int32_t on = 1;
+  // Another test may have left the reference form active for every buffer.
+  SetActiveVectorLevel(BestVectorLevel());
   CBuffer vectorDisplay;
   ASSERT_EQ(Create(vectorDisplay, BufferStorage::kHeap, 1280, 720, &on), kBufferOk);
+#if defined(__x86_64__)
+  ASSERT_TRUE(UseVectorForm(vectorDisplay));
+  ASSERT_FALSE(UseVectorForm(display));
+#endif
   for (int kind : {6, 7, 27, 29, 30, 31, 71, 72, 73, 74}) {
     for (uint32_t now : {40u, 130u, 300u}) {
       const bool fade = kind >= 71;
