@@ -19,4 +19,29 @@ struct Rect {
   bool Empty() const { return right <= left || bottom <= top; }
 };
 
+// Where a copy of `source` to (targetX, targetY) lands inside an area of
+// areaWidth x areaHeight: the part of the source that fits, and its target.
+// `source` is empty when nothing fits.
+struct ClippedCopy {
+  Rect source;
+  int targetX = 0;
+  int targetY = 0;
+};
+
+inline ClippedCopy ClipCopy(Rect source, int targetX, int targetY, int areaWidth, int areaHeight) {
+  if (targetX < 0) {
+    source.left -= targetX;
+    targetX = 0;
+  }
+  if (targetY < 0) {
+    source.top -= targetY;
+    targetY = 0;
+  }
+  if (source.right - source.left > areaWidth - targetX)
+    source.right = source.left + areaWidth - targetX;
+  if (source.bottom - source.top > areaHeight - targetY)
+    source.bottom = source.top + areaHeight - targetY;
+  return {source, targetX, targetY};
+}
+
 }  // namespace shiori::platform

@@ -131,24 +131,13 @@ namespace {
 // width x height pixels, clipped to the image.
 void CopyClipped(const uint8_t* pixels, int pitch, const Rect& source, int targetX, int targetY,
                  std::vector<uint8_t>& image, int imageWidth, int imageHeight) {
-  int left = source.left, top = source.top;
-  int width = source.Width(), height = source.Height();
-  if (targetX < 0) {
-    left -= targetX;
-    width += targetX;
-    targetX = 0;
-  }
-  if (targetY < 0) {
-    top -= targetY;
-    height += targetY;
-    targetY = 0;
-  }
-  width = std::min(width, imageWidth - targetX);
-  height = std::min(height, imageHeight - targetY);
+  const ClippedCopy copy = ClipCopy(source, targetX, targetY, imageWidth, imageHeight);
+  const int width = copy.source.Width(), height = copy.source.Height();
   if (width <= 0 || height <= 0) return;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = pixels + static_cast<ptrdiff_t>(top + y) * pitch + left * 4;
-    uint8_t* dst = &image[(static_cast<size_t>(targetY + y) * imageWidth + targetX) * 4];
+    const uint8_t* src =
+        pixels + static_cast<ptrdiff_t>(copy.source.top + y) * pitch + copy.source.left * 4;
+    uint8_t* dst = &image[(static_cast<size_t>(copy.targetY + y) * imageWidth + copy.targetX) * 4];
     std::memcpy(dst, src, static_cast<size_t>(width) * 4);
   }
 }

@@ -267,20 +267,11 @@ void SdlWindow::PostQuit(int) {
 void SdlWindow::Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                         int targetY) {
   if (!texture_ || !pixels) return;
-  int left = source.left, top = source.top;
-  int width = source.Width(), height = source.Height();
-  if (targetX < 0) {
-    left -= targetX;
-    width += targetX;
-    targetX = 0;
-  }
-  if (targetY < 0) {
-    top -= targetY;
-    height += targetY;
-    targetY = 0;
-  }
-  width = std::min(width, textureWidth_ - targetX);
-  height = std::min(height, textureHeight_ - targetY);
+  const ClippedCopy copy = ClipCopy(source, targetX, targetY, textureWidth_, textureHeight_);
+  const int left = copy.source.left, top = copy.source.top;
+  const int width = copy.source.Width(), height = copy.source.Height();
+  targetX = copy.targetX;
+  targetY = copy.targetY;
   if (width > 0 && height > 0) {
     const SDL_Rect target{targetX, targetY, width, height};
     void* texels = nullptr;
