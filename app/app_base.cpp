@@ -2,6 +2,7 @@
 
 #include "app/display_mode.h"
 #include "app/message_pump.h"
+#include "app/single_instance.h"
 #include "app/window.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
@@ -15,7 +16,7 @@ CAppBase::CAppBase(Platform& p, RunOptions o) : platform(p), options(std::move(o
 
 CAppBase::~CAppBase() {
   // The single-instance lock is given back here if the teardown did not.
-  instanceLockHeld = false;
+  ReleaseSingleInstance(*this);
 }
 
 uint32_t CAppBase::Now() const {

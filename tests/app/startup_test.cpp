@@ -50,6 +50,21 @@ TEST(Startup, OpensTheGamesArchivesAndFindsItsResources) {
   EXPECT_EQ(e.app.vom->resources.LoadGraphicFile("bg01.bmp"), (std::vector<uint8_t>{'B', 'M', 1, 2}));
 }
 
+TEST(Startup, ASecondCopyEndsSilentlyUntilTheFirstHasGone) {
+  HeadlessEngine first;
+  ASSERT_EQ(Startup(first.app), 1);
+  {
+    HeadlessEngine second;
+    EXPECT_EQ(EntryPoint(second.app), 0);
+    EXPECT_EQ(second.app.window, nullptr) << "nothing was made";
+    EXPECT_FALSE(second.backend.window().Exists());
+    EXPECT_TRUE(second.backend.boxes().Boxes().empty()) << "no message";
+  }
+  FinalTeardown(first.app);
+  HeadlessEngine third;
+  EXPECT_EQ(Startup(third.app), 1);
+}
+
 TEST(Startup, ChoosesTheClockFromTheTimerResolution) {
   struct Case {
     uint32_t minPeriod;
