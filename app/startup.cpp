@@ -153,6 +153,7 @@ int Startup(CAppBase& app) {
   app.window->Show(kSwShow);
   app.window->SetForeground();
   app.window->SetFocus();
+  app.platform.window->EnableTextInput(false);
   app.state = APP_ACTIVE;
   return 1;
 }

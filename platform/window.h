@@ -55,6 +55,9 @@ class IWindow {
   // Queues a message for the main thread; safe from any thread.
   virtual void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) = 0;
   virtual void PostQuit(int exitCode) = 0;
+  // Whether typing goes through the input method (composition of Japanese
+  // text); the engine turns it off except while a text field is open.
+  virtual void EnableTextInput(bool /*enable*/) {}
 
   // Shows the rectangle `source` of a 32-bit B,G,R,A picture (rows `pitch`
   // bytes apart) at (targetX, targetY) of the client area.

@@ -465,4 +465,14 @@ void SdlWindow::TranslateWindowEvent(const SDL_Event& event) {
   }
 }
 
+void SdlWindow::EnableTextInput(bool enable) {
+  // SDL starts with text input on; without a text field it only costs the
+  // player an input-method window popping up over the game.
+  if (enable) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 }  // namespace shiori::platform::sdl

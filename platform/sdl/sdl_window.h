@@ -46,6 +46,7 @@ class SdlWindow : public IWindow {
   bool PeekMessage(Message& out) override;
   void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) override;
   void PostQuit(int exitCode) override;
+  void EnableTextInput(bool enable) override;
   void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                int targetY) override;
   bool BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) override;
