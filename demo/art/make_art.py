@@ -96,19 +96,19 @@ SCENES = {
 }
 
 
-def background(spec):
-    sky = [gradient(spec["sky"], y / (H - 1)) for y in range(H)]
-    bx, by, br, bcol = spec["body"]
-    glow = spec["glow"]
+def background(scene):
+    sky = [gradient(scene["sky"], y / (H - 1)) for y in range(H)]
+    bx, by, br, bcol = scene["body"]
+    glow = scene["glow"]
     # Per-pixel colour as floats, row by row; hills are edges per column.
     hills = []
-    for col, base, amp, freq, phase in spec["hills"]:
+    for col, base, amp, freq, phase in scene["hills"]:
         edge = [base - amp * (0.6 * math.sin(x * freq + phase) + 0.4 * math.sin(x * freq * 2.7 + phase * 1.9))
                 for x in range(W)]
         hills.append((col, edge))
     stars = set()
     seed = 12345
-    for _ in range(spec["stars"]):
+    for _ in range(scene["stars"]):
         seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
         sx = seed % W
         seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
@@ -268,8 +268,8 @@ def main():
         return 2
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, spec in SCENES.items():
-        write_png(os.path.join(out, name + ".png"), W, H, background(spec), 3)
+    for name, scene in SCENES.items():
+        write_png(os.path.join(out, name + ".png"), W, H, background(scene), 3)
     for name, args in CHARACTERS.items():
         write_png(os.path.join(out, name + ".png"), 400, 600, character(*args), 4)
     write_png(os.path.join(out, "sweep.png"), W, H, mask(), 1)
