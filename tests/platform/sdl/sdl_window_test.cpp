@@ -52,6 +52,17 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   IWindow& window() { return *backend_.platform().window; }
+
+  // Creates and shows the window, then waits until it has the focus: keys go
+  // to the focused window, and the server takes a moment to give it.
+  void ShowFocused() {
+    Create();
+    window().Show(kSwShow);
+    for (int i = 0; i < 100 && !window().IsActive(); ++i, SDL_Delay(10)) {
+      window().SetFocus();
+      Drain();
+    }
+  }
   SDL_Window* handle() { return backend_.window().Handle(); }
 
   // Every message now waiting, one PeekMessage each.
@@ -302,13 +313,7 @@ TEST_F(SdlWindowTest, PresentShowsTheClippedRectangle) {
 // Real key presses through the X server (xdotool), as a player makes them.
 TEST_F(SdlWindowTest, KeysHeldAndReleasedOnTheFocusedWindow) {
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
-  Create();
-  window().Show(kSwShow);
-  // Keys go to the focused window; the server takes a moment to give it.
-  for (int i = 0; i < 100 && !window().IsActive(); ++i, SDL_Delay(10)) {
-    window().SetFocus();
-    Drain();
-  }
+  ShowFocused();
   ASSERT_TRUE(window().IsActive());
   ASSERT_EQ(backend_.platform().input->Open(), kInputOk);
   IInputDevices& input = *backend_.platform().input;
@@ -335,12 +340,7 @@ TEST_F(SdlWindowTest, KeysHeldAndReleasedOnTheFocusedWindow) {
 // held for IsPressed until it goes up.
 TEST_F(SdlWindowTest, TheKeyManagerSeesRealKeys) {
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
-  Create();
-  window().Show(kSwShow);
-  for (int i = 0; i < 100 && !window().IsActive(); ++i, SDL_Delay(10)) {
-    window().SetFocus();
-    Drain();
-  }
+  ShowFocused();
   ASSERT_TRUE(window().IsActive());
   CKeyManager keys(backend_.platform(), [] { return SDL_GetTicks(); });
   ASSERT_EQ(keys.Init(&window()), 1);
