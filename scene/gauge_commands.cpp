@@ -98,6 +98,13 @@ void CommandGgon(SceneContext& ctx, const ArgumentSlots& args) {
     if (length > 0 && gauge.height > 0)
       RectTint(gauge.x, gauge.y, gauge.x + length - 1, gauge.y + gauge.height - 1, gauge.red,
                gauge.green, gauge.blue, gauge.tintPercent, *scene, *scene);
+    // The bar must reach the screen now: a still scene is not redrawn, and
+    // the next display command recomposes the scene without it.
+    if (ctx.screens.display) {
+      BlitCopy(*ctx.screens.display, gauge.x, gauge.y, gauge.width, gauge.height, *scene, gauge.x,
+               gauge.y);
+      ctx.hooks.Present();
+    }
   }
   gauge.shown = 1;
 }

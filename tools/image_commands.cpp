@@ -1,4 +1,4 @@
-// image info | to-png | from-png | anim. Pictures are read as the engine
+// image info | to-png | from-png | anim | compare. Pictures are read as the engine
 // reads them (gfx/image_set.h), so what to-png writes is what the system
 // screens would show; a .cmp file (or any file that only makes sense
 // unpacked) is unpacked first.
@@ -13,6 +13,7 @@
 #include "gfx/image_set.h"
 #include "platform/png_file.h"
 #include "res/huffman.h"
+#include "tools/image_compare.h"
 #include "tools/image_encode.h"
 #include "tools/tool.h"
 #include "tools/tool_io.h"
@@ -25,7 +26,8 @@ constexpr char kUsage[] =
     "       shiori-tool image to-png FILE OUT.png [--frame K | --sheet]\n"
     "       shiori-tool image from-png IN.png OUT --type 32|248|24|8 [--cmp]\n"
     "       shiori-tool image anim OUT --type 1|2|3 --frames A.png B.png ... "
-    "[--seq MODE:F,F,...]... [--group FIRST:X,Y,W,H]... [--cmp]";
+    "[--seq MODE:F,F,...]... [--group FIRST:X,Y,W,H]... [--cmp]\n"
+    "       shiori-tool image compare A.png B.png [--tolerance N] [--diff OUT.png]";
 
 bool EndsWithIgnoringCase(const std::string& s, std::string_view tail) {
   if (s.size() < tail.size()) return false;
@@ -296,6 +298,7 @@ int RunImageCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (args[0] == "to-png") return ToPng(rest, err);
   if (args[0] == "from-png") return FromPng(rest, out, err);
   if (args[0] == "anim") return Anim(rest, err);
+  if (args[0] == "compare") return CompareImages(rest, out, err);
   return Fail(err, kExitUsage, kUsage);
 }
 

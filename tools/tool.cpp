@@ -31,6 +31,8 @@ constexpr char kHelp[] =
     "  image anim OUT --type 1|2|3 --frames A.png B.png ... [--seq MODE:F,F,...]...\n"
     "             [--group FIRST:X,Y,W,H]... [--cmp]  an animation (MODE 2 plays once; type 2:\n"
     "                                   frames from FIRST on form a group over that rectangle)\n"
+    "  image compare A.png B.png [--tolerance N] [--diff OUT.png]  exit 0 when the colours match\n"
+    "                                   (within N), 1 when not, saying how many pixels differ\n"
     "Scripts (NAME is the stem: START for txt/START.TXT, SCR/START.scr or SCR.AOS START.SCR):\n"
     "  script lines GAMEDIR NAME        the numbered lines the interpreter sees (number TAB text),\n"
     "                                   then label TAB name TAB line and macro TAB name TAB lines\n"

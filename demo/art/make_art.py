@@ -4,7 +4,10 @@
 usage: make_art.py OUTDIR
 
 Backgrounds (1280 x 720, RGB): dawn, day, dusk, night skies over soft hills.
-Characters (400 x 600, RGBA with anti-aliased edges): aki, haru, tama.
+Characters (400 x 600, RGBA with anti-aliased edges): aki, haru.
+Animation frames: tama_0..4 (a friend who blinks and twitches an ear),
+butterfly_0..7 (beating wings, 120 x 100), nightsky_1..20 (twinkling stars
+and a falling star, laid over night.png).
 Mask (1280 x 720, grey, every level 0..255): sweep, for a mask transition.
 Everything is drawn here from shapes and gradients; the output is the same
 on every run.
@@ -96,6 +99,19 @@ SCENES = {
 }
 
 
+def star_positions(count):
+    """The night sky's stars, the same on every run."""
+    stars = []
+    seed = 12345
+    for _ in range(count):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        sx = seed % W
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        sy = seed % 420
+        stars.append((sx, sy))
+    return stars
+
+
 def background(scene):
     sky = [gradient(scene["sky"], y / (H - 1)) for y in range(H)]
     bx, by, br, bcol = scene["body"]
@@ -106,14 +122,7 @@ def background(scene):
         edge = [base - amp * (0.6 * math.sin(x * freq + phase) + 0.4 * math.sin(x * freq * 2.7 + phase * 1.9))
                 for x in range(W)]
         hills.append((col, edge))
-    stars = set()
-    seed = 12345
-    for _ in range(scene["stars"]):
-        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
-        sx = seed % W
-        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
-        sy = seed % 420
-        stars.add((sx, sy))
+    stars = set(star_positions(scene["stars"]))
     glow_r = br * 5.0
     rows = []
     for y in range(H):
@@ -197,7 +206,7 @@ class Canvas:
         return out
 
 
-def character(body, hair, skin, accent, hair_style):
+def character(body, hair, skin, accent, hair_style, eyes="open", ear_tilt=0.0):
     c = Canvas(400, 600)
     # body: a long rounded dress / coat, arms, and a scarf
     c.ellipse(200, 430, 120, 185, body)
@@ -221,12 +230,19 @@ def character(body, hair, skin, accent, hair_style):
         c.ellipse(288, 190, 26, 60, hair)
     else:  # ears of a cat-like friend
         c.ellipse(135, 85, 28, 48, hair, angle=-0.4)
-        c.ellipse(265, 85, 28, 48, hair, angle=0.4)
+        c.ellipse(265 + 10 * ear_tilt, 85 + 6 * ear_tilt, 28, 48, hair, angle=0.4 + ear_tilt)
         c.ellipse(200, 100, 90, 45, hair)
     # face: eyes with highlights, cheeks, mouth
     for ex in (165, 235):
-        c.ellipse(ex, 172, 11, 15, (50, 40, 60))
-        c.ellipse(ex + 4, 166, 4, 4, (255, 255, 255))
+        if eyes == "open":
+            c.ellipse(ex, 172, 11, 15, (50, 40, 60))
+            c.ellipse(ex + 4, 166, 4, 4, (255, 255, 255))
+        elif eyes == "half":
+            c.ellipse(ex, 176, 11, 9, (50, 40, 60))
+            c.ellipse(ex, 169, 13, 6, skin)
+        else:  # closed: a soft curved line
+            c.ellipse(ex, 176, 12, 4, (50, 40, 60))
+            c.ellipse(ex, 173, 13, 4, skin)
         c.ellipse(ex + (-14 if ex < 200 else 14), 198, 14, 8, (250, 150, 150), alpha=0.5)
     c.ellipse(200, 212, 14, 6, (190, 90, 100))
     c.ellipse(200, 209, 14, 5, skin)
@@ -238,6 +254,115 @@ CHARACTERS = {
     "haru": ((90, 140, 210), (60, 50, 70), (250, 218, 190), (250, 250, 255), "bob"),
     "tama": ((150, 200, 120), (240, 170, 80), (255, 230, 210), (255, 120, 140), "ears"),
 }
+
+
+# --- animations --------------------------------------------------------------
+
+TAMA_EYES = (140, 150, 120, 44)   # x, y, w, h of the blinking eyes (group 1)
+TAMA_EAR = (212, 26, 120, 116)    # the right ear that twitches (group 2)
+
+
+def tama_frames():
+    """The shy friend as a grouped animation: the whole picture, then eyes
+    half shut and shut, then the right ear tipped a little and a lot. The
+    converter cuts each group's rectangle out of these whole pictures."""
+    args = CHARACTERS["tama"]
+    return [
+        character(*args),
+        character(*args, eyes="half"),
+        character(*args, eyes="closed"),
+        character(*args, ear_tilt=0.25),
+        character(*args, ear_tilt=0.5),
+    ]
+
+
+def butterfly(phase):
+    """A butterfly seen from above, its wings foreshortened as they beat."""
+    c = Canvas(120, 100)
+    open_ = 0.25 + 0.75 * abs(math.cos(phase))
+    wing = (250, 190, 90)
+    spot = (255, 245, 220)
+    edge = (120, 60, 40)
+    for side in (-1, 1):
+        ux, lx = 60 + side * 26 * open_, 60 + side * 20 * open_
+        c.ellipse(ux, 40, 28 * open_ + 2, 24, edge, angle=side * 0.5)
+        c.ellipse(ux, 40, 25 * open_ + 1, 21, wing, angle=side * 0.5)
+        c.ellipse(ux + side * 6 * open_, 36, 6 * open_ + 1, 6, spot)
+        c.ellipse(lx, 66, 18 * open_ + 2, 17, edge, angle=-side * 0.4)
+        c.ellipse(lx, 66, 15 * open_ + 1, 14, (240, 150, 80), angle=-side * 0.4)
+    c.ellipse(60, 52, 5, 26, (70, 50, 50))
+    c.ellipse(60, 24, 6, 6, (70, 50, 50))
+    for side in (-1, 1):
+        for k in range(8):
+            c.ellipse(60 + side * (3 + 2.2 * k), 20 - 2.2 * k, 1.2, 1.2, (70, 50, 50))
+    return c.rows()
+
+
+BUTTERFLY_FRAMES = 8
+NIGHT_TWINKLES = 8   # frames 1..8 of the night sky
+NIGHT_FALLING = 12   # frames 9..20: a falling star over the twinkles
+
+
+def transparent_frame():
+    return [bytearray(W * 4) for _ in range(H)]
+
+
+def put(rows, x, y, colour, a):
+    if 0 <= x < W and 0 <= y < H and a > 0:
+        o = x * 4
+        row = rows[y]
+        old = row[o + 3] / 255.0
+        if a <= old:
+            return
+        row[o:o + 4] = bytes((colour[0], colour[1], colour[2], clamp8(a * 255)))
+
+
+def night_twinkles(count):
+    """Frames 1.. of the night sky (frame 0 is the night background): stars
+    flaring one after another. Each frame only holds the flares; the engine
+    lays it over frame 0 by its alpha."""
+    moon_x, moon_y, moon_r = SCENES["night"]["body"][:3]
+    stars = [(x, y) for x, y in star_positions(SCENES["night"]["stars"])
+             if math.hypot(x - moon_x, y - moon_y) > moon_r + 12]
+    frames = []
+    for k in range(count):
+        rows = transparent_frame()
+        for i, (x, y) in enumerate(stars):
+            # each star flares once in a while, at its own moment
+            level = math.sin((k / count + (i * 0.618) % 1.0) * 2 * math.pi)
+            if level < 0.3:
+                continue
+            a = (level - 0.3) / 0.7
+            put(rows, x, y, (255, 255, 240), a)
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                put(rows, x + dx, y + dy, (230, 235, 255), a * 0.7)
+            for dx, dy in ((2, 0), (-2, 0), (0, 2), (0, -2)):
+                put(rows, x + dx, y + dy, (200, 210, 255), a * 0.3)
+        frames.append(rows)
+    return frames
+
+
+def shooting_star(rows, t):
+    """Draws a falling star at time t (0..1) into a transparent frame: a head
+    and a tail that fades out behind it."""
+    x0, y0, x1, y1 = 260, 60, 720, 300
+    hx, hy = lerp(x0, x1, t), lerp(y0, y1, t)
+    length = 160 * (1 - abs(2 * t - 1) * 0.6)
+    dx, dy = x1 - x0, y1 - y0
+    n = math.hypot(dx, dy)
+    dx, dy = dx / n, dy / n
+    steps = int(length)
+    for s_ in range(steps):
+        fade = (1 - s_ / steps) ** 1.5
+        px, py = hx - dx * s_, hy - dy * s_
+        for ox in (-1, 0, 1):
+            for oy in (-1, 0, 1):
+                d = math.hypot(ox, oy)
+                put(rows, int(px + ox), int(py + oy), (255, 250, 225), fade * max(0.0, 1 - d * 0.55))
+    for ox in range(-3, 4):
+        for oy in range(-3, 4):
+            d = math.hypot(ox, oy)
+            put(rows, int(hx + ox), int(hy + oy), (255, 255, 255), max(0.0, 1 - d / 3.5))
 
 
 # --- mask --------------------------------------------------------------------
@@ -271,8 +396,22 @@ def main():
     for name, scene in SCENES.items():
         write_png(os.path.join(out, name + ".png"), W, H, background(scene), 3)
     for name, args in CHARACTERS.items():
+        if name == "tama":
+            continue  # drawn as an animation below
         write_png(os.path.join(out, name + ".png"), 400, 600, character(*args), 4)
     write_png(os.path.join(out, "sweep.png"), W, H, mask(), 1)
+    for k, rows in enumerate(tama_frames()):
+        write_png(os.path.join(out, "tama_%d.png" % k), 400, 600, rows, 4)
+    for k in range(BUTTERFLY_FRAMES):
+        rows = butterfly(k * math.pi / BUTTERFLY_FRAMES)
+        write_png(os.path.join(out, "butterfly_%d.png" % k), 120, 100, rows, 4)
+    twinkles = night_twinkles(NIGHT_TWINKLES)
+    for k, rows in enumerate(twinkles):
+        write_png(os.path.join(out, "nightsky_%d.png" % (k + 1)), W, H, rows, 4)
+    for k in range(NIGHT_FALLING):
+        rows = [bytearray(r) for r in twinkles[k % NIGHT_TWINKLES]]
+        shooting_star(rows, k / (NIGHT_FALLING - 1))
+        write_png(os.path.join(out, "nightsky_%d.png" % (NIGHT_TWINKLES + 1 + k)), W, H, rows, 4)
     return 0
 
 

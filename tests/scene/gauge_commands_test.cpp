@@ -73,9 +73,13 @@ TEST_F(GaugeCommandsTest, GgonDrawsTheBarOrQueuesItsEffect) {
   EXPECT_EQ(scene.At(50, 10), 0x646464u);
   EXPECT_EQ(scene.At(10, 14), 0x646464u);
   EXPECT_EQ(scene.At(10, 20), 0xC86464u);  // red 100 + 200 x 50%, clamped
-  // The gauge's rectangle of the scene went to the display first.
+  // The gauge's rectangle of the scene, bar included, is shown at once: a
+  // still scene would not show it otherwise.
+  EXPECT_EQ(display.At(10, 10), 0xC80000u);
+  EXPECT_EQ(display.At(10, 20), 0xC86464u);
   EXPECT_EQ(display.At(60, 10), 0x646464u);
   EXPECT_EQ(display.At(10, 9), 0u);
+  EXPECT_EQ(hooks.presents, 2);
   EXPECT_TRUE(state.gauges[0].shown);
 
   // With a duration the effect queue takes it over.

@@ -50,8 +50,10 @@ struct TestHooks : ISceneHooks {
   void ErrorBox(std::string_view text) override { errors.emplace_back(text); }
   void MarkPictureSeen(std::string_view name) override { seen.emplace_back(name); }
   std::string ExportFolder() override { return exportFolder; }
+  void Present() override { ++presents; }
 
   uint32_t now = 1000;
+  int presents = 0;
   int pumps = 1000;
   int weatherDraws = 0;
   bool paintWeather = true;

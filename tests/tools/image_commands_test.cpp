@@ -269,5 +269,40 @@ TEST(ImageTool, MasksShowAsGreyAndMistakesAreRefused) {
   }
 }
 
+TEST(ImageTool, CompareTellsMatchingFromDifferingPictures) {
+  GameFolder work;
+  const platform::PngImage base = Picture(5, 4, 6, 9);
+  auto write = [&](const std::string& name, const platform::PngImage& p) {
+    const std::string path = work.Path(name);
+    EXPECT_TRUE(platform::WritePng(path, p.pixels.data(), p.width, p.height, p.width * 4, true));
+    return path;
+  };
+  const std::string a = write("a.png", base);
+  platform::PngImage near = base;
+  near.pixels[3 * 4 + 1] = static_cast<uint8_t>(near.pixels[3 * 4 + 1] ^ 2);     // green off by 2
+  near.pixels[7 * 4 + 3] = static_cast<uint8_t>(near.pixels[7 * 4 + 3] ^ 0x80);  // alpha only
+  const std::string b = write("b.png", near);
+  const std::string wide = write("w.png", Picture(6, 4, 6, 9));
+
+  EXPECT_EQ(Tool({"image", "compare", a, a}).code, kExitOk);
+  EXPECT_EQ(Tool({"image", "compare", a, b, "--tolerance", "2"}).code, kExitOk);
+  const std::string diff = work.Path("d.png");
+  ToolRun run = Tool({"image", "compare", a, b, "--diff", diff});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "1 of 20 pixels differ (by up to 2), the first at 3,0\n");
+  platform::PngImage d;
+  ASSERT_TRUE(platform::ReadPng(diff, d));
+  EXPECT_EQ(d.pixels[3 * 4 + 2], 130) << "the differing pixel is red";
+  EXPECT_EQ(d.pixels[2 * 4 + 2], d.pixels[2 * 4]) << "a matching pixel is grey";
+  EXPECT_EQ(Tool({"image", "compare", a, wide}).out, "sizes differ: 5 x 4 and 6 x 4\n");
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"image", "compare", a},
+           {"image", "compare", a, b, "--tolerance", "-1"},
+           {"image", "compare", a, work.Path("none.png")},
+       })
+    EXPECT_EQ(Tool(args).code, kExitUsage) << args.back();
+}
+
 }  // namespace
 }  // namespace shiori::tool
