@@ -79,6 +79,10 @@ void CVomBase::ToggleAutoMode() {}
 void CVomBase::UpdateWindowPointer() {}
 // (FrameTick and RunningEffectKind are in scene_hooks.cpp.)
 void CVomBase::TypingTick() {}
+// Effect kinds 1 and 2: the step that shows or refreshes a message window.
+bool CVomBase::MessageWindowStep(int) {
+  return false;
+}
 void CVomBase::OnSoundEnded(uintptr_t) {}
 
 }  // namespace shiori

@@ -43,6 +43,7 @@ class EngineTransitionHost : public ITransitionHost {
     in->flags.stepToggle = 0;
     return static_cast<uint32_t>(waitState) == kWaitChoice;
   }
+  bool MessageWindowStep(int kind) override { return vom_.MessageWindowStep(kind); }
 
  private:
   script::Interpreter* Interpreter() { return vom_.script ? &vom_.script->interpreter : nullptr; }

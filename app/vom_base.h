@@ -253,6 +253,7 @@ class CVomBase : public platform::IWinHook {
   void FrameTick();
   int RunningEffectKind() const;
   void TypingTick();
+  bool MessageWindowStep(int effectKind);
   // Menu commands, exit confirmation and the sound notification.
   intptr_t ConfirmExit();
   void OnMenuCommand(uint32_t id);

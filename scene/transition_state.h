@@ -12,6 +12,9 @@
 namespace shiori {
 
 // Effect kinds handled by the transition step.
+// Showing or refreshing a message window: the window's own step runs.
+inline constexpr int kEffectShowWindow = 1;
+inline constexpr int kEffectRefreshWindow = 2;
 inline constexpr int kEffectCut = 5;
 inline constexpr int kEffectCrossFade = 6;
 inline constexpr int kEffectMask = 7;
@@ -67,6 +70,9 @@ class ITransitionHost {
   // game come back (the message window and choices redraw through it).
   // Returns true when the restored wait is a choice (32).
   virtual bool RestoreAfterLoad(int /*waitState*/, int /*textState*/) { return false; }
+  // Kinds 1 and 2: a message window being shown or refreshed takes its step
+  // (after the idle redraw). Returns true when it drew.
+  virtual bool MessageWindowStep(int /*kind*/) { return false; }
 };
 
 }  // namespace shiori

@@ -260,6 +260,9 @@ bool TransitionStep(SceneContext& ctx, TransitionState& ts, ITransitionHost& hos
   if (!ctx.screens.display || !ctx.screens.previous || !ctx.screens.base || !ctx.screens.scene)
     return false;
   switch (e.kind) {
+    case kEffectShowWindow:
+    case kEffectRefreshWindow:
+      return host.MessageWindowStep(e.kind);
     case kEffectCut:
       return Cut(ctx, host);
     case kEffectCrossFade: {

@@ -28,6 +28,11 @@ struct CountingHost : ITransitionHost {
   int releases = 0;
   int restored = -1;
   bool JumpToEnd() override { return jump; }
+  bool MessageWindowStep(int kind) override {
+    windowSteps.push_back(kind);
+    return kind == 1;
+  }
+  std::vector<int> windowSteps;
   void ReleaseWait() override { ++releases; }
   bool RestoreAfterLoad(int waitState, int) override {
     restored = waitState;

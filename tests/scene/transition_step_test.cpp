@@ -203,10 +203,17 @@ TEST_F(TransitionStepTest, LoadCrossFadeRestoresTheWaitAndResumesTyping) {
 
 TEST_F(TransitionStepTest, OtherKindsAreNotTheStepsWork) {
   auto ctx = Context();
-  for (int kind : {0, 1, 2, 39, 64, 75}) {
+  for (int kind : {0, 39, 64, 75}) {
     state.effects.SetEffect(kind, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(TransitionStep(ctx, ts, host)) << kind;
   }
+  // Kinds 1 and 2 hand the tick to the message window and report what it did.
+  EXPECT_TRUE(host.windowSteps.empty());
+  for (int kind : {1, 2}) {
+    state.effects.SetEffect(kind, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(TransitionStep(ctx, ts, host), kind == 1) << kind;
+  }
+  EXPECT_EQ(host.windowSteps, (std::vector<int>{1, 2}));
 }
 
 TEST_F(TransitionStepTest, AGaugeGrowsFromNothingToItsValueThenStaysInTheScene) {
