@@ -41,7 +41,6 @@ void CVomBase::LaunchSystemScreen(int, int) {}
 void CVomBase::OpenDocument(std::string_view) {}
 void CVomBase::MessageFontChanged() {}
 
-
 // ---- Screens and the display.
 void CVomBase::InitialiseSaveScreen() {}
 void CVomBase::InitialiseMovieScreen() {}
