@@ -66,7 +66,9 @@ bool IsTwoPhase(int kind) {
 // The endings of the kinds that leave the old picture on the screen: the
 // display becomes the previous picture and the scene waits for the next
 // display command (`scenePending`), without showing the base screen.
-bool HoldingEnding(SceneContext& ctx, TransitionState& ts, ITransitionHost& host, int kind) {
+// `p` is the progress of the ending tick, which a skip can end early.
+bool HoldingEnding(SceneContext& ctx, TransitionState& ts, ITransitionHost& host, int kind,
+                   uint32_t p) {
   CBuffer& display = *ctx.screens.display;
   const CBuffer& old = *ctx.screens.previous;
   if (kind == 17) ScaleAroundCentre(old, display, 255.0, nullptr, 1);
@@ -76,7 +78,12 @@ bool HoldingEnding(SceneContext& ctx, TransitionState& ts, ITransitionHost& host
     CopyScreen(display, *ctx.screens.base);
     ts.shrinkRect = {};
   }
-  if (kind == 21) RotateZoom(display, old, 255.0, 360.0);
+  if (kind == 21) {
+    // One more frame at the progress reached (at most 256): the whole spin
+    // when the time is up, the spin so far when a skip ends it early.
+    const int q = static_cast<int>(std::min<uint32_t>(p, 256));
+    RotateZoom(display, old, 255.0 / (257 - q), q * 360.0 / 256);
+  }
   CopyScreen(*ctx.screens.previous, display);
   DrawParticles(ctx);
   ctx.state.scenePending = 1;
@@ -193,7 +200,7 @@ bool Pattern(SceneContext& ctx, TransitionState& ts, ITransitionHost& host, cons
                          : SinglePhaseProgress(now, e.start, e.duration);
   ts.progress = static_cast<int>(std::min<uint32_t>(p, 512));
   if (host.JumpToEnd() || p >= (two ? 512u : 256u)) {
-    if (e.kind == 17 || e.kind == 19 || e.kind == 21) return HoldingEnding(ctx, ts, host, e.kind);
+    if (e.kind == 17 || e.kind == 19 || e.kind == 21) return HoldingEnding(ctx, ts, host, e.kind, p);
     if (e.kind == 23) ts.irisRadius = 0;
     ts.progress = 256;
     StandardEnding(ctx, host);

@@ -139,6 +139,34 @@ TEST_F(TransitionStepTest, HoldingKindsLeaveTheOldPictureAndSetScenePending) {
   }
 }
 
+// Kind 21's last frame is drawn at the progress its ending tick reached
+// (zoom 255 / (257 - p), angle p * 360 / 256, p at most 256): a skip at the
+// start leaves the old picture barely shrunk, with the rim as it was.
+TEST_F(TransitionStepTest, SpinEndingDrawsItsLastFrameAtTheProgressReached) {
+  struct Case {
+    bool skip;
+    uint32_t now;
+    uint32_t corner;  // (2, 1): outside the 1270 x 714 rectangle of p = 0
+  } cases[] = {{true, 0, 0x00FF0000u}, {false, 1000, kOld}, {false, 5000, kOld}};
+  for (const Case& c : cases) {
+    auto ctx = Context();
+    FillColour(previous, 0, 0, 1280, 720, 0xC8C8C8);
+    FillColour(display, 0, 0, 1280, 720, 0x0000FF);
+    host.jump = c.skip;
+    host.releases = 0;
+    state.scenePending = 0;
+    state.effects.SetEffect(21, 0, 0, 1280, 720, 1000, 0, 0, 0);
+    hooks.now = c.now;
+    ASSERT_TRUE(TransitionStep(ctx, ts, host));
+    EXPECT_EQ(host.releases, 1) << c.now;
+    EXPECT_EQ(state.scenePending, 1) << c.now;
+    EXPECT_EQ(PixelAt(display, 640, 360), kOld) << c.now;
+    EXPECT_EQ(PixelAt(display, 5, 3), kOld) << c.now;
+    EXPECT_EQ(PixelAt(display, 2, 1), c.corner) << c.now;
+    EXPECT_EQ(PixelAt(previous, 2, 1), c.corner) << c.now;
+  }
+}
+
 TEST_F(TransitionStepTest, CutShowsTheScene) {
   auto ctx = Context();
   state.effects.SetEffect(5, 0, 0, 1280, 720, 0, 0, 0, 0);
