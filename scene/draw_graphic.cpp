@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 #include "gfx/alpha_mul_table.h"
@@ -151,6 +152,16 @@ bool RestsForVoice(const VoiceTiming* voice, uint32_t now) {
   return t > lastEnd;
 }
 
+// A position moved by an offset from the file. An offset that takes it out
+// of the int range puts it far off any screen: false, and nothing is drawn.
+bool MovedBy(int& at, int32_t offset) {
+  const int64_t moved = int64_t{at} + offset;
+  if (moved < std::numeric_limits<int>::min() || moved > std::numeric_limits<int>::max())
+    return false;
+  at = static_cast<int>(moved);
+  return true;
+}
+
 void DrawGrouped(SceneContext& ctx, GraphicRecord& r, int x, int y, CBuffer& dst, int opacity) {
   const int frames = r.frameCount;
   const int groups = static_cast<int>(r.groupRecords.size());
@@ -171,15 +182,16 @@ void DrawGrouped(SceneContext& ctx, GraphicRecord& r, int x, int y, CBuffer& dst
     }
     const FrameBlock* block = nullptr;
     int bx = x, by = y;
+    bool placed = true;
     if (g == 0) {
       if (m < frames) block = &r.frameBlocks[static_cast<size_t>(m)];
-      if (block) bx += block->x, by += block->y;
+      if (block) placed = MovedBy(bx, block->x) && MovedBy(by, block->y);
     } else {
       const size_t index = m == 0 ? static_cast<size_t>(frames + g - 1) : static_cast<size_t>(m);
       if ((m == 0 || m < frames) && index < r.frameBlocks.size()) block = &r.frameBlocks[index];
-      bx += rec.x, by += rec.y;
+      placed = MovedBy(bx, rec.x) && MovedBy(by, rec.y);
     }
-    if (block && block->w > 0 && block->h > 0 &&
+    if (block && placed && block->w > 0 && block->h > 0 &&
         block->pixels.size() >= static_cast<size_t>(block->w) * block->h * 4) {
       CBuffer view;
       MakeView(view, block->w, 32, block->h, const_cast<uint8_t*>(block->pixels.data()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "gfx/decode_graphic.h"
@@ -196,6 +197,34 @@ TEST_F(DrawGraphicTest, BlinksComeAfterOneTo127DrawsAndAMouthWithoutVoiceRests) 
   }
   EXPECT_GT(blinks, 20);
   EXPECT_GT(lengths.size(), 5u);  // the delays vary
+}
+
+// Group offsets come from the file and may be anything: a sum past the int
+// range (caught by the undefined-behaviour sanitizer, fuzz seed
+// draw_graphic_fuzzer/group-offset-past-int-range.abm) leaves that part off the
+// screen and the rest drawn as usual.
+TEST_F(DrawGraphicTest, OffsetsPastTheIntRangeLeaveOnlyThatPartOut) {
+  const struct {
+    int x;
+    int32_t bodyX, mouthX;
+    int expectBody;  // what (x + 3, 11) shows: 3 for the red body, 0 for nothing
+  } cases[] = {
+      {-300, 0, std::numeric_limits<int32_t>::min() + 2, 0},
+      {10, 0, std::numeric_limits<int32_t>::max() - 2, 3},
+      {-20000, std::numeric_limits<int32_t>::min() + 1, 0, 0},
+      {30000, std::numeric_limits<int32_t>::max(), -30000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    GraphicRecord face = Face();
+    face.frameBlocks[0].x = c.bodyX;
+    face.groupRecords[2].x = c.mouthX;
+    FillColour(display, 0, 0, 1280, 720, 0);
+    DrawGraphic(ctx, face, c.x, 10, &display, 0, 0, 255, false);
+    if (c.x >= 0) {
+      EXPECT_EQ(FrameOfPixel(display.At(c.x + 3, 11)), c.expectBody);
+    }
+  }
 }
 
 }  // namespace
