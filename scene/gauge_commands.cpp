@@ -55,6 +55,10 @@ void CommandGg(SceneContext& ctx, const ArgumentSlots& args) {
   GaugeTable& t = ctx.state.gauges;
   const int g = IntArg(args, 0), property = IntArg(args, 1);
   if (property < 1 || property > 8) {
+    if (g > kMaxGauges) {
+      Debug(ctx, scene_text::kGgTooMany);
+      return;
+    }
     t.Create(g);
     return;
   }

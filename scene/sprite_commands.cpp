@@ -101,6 +101,10 @@ void SnapshotScene(SceneContext& ctx) {
 
 void CommandSpr(SceneContext& ctx, const ArgumentSlots& args) {
   const int n = IntArg(args, 0);
+  if (n > kMaxSprites) {
+    Debug(ctx, scene_text::kSprTooMany);
+    return;
+  }
   if (n > 0) ctx.state.sprites.Create(n);
 }
 

@@ -58,6 +58,12 @@ struct Gauge {
   int16_t value = 0;
 };
 
+// The most records `spr` and `gg` make. A script number beyond them is a
+// mistake (a damaged script would otherwise ask for gigabytes); the table is
+// then left as it was.
+inline constexpr int kMaxSprites = 4096;
+inline constexpr int kMaxGauges = 4096;
+
 // Sprite 0 is the background; 1..n-1 are the characters and system sprites.
 // Records stay at their places until the table is made again, so pointers
 // into it are stable between two `spr` commands.

@@ -86,6 +86,25 @@ TEST_F(SpriteCommandsTest, ChonMistakesAndTheHidingLayerKind) {
   EXPECT_FALSE(Sprite(3).Shown());
 }
 
+// A sprite or gauge count past the tables' bounds (a damaged script asked
+// for gigabytes) is refused with a box; the tables stay as they were.
+TEST_F(SpriteCommandsTest, TableSizesPastTheBoundsAreRefused) {
+  CommandGg(*ctx, Args({3, 0}));
+  for (int n : {kMaxSprites + 1, 2000000000}) {
+    CommandSpr(*ctx, Args({n}));
+    CommandGg(*ctx, Args({n, 0}));
+  }
+  EXPECT_EQ(state.sprites.Count(), 6);
+  EXPECT_EQ(state.gauges.Count(), 3);
+  const std::string spr = Box(scene_text::kDebugCaption, scene_text::kSprTooMany);
+  const std::string gg = Box(scene_text::kDebugCaption, scene_text::kGgTooMany);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{spr, gg, spr, gg}));
+  CommandSpr(*ctx, Args({kMaxSprites}));
+  CommandGg(*ctx, Args({kMaxGauges, 0}));
+  EXPECT_EQ(state.sprites.Count(), kMaxSprites);
+  EXPECT_EQ(state.gauges.Count(), kMaxGauges);
+}
+
 TEST_F(SpriteCommandsTest, ChChangesOneSpriteOrEverySpriteFromOne) {
   CommandCh(*ctx, Args({3, kPropAdd, 4, 0}));
   EXPECT_EQ(Sprite(3).blend, 4);
