@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +72,13 @@ const std::string& GameFolder() {
       if (bytes.empty()) __builtin_trap();
       Write(game / "grp" / f.to, bytes);
     }
+    // Removed when the fuzzer ends (a crash leaves it for the reproduction);
+    // the path is kept apart, as the string below is gone by then.
+    static const std::string* const kept = new std::string(game.string());
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(*kept, ec);
+    });
     return game.string();
   }();
   return folder;
