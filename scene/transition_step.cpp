@@ -200,7 +200,8 @@ bool Pattern(SceneContext& ctx, TransitionState& ts, ITransitionHost& host, cons
                          : SinglePhaseProgress(now, e.start, e.duration);
   ts.progress = static_cast<int>(std::min<uint32_t>(p, 512));
   if (host.JumpToEnd() || p >= (two ? 512u : 256u)) {
-    if (e.kind == 17 || e.kind == 19 || e.kind == 21) return HoldingEnding(ctx, ts, host, e.kind, p);
+    if (e.kind == 17 || e.kind == 19 || e.kind == 21)
+      return HoldingEnding(ctx, ts, host, e.kind, p);
     if (e.kind == 23) ts.irisRadius = 0;
     ts.progress = 256;
     StandardEnding(ctx, host);
