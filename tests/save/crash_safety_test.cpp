@@ -38,12 +38,25 @@ TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
   constexpr int kRounds = 40;
   for (int round = 0; round < kRounds; ++round) {
     const int32_t first = last + 1;
+    // The child says when its first save is complete, and is killed a while
+    // later: on a busy machine a fixed delay could end every round before
+    // any save, and the test would prove nothing.
+    int saved[2];
+    ASSERT_EQ(pipe(saved), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int32_t k = first;; ++k) SaveGlobals(dir.Folder(), StateAt(k));
+      close(saved[0]);
+      SaveGlobals(dir.Folder(), StateAt(first));
+      const char one = 1;
+      if (write(saved[1], &one, 1) != 1) _exit(1);
+      for (int32_t k = first + 1;; ++k) SaveGlobals(dir.Folder(), StateAt(k));
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+    close(saved[1]);
+    char byte = 0;
+    ASSERT_EQ(read(saved[0], &byte, 1), 1) << "round " << round;
+    close(saved[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -63,8 +76,8 @@ TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
     leftTemporaries += temporaries;
   }
   EXPECT_TRUE(dir.Boxes().empty());
-  // The children did save (this is not a test of an idle loop).
-  EXPECT_GT(last, kRounds / 4);
+  // Every child saved at least once (this is not a test of an idle loop).
+  EXPECT_GE(last, kRounds);
   ::testing::Test::RecordProperty("states_saved", last);
   ::testing::Test::RecordProperty("kills_mid_write", leftTemporaries);
   // The next save clears what the killed writers left.
