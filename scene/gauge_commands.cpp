@@ -14,6 +14,12 @@ void Debug(SceneContext& ctx, const char* text) {
   ctx.box.Show(ctx.owner, text, scene_text::kDebugCaption, platform::kMbOk);
 }
 
+// `gg` takes integers only: any other argument, a number with a point
+// included, reads as 0.
+int GgArg(const ArgumentSlots& args, int i) {
+  return args.type[i] == script::kArgInt ? args.Int(i) : 0;
+}
+
 void Change(Gauge& g, int property, int a, int b) {
   switch (property) {
     case kPropSize:
@@ -53,7 +59,7 @@ void Change(Gauge& g, int property, int a, int b) {
 
 void CommandGg(SceneContext& ctx, const ArgumentSlots& args) {
   GaugeTable& t = ctx.state.gauges;
-  const int g = IntArg(args, 0), property = IntArg(args, 1);
+  const int g = GgArg(args, 0), property = GgArg(args, 1);
   if (property < 1 || property > 8) {
     if (g > kMaxGauges) {
       Debug(ctx, scene_text::kGgTooMany);
@@ -66,7 +72,7 @@ void CommandGg(SceneContext& ctx, const ArgumentSlots& args) {
     Debug(ctx, scene_text::kGgBadGauge);
     return;
   }
-  const int a = IntArg(args, 2), b = IntArg(args, 3);
+  const int a = GgArg(args, 2), b = GgArg(args, 3);
   if (g == -1) {
     for (Gauge& gauge : t.gauges) Change(gauge, property, a, b);
   } else {

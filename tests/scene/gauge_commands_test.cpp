@@ -53,6 +53,28 @@ TEST_F(GaugeCommandsTest, GgSetsPropertiesAndCreatesTables) {
   EXPECT_EQ(Boxes(), std::vector<std::string>(4, Debug(scene_text::kGgBadGauge)));
 }
 
+// `gg` reads a number written with a point as 0, wherever it stands.
+TEST_F(GaugeCommandsTest, GgReadsFloatArgumentsAsZero) {
+  const struct {
+    script::ArgumentSlots args;
+    int value0, value1;
+  } cases[] = {
+      {Args({0, kPropValue, 7.9}), 0, 5},
+      {Args({1.0, kPropValue, 7}), 7, 5},
+      {Args({0, kPropPer, 50.0}), 0, 5},
+      {Args({1, kPropValue, 7.0}), 5, 0},
+  };
+  for (const auto& c : cases) {
+    CommandGg(ctx, Args({2, 0}));
+    CommandGg(ctx, Args({-1, kPropMax, 200}));
+    CommandGg(ctx, Args({-1, kPropValue, 5}));
+    CommandGg(ctx, c.args);
+    EXPECT_EQ(std::tuple(state.gauges[0].value, state.gauges[1].value),
+              std::tuple(c.value0, c.value1));
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(GaugeCommandsTest, GgonDrawsTheBarOrQueuesItsEffect) {
   CommandGg(ctx, Args({2, 0}));
   CommandGg(ctx, Args({-1, kPropSize, 100, 4}));

@@ -66,8 +66,10 @@ struct TestHooks : ISceneHooks {
 struct Arg {
   Arg(int v) : type(script::kArgInt), i(v) {}             // NOLINT: literal lists read naturally
   Arg(const char* v) : type(script::kArgString), s(v) {}  // NOLINT
+  Arg(double v) : type(script::kArgFloat), f(static_cast<float>(v)) {}  // NOLINT
   int32_t type;
   int32_t i = 0;
+  float f = 0;
   std::string s;
 };
 
@@ -78,6 +80,8 @@ inline script::ArgumentSlots Args(std::initializer_list<Arg> list) {
     slots.type[n] = a.type;
     if (a.type == script::kArgInt)
       std::memcpy(slots.value[n].data(), &a.i, 4);
+    else if (a.type == script::kArgFloat)
+      std::memcpy(slots.value[n].data(), &a.f, 4);
     else
       std::memcpy(slots.value[n].data(), a.s.data(), std::min<size_t>(a.s.size(), 255));
     ++n;
