@@ -58,12 +58,13 @@ void Resize(GraphicRecord& r, int a, int b, bool alphaPlane) {
 
 void ShowBackground(SceneContext& ctx, const ArgumentSlots& args, bool markSeen) {
   SpriteTable& t = ctx.state.sprites;
+  // The running background is caught first, whatever the arguments are.
+  if (IsAnimated(t, 0)) SnapshotScene(ctx);
   if (!IsString(args, 0)) {
     Debug(ctx, markSeen ? scene_text::kCgonBadArgument : scene_text::kBgonBadArgument);
     return;
   }
   if (!t.Has(0)) return;
-  if (IsAnimated(t, 0)) SnapshotScene(ctx);
   GraphicRecord& bg = t[0];
   const std::string_view name = args.String(0);
   LoadGraphic(bg, name, LoadOptions(ctx, 0), ctx.resources, ctx.box, ctx.owner);

@@ -191,6 +191,21 @@ TEST_F(SpriteCommandsTest, HidingARunningStackedAnimationKeepsTheSceneForTheTran
   EXPECT_EQ(previous.At(5, 5), 0x112233u);
 }
 
+// `bgon` and `cgon` catch a running background animation before they look
+// at their arguments: a wrong name still leaves the scene for the transition.
+TEST_F(SpriteCommandsTest, BgonWithAWrongNameStillKeepsTheAnimatedBackground) {
+  using Command = void (*)(SceneContext&, const script::ArgumentSlots&);
+  for (Command command : {CommandBgon, CommandCgon}) {
+    Sprite(0).name[0] = 'a';
+    Sprite(0).bodyType = 1;
+    scene.Fill(0x112233);
+    previous.Fill(0);
+    command(*ctx, Args({1, 0, 0}));
+    EXPECT_EQ(previous.At(5, 5), 0x112233u);
+  }
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
 TEST_F(SpriteCommandsTest, BgSetsTheBackgroundsSizeAndPosition) {
   CommandBg(*ctx, Args({0, kPropSize, 8, 4}));
   EXPECT_EQ(Sprite(0).pixels.size(), 8u * 4 * 4);
