@@ -4,6 +4,7 @@
 
 #include "gfx/blit.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "scene/draw_graphic.h"
 #include "scene/scene_messages.h"
 
@@ -21,6 +22,8 @@ void CheckOrderRule(SceneContext& ctx) {
     } else if (systemSeen) {
       char text[256];
       std::snprintf(text, sizeof text, scene_text::kOrderRule, k);
+      // The main window comes to the front, so the warning is not hidden.
+      if (ctx.owner) ctx.owner->SetForeground();
       ctx.box.Show(ctx.owner, text, scene_text::kVomCaption, platform::kMbIconWarning);
     }
   }

@@ -6,6 +6,8 @@
 
 #include "gfx/decode_graphic.h"
 #include "gfx/load_graphic.h"
+#include "platform/headless/headless_window.h"
+#include "platform/messages.h"
 #include "platform/text_encoding.h"
 #include "scene/scene_messages.h"
 #include "tests/scene/scene_fixture.h"
@@ -60,7 +62,14 @@ TEST_F(ComposeTest, NormalSpritesAfterASystemSpriteAreReportedOnEveryRecompose) 
   state.sprites[2].layerKind = kLayerSystem;
   state.sprites[5].layerKind = kLayerSystem;
   Show(4, 0, 0, 1, 1, Bgra{1, 1, 1, 255});  // shown; sprite 3 stays hidden
+  // The warning brings the main window to the front first.
+  platform::headless::HeadlessWindow window;
+  ASSERT_EQ(window.Create({}), platform::kCreateOk);
+  window.Show(platform::kSwShow);
+  window.Deactivate();
+  ctx.owner = &window;
   Recompose(ctx);
+  EXPECT_TRUE(window.IsActive());
   Recompose(ctx);
   std::vector<std::string> expected;
   for (int round = 0; round < 2; ++round)
