@@ -309,7 +309,10 @@ void DrawGraphic(SceneContext& ctx, GraphicRecord& r, int x, int y, CBuffer* tar
   const bool isBackground = number == 0;
   const bool covers = !(x > 0 || y > 0 || x + r.width < kScreenW || y + cellHeight < kScreenH);
 
-  if (dst && dst->pixels && cellHeight > 0 && cellTop + cellHeight <= r.height) {
+  // A cell that is not inside the picture draws nothing; a grouped
+  // animation is not cut into cells at all.
+  const bool cellInside = cellHeight > 0 && cellTop + cellHeight <= r.height;
+  if (dst && dst->pixels && (cellInside || r.bodyType == 2)) {
     switch (r.bodyType) {
       case 1:
       case 3:

@@ -199,6 +199,21 @@ TEST_F(DrawGraphicTest, BlinksComeAfterOneTo127DrawsAndAMouthWithoutVoiceRests) 
   EXPECT_GT(lengths.size(), 5u);  // the delays vary
 }
 
+// A grouped animation is not cut into cells: whatever cell `chon` stored,
+// the whole face is drawn.
+TEST_F(DrawGraphicTest, AGroupedAnimationIgnoresItsCellArguments) {
+  const struct {
+    int cell, cellsMinusOne;
+  } cases[] = {{0, 0}, {1, 0}, {0, 7}, {3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.cell << " of " << c.cellsMinusOne + 1);
+    GraphicRecord face = Face();
+    FillColour(display, 0, 0, 20, 20, 0);
+    DrawGraphic(ctx, face, 10, 10, &display, c.cell, c.cellsMinusOne, 255, false);
+    EXPECT_EQ(FrameOfPixel(display.At(13, 11)), 3);
+  }
+}
+
 // Group offsets come from the file and may be anything: a sum past the int
 // range (caught by the undefined-behaviour sanitizer, fuzz seed
 // draw_graphic_fuzzer/group-offset-past-int-range.abm) leaves that part off the
