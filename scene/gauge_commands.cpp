@@ -47,9 +47,13 @@ void Change(Gauge& g, int property, int a, int b) {
     case kPropValue:
       g.value = static_cast<int16_t>(a);
       break;
-    case kPropPer:
-      g.value = static_cast<int16_t>(a * g.maximum / 100);
+    case kPropPer: {
+      // The product is taken in 32 bits and wraps, as the engine always did.
+      const auto product = static_cast<int32_t>(static_cast<uint32_t>(a) *
+                                                static_cast<uint32_t>(int32_t{g.maximum}));
+      g.value = static_cast<int16_t>(product / 100);
       break;
+    }
     default:
       break;
   }

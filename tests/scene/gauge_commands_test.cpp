@@ -28,6 +28,9 @@ TEST_F(GaugeCommandsTest, GgSetsPropertiesAndCreatesTables) {
   CommandGg(ctx, Args({0, kPropMax, 200}));
   CommandGg(ctx, Args({0, kPropPer, 50}));
   EXPECT_EQ(state.gauges[0].value, 100);
+  // A percent so large that the product leaves 32 bits wraps around.
+  CommandGg(ctx, Args({0, kPropPer, 2000000000}));
+  EXPECT_EQ(state.gauges[0].value, -21218);
   CommandGg(ctx, Args({-1, kPropColor, 0x102030}));
   for (int g = 0; g < 3; ++g) {
     EXPECT_EQ(state.gauges[g].red, 0x10);
