@@ -202,9 +202,7 @@ TEST_F(DrawGraphicTest, BlinksComeAfterOneTo127DrawsAndAMouthWithoutVoiceRests) 
 // A grouped animation is not cut into cells: whatever cell `chon` stored,
 // the whole face is drawn.
 TEST_F(DrawGraphicTest, AGroupedAnimationIgnoresItsCellArguments) {
-  const struct {
-    int cell, cellsMinusOne;
-  } cases[] = {{0, 0}, {1, 0}, {0, 7}, {3, 1}};
+  const struct { int cell, cellsMinusOne; } cases[] = {{0, 0}, {1, 0}, {0, 7}, {3, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.cell << " of " << c.cellsMinusOne + 1);
     GraphicRecord face = Face();
