@@ -240,8 +240,12 @@ void CommandBmp(SceneContext& ctx, const ArgumentSlots& args) {
   std::optional<FoundGraphic> found =
       LoadPlainImage(args.String(0), ctx.resources, ctx.box, ctx.owner);
   if (!found) return;
+  // Without its folder the file cannot be made either.
   const std::string folder = ctx.hooks.ExportFolder();
-  if (folder.empty()) return;
+  if (folder.empty()) {
+    ctx.hooks.ErrorBox(scene_text::kBmpCreateFailed);
+    return;
+  }
   const std::filesystem::path path =
       std::filesystem::path(folder) / platform::SjisToUtf8(found->name);
   std::error_code ec;

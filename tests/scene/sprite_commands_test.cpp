@@ -279,6 +279,10 @@ TEST_F(SpriteCommandsTest, BmpExportsThePictureFileOnce) {
   hooks.exportFolder = game.Path("grp/dot.abm");  // a file, not a folder
   CommandBmp(*ctx, Args({"wide"}));
   EXPECT_EQ(hooks.errors, std::vector<std::string>{scene_text::kBmpCreateFailed});
+  // Nor can a folder that could not be made.
+  hooks.exportFolder.clear();
+  CommandBmp(*ctx, Args({"wide"}));
+  EXPECT_EQ(hooks.errors, std::vector<std::string>(2, scene_text::kBmpCreateFailed));
 }
 
 }  // namespace
