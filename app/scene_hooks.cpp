@@ -67,6 +67,8 @@ class EngineSceneHooks : public ISceneHooks {
     // The endings that keep the old picture hold the scene back until the
     // next display command; the interpreter keeps that flag.
     if (vom_.script && vom_.scene.scenePending) vom_.script->interpreter.scenePending = 1;
+    // So does a finished fade-out; the display commands clear it there.
+    if (vom_.script) vom_.script->interpreter.fadedFlag = vom_.scene.faded;
     return drew;
   }
 
@@ -90,8 +92,12 @@ SceneContext CVomBase::SceneNow() {
 
 void CVomBase::FrameTick() {
   // The interpreter sets and clears the scene-building flag as the script
-  // runs (the faded flag is the fades' own).
-  if (script) scene.scenePending = script->interpreter.scenePending;
+  // runs; the faded flag is set by the fades and cleared by the display
+  // commands, `ef` among them.
+  if (script) {
+    scene.scenePending = script->interpreter.scenePending;
+    scene.faded = script->interpreter.fadedFlag;
+  }
   CUBitBlt changed(presenter);
   SceneContext ctx = SceneNow();
   shiori::FrameTick(ctx, changed);

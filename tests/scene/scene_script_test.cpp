@@ -68,5 +68,27 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
   EXPECT_EQ(seen->intValue, 1);
 }
 
+// A fade to black holds the idle redraw back until a display command; `ef`
+// is one of them, as `ud` and the fades are.
+TEST(SceneScript, EfEndsTheFadedState) {
+  testing::HeadlessEngine e;
+  WriteFile(e.game.path + "/txt/START.TXT",
+            "::START\r\n"
+            "spr(1)\r\n"
+            "bout(0)\r\n"
+            "ef(0)\r\n"
+            "::END\r\n");
+  ASSERT_EQ(Startup(e.app), 1);
+  CVomBase& vom = *e.app.vom;
+  bool faded = false;
+  for (int i = 0; i < 20; ++i) {
+    e.backend.clock().Advance(40);
+    vom.FrameBody();
+    faded |= vom.scene.faded != 0;
+  }
+  EXPECT_TRUE(faded);
+  EXPECT_EQ(vom.scene.faded, 0);
+}
+
 }  // namespace
 }  // namespace shiori
