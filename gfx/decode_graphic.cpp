@@ -113,8 +113,12 @@ bool DecodeGraphic(GraphicRecord& record, std::span<const uint8_t> file,
   record.height = static_cast<int16_t>(h.height);
   record.frameCount = static_cast<uint16_t>(IsAnimation(type) ? h.frameCount : 1);
   record.groupCount = static_cast<uint16_t>(IsAnimation(type) ? h.groupCount : 0);
-  record.currentSequence = 0;
-  record.sequencePosition = 0;
+  // Only the stacked animations start their sequence again; other pictures
+  // keep the sprite's sequence choice (type 2 keeps a position per group).
+  if (type == kBodyStacked || type == kBodyStackedRl) {
+    record.currentSequence = 0;
+    record.sequencePosition = 0;
+  }
   record.sequences.assign(h.sequences.begin(), h.sequences.end());
   if (type != kBodyGrouped) {
     record.groupRecords.clear();

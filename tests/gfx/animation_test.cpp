@@ -63,6 +63,45 @@ TEST(Animation, StackedFramesLieOneUnderAnother) {
   EXPECT_EQ(set.sequences, Bytes(type1.begin() + 66 + 12, type1.begin() + 66 + 12 + 16));
 }
 
+// Only the stacked animations restart the record's sequence: every other
+// picture leaves the sequence and position as they were (a `anmnum` choice
+// survives a still picture loaded into the same sprite, and is saved).
+TEST(Animation, OnlyStackedAnimationsRestartTheSequence) {
+  const std::vector<Sequence> one = {{0, {0}}};
+  Bytes eight = testing::IndexedHeader(8, 1, 1);
+  Append(eight, {1, 0, 0, 0});
+  Bytes alpha = testing::IndexedHeader(248, 1, 1);
+  Append(alpha, {255, 1, 1});
+  Bytes rgb = testing::Header(24, 1, 1);
+  Append(rgb, {1, 2, 3, 0});
+  Bytes runs = testing::Header(32, 1, 1);
+  Append(runs, {255, 3, 1, 2, 3});
+  struct Case {
+    int type;
+    Bytes file;
+    bool restarts;
+  };
+  const Case cases[] = {
+      {1, Animation(1, 1, 1, 1, {{1, 2, 3}}, one), true},
+      {3, Animation(3, 1, 1, 1, {SolidRuns(1, 1, 2, 3)}, one), true},
+      {2, Animation(2, 1, 1, 1, {GroupedFrame(0, 0, 1, 1, 0, SolidRuns(1, 1, 2, 3))}, one), false},
+      {8, eight, false},
+      {24, rgb, false},
+      {32, runs, false},
+      {-8, alpha, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    GraphicRecord r;
+    r.currentSequence = 2;
+    r.sequencePosition = 5;
+    ASSERT_TRUE(DecodeGraphic(r, c.file, {}));
+    EXPECT_EQ(r.bodyType, c.type);
+    EXPECT_EQ(r.currentSequence, c.restarts ? 0 : 2);
+    EXPECT_EQ(r.sequencePosition, c.restarts ? 0 : 5);
+  }
+}
+
 // A 4 x 2 picture in four groups: group 0 two full frames, groups 1, 2 and
 // 3 one pixel each at (0, 0), (1, 0) and (2, 0).
 Bytes FourGroups() {
