@@ -120,10 +120,10 @@ void Float(Interpreter& in, void*) {
 
 void Fnt(Interpreter& in, void*) {
   const ArgumentSlots& args = Args(in);
-  MessageFont font;
+  MessageFont font = in.font;
   font.size = args.Int(0);
   font.color = args.Int(1);
-  // The second colour exists only with a non-zero alpha.
+  // A zero alpha gives no second colour: the one set before stays.
   if (args.Int(2) != 0) {
     font.secondAlpha = args.Int(2);
     font.secondColor = args.Int(3);

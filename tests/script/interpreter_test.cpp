@@ -19,8 +19,10 @@ using testing::Utf8;
 struct TestHost : IScriptHost {
   uint32_t now = 1000;
   int textLines = 0;
+  int fontChanges = 0;
   uint32_t Now() override { return now; }
   void TextLine(std::string_view) override { ++textLines; }
+  void FontChanged() override { ++fontChanges; }
 };
 
 struct ScriptRun : EngineFixture {
@@ -249,6 +251,15 @@ TEST(Interpreter, RandStaysInItsRange) {
     ASSERT_EQ(run.Boxes().size(), 1u);
     EXPECT_EQ(run.Boxes()[0], "[デバッグ] randコマンドの引数が不正です。");
   }
+}
+
+TEST(Interpreter, FntKeepsTheSecondColourWhenNoAlphaIsGiven) {
+  ScriptRun run({{"START", Lines({"fnt(24,255,2,65280)", "fnt(24,255,0,0)", "fnt(28,255,0,0)"})}});
+  run.Frames(3);
+  EXPECT_EQ(run.host.fontChanges, 2) << "the same size and colours again change nothing";
+  EXPECT_EQ(run.in.font.size, 28);
+  EXPECT_EQ(run.in.font.secondAlpha, 2);
+  EXPECT_EQ(run.in.font.secondColor, 65280);
 }
 
 }  // namespace
