@@ -23,6 +23,10 @@ struct TestHost : IScriptHost {
   uint32_t Now() override { return now; }
   void TextLine(std::string_view) override { ++textLines; }
   void FontChanged() override { ++fontChanges; }
+  std::string positions;  // "line:local-label " of each read position recorded
+  void RecordReadPosition(const ScriptContext& root) override {
+    positions += std::to_string(root.lineNumber) + ":" + root.currentLocalLabel + " ";
+  }
 };
 
 struct ScriptRun : EngineFixture {
@@ -162,6 +166,28 @@ TEST(Interpreter, ControlFlow) {
     EXPECT_TRUE(run.in.Ended()) << c.name;
     // The loops leave only `top` on the control stack.
     EXPECT_EQ(run.engine.root.controlStack.count, 1u) << c.name;
+  }
+}
+
+TEST(Interpreter, BranchesAndCallsSetThePositionKey) {
+  // A taken branch is named after the line the keyword left the position on;
+  // a local subroutine's return clears the local label.
+  struct Case {
+    std::initializer_list<const char*> script;
+    const char* positions;
+  };
+  const Case cases[] = {
+      {{"var%r", "^if(%r==1)", "%r=1", "^elif(%r==0)", "%r=2", "^else", "%r=3", "^endi", "%r+=0"},
+       "2: 3: 6:^if5 7:^if5 10:^if9 11:^if9 "},
+      {{"var%s", "^sw(%s)", "^case(1)", "^case(0)", "%s=5", "^df", "^ends"},
+       "2: 3: 6:^sw5 7:^sw5 9:^sw8 "},
+      {{"var%r", ":here", "^jsb(s)", "^jp(e)", ":s", "^ret", ":e"}, "2: 3: 4:here 7:s 5: 9:e "},
+  };
+  for (const Case& c : cases) {
+    ScriptRun run({{"START", Lines(c.script)}});
+    run.Frames(10);
+    EXPECT_EQ(run.host.positions, c.positions);
+    EXPECT_TRUE(run.Boxes().empty()) << ::testing::PrintToString(run.Boxes());
   }
 }
 
