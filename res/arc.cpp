@@ -108,7 +108,12 @@ bool CArc::EntryInFile(int index) const {
 }
 
 int CArc::Find(std::string_view name) {
-  if (!file_) return -1;
+  // A search of a closed archive is a failed one: the next search after
+  // Reopen starts at entry 0.
+  if (!file_) {
+    cursor = -1;
+    return -1;
+  }
   int count = Count();
   // A name longer than 31 bytes, or one with a NUL inside, matches no entry.
   if (name.size() > kArcMaxNameLength || name.find('\0') != std::string_view::npos) {

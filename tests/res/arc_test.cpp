@@ -106,9 +106,11 @@ TEST_F(ArcTest, SearchStartsAtTheLastHitAndAMissResetsIt) {
 
 TEST_F(ArcTest, ClosedArchiveAnswersNothingUntilReopenedWithTheSameDirectory) {
   OpenMembers({{"a.ogg", Bytes("voice")}, {"b.cog", Bytes("sync")}});
+  ASSERT_EQ(arc.Find("b.cog"), 1);
   EXPECT_EQ(arc.Close(), 1);
   EXPECT_EQ(arc.Count(), 2);
   EXPECT_EQ(arc.Find("a.ogg"), -1);
+  EXPECT_EQ(arc.cursor, -1);  // a failed search, like any other
   EXPECT_EQ(arc.SizeOf("a.ogg"), -1);
   char buffer[16];
   EXPECT_EQ(arc.ReadItem("a.ogg", buffer, sizeof buffer), -1);
