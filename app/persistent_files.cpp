@@ -1,6 +1,7 @@
 // The engine core's side of the persistent files: the player's settings, the
 // persistent script globals and the read-already marks, all in the save folder.
 #include "app/app_base.h"
+#include "app/script_host.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "save/global_file.h"
@@ -30,8 +31,16 @@ void CVomBase::SaveGlobals() { save::SaveGlobals(PersistentFolder(), globals); }
 void CVomBase::LoadReadMarks() { save::LoadReadMarks(PersistentFolder(), readMarks); }
 
 void CVomBase::SaveReadMarks() {
-  // The interpreter's current position is recorded with the marks once it exists.
-  save::SaveReadMarks(PersistentFolder(), readMarks, nullptr);
+  // Where the interpreter stands counts as read too: the marks are written
+  // with the current position recorded first.
+  if (!script) {
+    save::SaveReadMarks(PersistentFolder(), readMarks, nullptr);
+    return;
+  }
+  const script::ScriptContext& root = script->engine.root;
+  const save::ReadPosition here{root.currentFile, root.currentSection, root.currentLocalLabel,
+                                root.lineNumber};
+  save::SaveReadMarks(PersistentFolder(), readMarks, &here);
 }
 
 }  // namespace shiori

@@ -4,13 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/script_host.h"
 #include "app/window.h"
 #include "res/arc_writer.h"
 #include "input/key_manager.h"
+#include "save/read_marks_file.h"
 #include "tests/app/engine_fixture.h"
 
 namespace shiori {
@@ -209,6 +213,22 @@ TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
   EXPECT_EQ(third, 3);
   ASSERT_EQ(damaged.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(game.path + "/save/system.dat.bad"));
+}
+
+TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
+  testing::HeadlessEngine e;
+  ASSERT_EQ(Startup(e.app), 1);
+  script::ScriptContext& root = e.app.vom->script->engine.root;
+  script::SetPositionName(root.currentFile, "CH01");
+  script::SetPositionName(root.currentSection, "S2");
+  script::SetPositionName(root.currentLocalLabel, "L3");
+  root.lineNumber = 41;
+  e.app.vom->Teardown();  // the engine's shutdown
+  std::ifstream in(e.game.path + "/save/readal.dat", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<save::ReadMark> marks;
+  ASSERT_EQ(save::ParseReadMarksFile(bytes, marks), "");
+  EXPECT_NE(std::find(marks.begin(), marks.end(), save::ReadMark{"CH01,S2,L3", 41}), marks.end());
 }
 
 }  // namespace
