@@ -12,12 +12,14 @@ namespace {
 constexpr size_t kDefaultReadChunk = 32768;
 
 // Cheap first test of the search: the first two bytes equal, or differing by
-// 32 (an ASCII case difference). Every real match passes it.
+// 32 (an ASCII case difference). Every real match passes it: for an empty
+// name only the first byte (the NUL) is compared, as whatever follows an
+// empty entry's NUL is not part of its name.
 inline bool MayMatch(const uint8_t* entryName, uint8_t first, uint8_t second) {
   auto close = [](uint8_t a, uint8_t b) {
     return a == b || static_cast<uint8_t>(a - b) == 32 || static_cast<uint8_t>(b - a) == 32;
   };
-  return close(entryName[0], first) && close(entryName[1], second);
+  return close(entryName[0], first) && (first == 0 || close(entryName[1], second));
 }
 
 }  // namespace

@@ -104,6 +104,16 @@ TEST_F(ArcTest, SearchStartsAtTheLastHitAndAMissResetsIt) {
   EXPECT_EQ(arc.Find("dup"), 0);  // after a miss the search starts at entry 0
 }
 
+TEST_F(ArcTest, TheQuickFirstTestNeverHidesAMatch) {
+  // An empty name followed by leftover bytes: only its first byte is the
+  // name, so the second is no evidence against a request for "".
+  image = RawArchive(273 + 2 * 40, 2 * 40, {{"a", 0, 0}, {std::string("\0Z", 2), 0, 0}}, 0);
+  ServeFromMemory(arc, image, &log);
+  ASSERT_EQ(arc.Open("x"), 1);
+  EXPECT_EQ(arc.Find(""), 1);
+  EXPECT_EQ(arc.Find("Z"), -1);
+}
+
 TEST_F(ArcTest, ClosedArchiveAnswersNothingUntilReopenedWithTheSameDirectory) {
   OpenMembers({{"a.ogg", Bytes("voice")}, {"b.cog", Bytes("sync")}});
   ASSERT_EQ(arc.Find("b.cog"), 1);
