@@ -113,6 +113,8 @@ void CVomBase::OnMenuCommand(uint32_t id) {
       break;
     case kMenuContentVariant:
       contentVariant = contentVariant ? 0 : 1;
+      // Kept in the settings, so that the next start comes up the same way.
+      settings.contentVariant = contentVariant;
       ApplyContentVariant();
       break;
     case kMenuAbout:

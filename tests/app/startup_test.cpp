@@ -15,6 +15,7 @@
 #include "res/arc_writer.h"
 #include "input/key_manager.h"
 #include "save/read_marks_file.h"
+#include "save/system_file.h"
 #include "tests/app/engine_fixture.h"
 
 namespace shiori {
@@ -229,6 +230,20 @@ TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
   std::vector<save::ReadMark> marks;
   ASSERT_EQ(save::ParseReadMarksFile(bytes, marks), "");
   EXPECT_NE(std::find(marks.begin(), marks.end(), save::ReadMark{"CH01,S2,L3", 41}), marks.end());
+}
+
+TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {
+  testing::HeadlessEngine e;
+  ASSERT_EQ(Startup(e.app), 1);
+  ASSERT_EQ(e.app.vom->settings.contentVariant, 1);
+  e.app.vom->OnMenuCommand(33003);
+  EXPECT_EQ(e.app.vom->contentVariant, 0);
+  e.app.vom->Teardown();
+  SystemSettings saved;
+  std::ifstream in(e.game.path + "/save/system.dat", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(save::ParseSystemFile(bytes, saved), "");
+  EXPECT_EQ(saved.contentVariant, 0) << "the next start comes up as it was left";
 }
 
 }  // namespace
