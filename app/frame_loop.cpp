@@ -33,7 +33,7 @@ void CVomBase::FrameBody() {
   inFrame = 1;
   if (keyManager) {
     keyManager->StepGlide();
-    keyManager->RefreshPointer();
+    keyManager->UpdatePointer();
     const platform::Point virt = keyManager->CachedPointerToVirtual();
     mouseX = virt.x;
     mouseY = virt.y;

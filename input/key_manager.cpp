@@ -68,7 +68,7 @@ bool CKeyManager::Key2(uint8_t first, uint8_t second) {
 }
 
 int CKeyManager::IsPressed(uint32_t code, Point* position) {
-  if (!okHeld && !cancelHeld) RefreshPointer();
+  UpdatePointer();
   bool held = false;
   switch (code) {
     case KEY_OK:

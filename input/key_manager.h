@@ -40,6 +40,11 @@ class CKeyManager : public platform::IWinHook {
 
   // Reads the pointer anew (client coordinates of the window).
   void RefreshPointer();
+  // The same, except while OK or Cancel was last found held: a click keeps
+  // the place where it was pressed until it is let go.
+  void UpdatePointer() {
+    if (!okHeld && !cancelHeld) RefreshPointer();
+  }
   platform::Point Pointer() const { return pointer_; }
 
   platform::Point ClientToVirtualPoint(platform::Point client) const;

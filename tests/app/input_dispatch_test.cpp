@@ -105,6 +105,30 @@ TEST(InputDispatch, VTogglesAutoOnlyWhereSkippingIsAllowed) {
   }
 }
 
+TEST(InputDispatch, TheFrameKeepsThePointerWhereAHeldClickWasPressed) {
+  struct Case {
+    uint32_t code;
+    int button;
+  };
+  for (const Case c : {Case{KEY_OK, platform::kLeftButton}, Case{KEY_CANCEL, platform::kRightButton}}) {
+    SCOPED_TRACE(c.code);
+    DispatchRun run;
+    auto& input = run.backend.input();
+    input.MovePointer({100, 120});
+    input.SetButton(c.button, true);
+    EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 1);
+    input.MovePointer({600, 400});
+    run.app.vom->FrameBody();
+    EXPECT_EQ(run.app.vom->mouseX, 100);
+    EXPECT_EQ(run.app.vom->mouseY, 120);
+    // Let go: the pointer follows again.
+    input.SetButton(c.button, false);
+    EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 0);
+    run.app.vom->FrameBody();
+    EXPECT_EQ(run.app.vom->mouseX, 600);
+  }
+}
+
 TEST(InputDispatch, TheFramesGoOnWhileAKeyIsHeld) {
   DispatchRun run;
   const uint64_t before = run.app.vom->counters.frameBodies;
