@@ -83,12 +83,12 @@ void Interpreter::Start() {
 }
 
 void Interpreter::LoadSection(std::string_view file) {
+  // LoadScript leaves the position on the line after the label and a step
+  // advances before it runs, so the first line run here is the second line
+  // after ::START. Games were written against that (their START and TITLE
+  // scripts keep a line there that never ran); jumps, unlike this, move back
+  // onto the label line and run the line right after it.
   engine.LoadScript(file, "START");
-  // LoadScript leaves the position after the label; a section entered from
-  // its label line runs from the line right after the label, as a jump does.
-  ScriptContext& root = engine.root;
-  root.lineNumber -= 1;
-  root.currentLine = engine.FindLine(root.lineNumber);
 }
 
 void Interpreter::Step() {

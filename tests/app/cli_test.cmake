@@ -23,19 +23,22 @@ if(NOT TRACE MATCHES "trace: frames=100 ")
 endif()
 
 # A game with txt/START.TXT runs it: the trace has each executed line, the
-# variable dump the final values.
+# variable dump the final values. The line right after ::START is not run at
+# start; the same line after a jump target is.
 file(MAKE_DIRECTORY ${WORK}/scripted/txt)
 file(WRITE ${WORK}/scripted/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
 file(WRITE ${WORK}/scripted/txt/START.TXT
-     "::START\r\nvar%n\r\n%n=6*7\r\n^wh(%n>40)\r\n%n-=1\r\n^endw\r\n::END\r\n")
+     "::START\r\nvar%first\r\nvar%n\r\n%n=6*7\r\n^wh(%n>40)\r\n%n-=1\r\n^endw\r\n"
+     "^go(.NEXT)\r\n::NEXT\r\nvar%first\r\n::END\r\n")
 expect_exit(0 --headless --game ${WORK}/scripted --frames 10 --trace ${WORK}/scripted.trace
             --dump-vars ${WORK}/scripted.vars)
 file(READ ${WORK}/scripted.vars VARS)
-if(NOT VARS STREQUAL "$reg=\"\"\n%dbg=0\n$bgm=\"\"\n%n=40\n---\n")
+if(NOT VARS STREQUAL "$reg=\"\"\n%dbg=0\n$bgm=\"\"\n%n=40\n%first=0\n---\n")
   message(FATAL_ERROR "unexpected variables:\n${VARS}")
 endif()
 file(READ ${WORK}/scripted.trace TRACE)
-if(NOT TRACE MATCHES "\tSTART\t3\t%n=6\\*7\n" OR NOT TRACE MATCHES "trace: frames=10 ")
+if(NOT TRACE MATCHES "\tSTART\t4\t%n=6\\*7\n" OR TRACE MATCHES "\tSTART\t2\t"
+   OR NOT TRACE MATCHES "\tSTART\t10\tvar%first\n" OR NOT TRACE MATCHES "trace: frames=10 ")
   message(FATAL_ERROR "unexpected trace:\n${TRACE}")
 endif()
 
@@ -70,7 +73,7 @@ endif()
 # millisecond, while the window is active).
 file(MAKE_DIRECTORY ${WORK}/waiting/txt)
 file(WRITE ${WORK}/waiting/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
-file(WRITE ${WORK}/waiting/txt/START.TXT "::START\r\nvar%a\r\nwait(300)\r\n%a=1\r\n::END\r\n")
+file(WRITE ${WORK}/waiting/txt/START.TXT "::START\r\nvar%skipped\r\nvar%a\r\nwait(300)\r\n%a=1\r\n::END\r\n")
 foreach(frames_and_value "200;0" "400;1")
   list(GET frames_and_value 0 frames)
   list(GET frames_and_value 1 value)

@@ -18,7 +18,7 @@ endforeach()
 # 75000 frames are 75 seconds of the game's clock: the story runs once and
 # starts again.
 execute_process(COMMAND ${SHIORI} --headless --game ${WORK}/game --save-dir ${WORK}/save
-                        --frames 75000 --trace ${WORK}/trace.txt
+                        --frames 75000 --trace ${WORK}/trace.txt --dump-vars ${WORK}/vars.txt
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "the demo game: exit ${rc}, messages:\n${err}")
@@ -26,6 +26,11 @@ endif()
 file(READ ${WORK}/trace.txt TRACE)
 if(NOT TRACE MATCHES "\\^jp\\(story\\)")
   message(FATAL_ERROR "the demo did not reach the end of its story")
+endif()
+# The script's first line after ::START is there to be skipped.
+file(READ ${WORK}/vars.txt VARS)
+if(VARS MATCHES "neverRun" OR NOT VARS MATCHES "%x=")
+  message(FATAL_ERROR "the line after ::START ran, or the next did not:\n${VARS}")
 endif()
 
 # The moments: the day with its two gauge bars; Tama blinking while the

@@ -96,7 +96,7 @@ TEST_F(GoldenSceneTest, BackgroundCharactersInEveryBlendAnAnimationAndGauges) {
 TEST(GoldenSceneScript, TheEngineRunningTheScriptMakesTheSameScene) {
   testing::HeadlessEngine e;
   scene_testing::WriteGoldenScenePictures(e.game.path);
-  std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary) << "::START\r\n"
+  std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary) << "::START\r\nvar%skipped\r\n"
                                                                   << kSceneScript << "::END\r\n";
   ASSERT_EQ(Startup(e.app), 1);
   CVomBase& vom = *e.app.vom;

@@ -31,7 +31,7 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
   WriteFile(game + "/grp/wide.abm", {reinterpret_cast<const char*>(wide.data()), wide.size()});
   WriteFile(game + "/grp/cg01.abm", {reinterpret_cast<const char*>(wide.data()), wide.size()});
   WriteFile(game + "/txt/START.TXT",
-            "::START\r\n"
+            "::START\r\nvar%skipped\r\n"
             "spr(4)\r\n"
             "ch(1, PNT, 1, 0)\r\n"
             "chon(1, \"wide\", CENTER, 20, 0, 0)\r\n"
@@ -73,7 +73,7 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
 TEST(SceneScript, EfEndsTheFadedState) {
   testing::HeadlessEngine e;
   WriteFile(e.game.path + "/txt/START.TXT",
-            "::START\r\n"
+            "::START\r\nvar%skipped\r\n"
             "spr(1)\r\n"
             "bout(0)\r\n"
             "ef(0)\r\n"

@@ -53,7 +53,7 @@ TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
               return Bgra{120, 30, 20, 255};
             }));
   WriteText(game + "/txt/START.TXT",
-            "::START\r\n"
+            "::START\r\nvar%skipped\r\n"
             "spr(2)\r\n"
             "bgon(\"day\", 0, 0)\r\n"
             "ud(OL_RGB, 300)\r\n"

@@ -68,6 +68,14 @@ std::string Lines(std::initializer_list<const char*> lines) {
   for (const char* l : lines) text += std::string(l) + "\r\n";
   return text + "::END\r\n";
 }
+// The line right after START's label is never run at engine start (nor after
+// backtitle): a START script carries one there, as games do.
+constexpr const char* kSkippedAtStart = "var%skipped";
+std::string StartScript(std::initializer_list<const char*> lines) {
+  std::string text = std::string("::START\r\n") + kSkippedAtStart + "\r\n";
+  for (const char* l : lines) text += std::string(l) + "\r\n";
+  return text + "::END\r\n";
+}
 
 TEST(Interpreter, AssignmentsAndContainers) {
   struct Case {
@@ -91,7 +99,7 @@ TEST(Interpreter, AssignmentsAndContainers) {
       {{"num(\"－0x1F\")", "var%r", "%r=%reg"}, "r", -31},
   };
   for (const Case& c : cases) {
-    ScriptRun run({{"START", Lines(c.script)}});
+    ScriptRun run({{"START", StartScript(c.script)}});
     run.Frames(5);
     std::string text;
     for (const char* l : c.script) text += std::string(l) + "; ";
@@ -100,7 +108,7 @@ TEST(Interpreter, AssignmentsAndContainers) {
 }
 
 TEST(Interpreter, StringsRegAndDuplicates) {
-  ScriptRun run({{"START", Lines({"var$s,$t,%a,%a", "$t=\"b\"", "$s=\"a\"+$t+\"c\"", "$s+=$t",
+  ScriptRun run({{"START", StartScript({"var$s,$t,%a,%a", "$t=\"b\"", "$s=\"a\"+$t+\"c\"", "$s+=$t",
                                   "%a=5", "str(12)", "$t=$reg", "stack(\"k\",\"x\")", "pop(\"k\")",
                                   "pop(\"k\")", "pop(\"none\")", "zap"})}});
   run.Frames(5);
@@ -111,14 +119,14 @@ TEST(Interpreter, StringsRegAndDuplicates) {
   const auto boxes = run.Boxes();
   ASSERT_EQ(boxes.size(), 4u) << ::testing::PrintToString(boxes);
   EXPECT_EQ(boxes[0], "[デバッグ] 変数 a が再宣言されました。");
-  EXPECT_EQ(boxes[1], "[デバッグ] コンテナ変数 k は空です。\\n（START 11 行目）");
+  EXPECT_EQ(boxes[1], "[デバッグ] コンテナ変数 k は空です。\\n（START 12 行目）");
   EXPECT_EQ(boxes[2], "[デバッグ] スタック変数 none が宣言されていません。");
   EXPECT_EQ(boxes[3],
-            "[デバッグ] コマンドまたはマクロ zap は定義されていません。\\n（START 13 行目）");
+            "[デバッグ] コマンドまたはマクロ zap は定義されていません。\\n（START 14 行目）");
 }
 
 TEST(Interpreter, Globals) {
-  ScriptRun run({{"START", Lines({"global(%G,5)", "var%r1,%r2,%r3", "%r1=%reg", "global(%G,7)",
+  ScriptRun run({{"START", StartScript({"global(%G,5)", "var%r1,%r2,%r3", "%r1=%reg", "global(%G,7)",
                                   "%r2=%reg", "global(%G,-1)", "%r3=%reg"})}});
   run.Frames(5);
   EXPECT_EQ(run.Int("r1"), -1);
@@ -159,7 +167,7 @@ TEST(Interpreter, ControlFlow) {
        11},
   };
   for (const Case& c : cases) {
-    ScriptRun run({{"START", Lines(c.script)}});
+    ScriptRun run({{"START", StartScript(c.script)}});
     run.Frames(10);
     EXPECT_EQ(run.Int("r"), c.expected) << c.name;
     EXPECT_TRUE(run.Boxes().empty()) << c.name << ::testing::PrintToString(run.Boxes());
@@ -178,13 +186,13 @@ TEST(Interpreter, BranchesAndCallsSetThePositionKey) {
   };
   const Case cases[] = {
       {{"var%r", "^if(%r==1)", "%r=1", "^elif(%r==0)", "%r=2", "^else", "%r=3", "^endi", "%r+=0"},
-       "2: 3: 6:^if5 7:^if5 10:^if9 11:^if9 "},
+       "3: 4: 7:^if6 8:^if6 11:^if10 12:^if10 "},
       {{"var%s", "^sw(%s)", "^case(1)", "^case(0)", "%s=5", "^df", "^ends"},
-       "2: 3: 6:^sw5 7:^sw5 9:^sw8 "},
-      {{"var%r", ":here", "^jsb(s)", "^jp(e)", ":s", "^ret", ":e"}, "2: 3: 4:here 7:s 5: 9:e "},
+       "3: 4: 7:^sw6 8:^sw6 10:^sw9 "},
+      {{"var%r", ":here", "^jsb(s)", "^jp(e)", ":s", "^ret", ":e"}, "3: 4: 5:here 8:s 6: 10:e "},
   };
   for (const Case& c : cases) {
-    ScriptRun run({{"START", Lines(c.script)}});
+    ScriptRun run({{"START", StartScript(c.script)}});
     run.Frames(10);
     EXPECT_EQ(run.host.positions, c.positions);
     EXPECT_TRUE(run.Boxes().empty()) << ::testing::PrintToString(run.Boxes());
@@ -194,12 +202,44 @@ TEST(Interpreter, BranchesAndCallsSetThePositionKey) {
 TEST(Interpreter, SubroutinesAcrossFiles) {
   // A jp inside a jsb inside a gsb drops the jsb frame; ret then returns from
   // the gsb and reloads the calling file.
-  ScriptRun run({{"START", Lines({"var%r", "^gsb(SUB)", "%r+=100"})},
+  ScriptRun run({{"START", StartScript({"var%r", "^gsb(SUB)", "%r+=100"})},
                  {"SUB", Lines({"^jsb(a)", ":a", "^jp(b)", ":b", "%r+=1", "^ret"})}});
   run.Frames(10);
   EXPECT_EQ(run.Int("r"), 101);
   EXPECT_STREQ(run.engine.root.currentFile, "START");
   EXPECT_TRUE(run.Boxes().empty()) << ::testing::PrintToString(run.Boxes());
+}
+
+TEST(Interpreter, TheLineAfterStartRunsOnlyWhenJumpedTo) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> scripts;
+    std::vector<const char*> declared, skipped;
+  };
+  const Case cases[] = {
+      {"engine start", {{"START", "::START\r\nvar%a\r\nvar%b\r\n::END\r\n"}}, {"b"}, {"a"}},
+      {"backtitle",
+       {{"START", "::START\r\nvar%a\r\nbacktitle\r\n::END\r\n"},
+        {"TITLE", "::START\r\nvar%t\r\nvar%u\r\n::END\r\n"}},
+       {"u"},
+       {"a", "t"}},
+      {"go to another file",
+       {{"START", "::START\r\nvar%a\r\n^go(NEXT)\r\n::END\r\n"},
+        {"NEXT", "::START\r\nvar%n\r\n::END\r\n"}},
+       {"n"},
+       {"a"}},
+      {"go to a section",
+       {{"START", "::START\r\nvar%a\r\n^go(.TWO)\r\n::TWO\r\nvar%two\r\n::END\r\n"}},
+       {"two"},
+       {"a"}},
+  };
+  for (const Case& c : cases) {
+    ScriptRun run(c.scripts);
+    run.Frames(10);
+    for (const char* name : c.declared) EXPECT_EQ(run.Int(name), 0) << c.what << ": " << name;
+    for (const char* name : c.skipped) EXPECT_EQ(run.Int(name), -99999) << c.what << ": " << name;
+    EXPECT_TRUE(run.Boxes().empty()) << c.what << ": " << ::testing::PrintToString(run.Boxes());
+  }
 }
 
 TEST(Interpreter, FaultsAreReportedAndNeverRunPastTheEnd) {
@@ -215,7 +255,7 @@ TEST(Interpreter, FaultsAreReportedAndNeverRunPastTheEnd) {
       {{"var%r", "^ret", "%r=1"}, "^gsb / ^jsb のない ^ret が発行されました。", 0},
   };
   for (const Case& c : cases) {
-    ScriptRun run({{"START", Lines(c.script)}});
+    ScriptRun run({{"START", StartScript(c.script)}});
     run.Frames(10);
     EXPECT_TRUE(run.in.Ended());
     EXPECT_EQ(run.Int("r"), c.r) << c.box;
@@ -227,7 +267,7 @@ TEST(Interpreter, FaultsAreReportedAndNeverRunPastTheEnd) {
 TEST(Interpreter, MacrosReturnAfterTheirCallAndNest) {
   ScriptRun run(
       std::map<std::string, std::string>{{"START",
-                                          "::START\r\n^macro(\"INNER\")\r\n%r+=1\r\n^endm\r\n"
+                                          "::START\r\nvar%skipped\r\n^macro(\"INNER\")\r\n%r+=1\r\n^endm\r\n"
                                           "^macro(\"OUTER\")\r\nINNER\r\n%r+=10\r\n^endm\r\n"
                                           "var%r\r\nOUTER\r\nINNER\r\n%r+=100\r\n::END\r\n"}});
   run.Frames(10);
@@ -236,7 +276,7 @@ TEST(Interpreter, MacrosReturnAfterTheirCallAndNest) {
 }
 
 TEST(Interpreter, TenAssignmentsAndATextLineRunInOneFrame) {
-  ScriptRun run({{"START", Lines({"var%a", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1",
+  ScriptRun run({{"START", StartScript({"var%a", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1",
                                   "%a+=1", "%a+=1", "%a+=1", "【話者】こんにちは", "%a=0"})}});
   run.Frame();  // the reset step
   EXPECT_EQ(run.Frame(), 11u);
@@ -245,7 +285,7 @@ TEST(Interpreter, TenAssignmentsAndATextLineRunInOneFrame) {
 }
 
 TEST(Interpreter, WaitHoldsForItsTimeAndPauseOnlyWhenNotSkipping) {
-  ScriptRun run({{"START", Lines({"var%a", "wait(1000)", "%a=1", "pause", "%a=2"})}});
+  ScriptRun run({{"START", StartScript({"var%a", "wait(1000)", "%a=1", "pause", "%a=2"})}});
   run.Frames(3);
   EXPECT_EQ(run.waitState, kWaitTime);
   EXPECT_EQ(run.Int("a"), 0);
@@ -260,7 +300,7 @@ TEST(Interpreter, WaitHoldsForItsTimeAndPauseOnlyWhenNotSkipping) {
   run.Frame();
   EXPECT_EQ(run.Int("a"), 2);
 
-  ScriptRun skipping({{"START", Lines({"var%a", "pause", "wait(5000)", "%a=1"})}});
+  ScriptRun skipping({{"START", StartScript({"var%a", "pause", "wait(5000)", "%a=1"})}});
   skipping.Frame();  // the reset step
   skipping.skipState = 4;
   skipping.Frames(3);
@@ -269,7 +309,7 @@ TEST(Interpreter, WaitHoldsForItsTimeAndPauseOnlyWhenNotSkipping) {
 
 TEST(Interpreter, RandStaysInItsRange) {
   for (uint32_t t : {0u, 7u, 12345u, 4000000000u}) {
-    ScriptRun run({{"START", Lines({"rand(6)", "var%r", "%r=%reg", "rand(\"x\")"})}});
+    ScriptRun run({{"START", StartScript({"rand(6)", "var%r", "%r=%reg", "rand(\"x\")"})}});
     run.host.now = t;
     run.Frames(3);
     EXPECT_GE(run.Int("r"), 0);
@@ -280,7 +320,7 @@ TEST(Interpreter, RandStaysInItsRange) {
 }
 
 TEST(Interpreter, FntKeepsTheSecondColourWhenNoAlphaIsGiven) {
-  ScriptRun run({{"START", Lines({"fnt(24,255,2,65280)", "fnt(24,255,0,0)", "fnt(28,255,0,0)"})}});
+  ScriptRun run({{"START", StartScript({"fnt(24,255,2,65280)", "fnt(24,255,0,0)", "fnt(28,255,0,0)"})}});
   run.Frames(3);
   EXPECT_EQ(run.host.fontChanges, 2) << "the same size and colours again change nothing";
   EXPECT_EQ(run.in.font.size, 28);
