@@ -33,14 +33,23 @@ std::string Quoted(std::string_view sjis) {
 }
 
 // One value as the dump writes it: sign, then the value.
+// (Appended, not `"%" + string`: GCC 12 at -O3 misreads that operator+ as an
+// overlapping copy, a -Wrestrict false positive.)
 std::string ValueText(const script::ScriptNode& node) {
+  std::string text;
   switch (node.tag) {
     case script::kTagInt:
-      return "%" + std::to_string(script::NodeInt(node));
+      text = "%";
+      text += std::to_string(script::NodeInt(node));
+      return text;
     case script::kTagFloat:
-      return "!" + FloatText(script::NodeFloat(node));
+      text = "!";
+      text += FloatText(script::NodeFloat(node));
+      return text;
     case script::kTagString:
-      return "$" + Quoted(script::NodeString(node));
+      text = "$";
+      text += Quoted(script::NodeString(node));
+      return text;
     default:
       return "?";
   }

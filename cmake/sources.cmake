@@ -57,3 +57,10 @@ function(shiori_link_tool_tests)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL shiori_link_tool_tests)
 # ---- end of shiori-tool ----
+
+# ---- install: the two programs and a desktop entry ----
+include(GNUInstallDirs)
+install(TARGETS shiori shiori-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# "Open with Shiori" on a game folder in a file manager.
+install(FILES ${PROJECT_SOURCE_DIR}/app/shiori.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -83,7 +83,10 @@ InputScript ParseInputScript(std::string_view text) {
       if (argc < 1) return fail("expected a key name");
       // Key names may hold spaces ("Left Ctrl").
       std::string name(words[3]);
-      for (size_t i = 4; i < words.size(); ++i) name += " " + std::string(words[i]);
+      for (size_t i = 4; i < words.size(); ++i) {
+        name += ' ';
+        name += words[i];
+      }
       const auto code = ScanCodeFromName(name);
       if (!code) return fail("unknown key '" + name + "'");
       ev.scanCode = *code;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/script/script_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace shiori::script {
 namespace {
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(kBadTextByte) + "あa"}},
         // A double-byte character whose second byte is a backslash (表) is
         // one character, never an escape.
-        LineCase{"trail byte 0x5C is no escape", "表示\r\n能力\r\n", 2, {"表示", "能力"}, {}}));
+        LineCase{"trail byte 0x5C is no escape", "表示\r\n能力\r\n", 2, {"表示", "能力"}, {}}),
+    shiori::testing::NameByWhat());
 
 TEST(ReadLine, TextEndsAtItsLastByteOrItsFirstNul) {
   using namespace std::string_literals;
