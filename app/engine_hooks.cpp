@@ -8,7 +8,6 @@ namespace shiori {
 
 // ---- Settings files, menu, fonts.
 void CVomBase::LoadMenu() {}
-void CVomBase::CollectFonts() {}
 void CVomBase::PrepareSaveCaptions() {}
 
 // ---- Archives, sound and the script engine.

@@ -24,6 +24,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   OpenArchives();
   InitialiseSound();
   presenter.CreateScreens();
+  InitialiseTextRenderer();
   EnterSavedDisplayMode();
   InitialiseScriptTables();
 
@@ -63,6 +64,7 @@ void CVomBase::Teardown() {
   changedRects.shrink_to_fit();
   FreeMessageCells();
   Release(workBuffer);
+  antiFont.reset();
   presenter.ReleaseScreens();
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/path_holder.h"
 #include "app/trace.h"
+#include "gfx/anti_font.h"
 #include "gfx/blend_tables.h"
 #include "gfx/buffer.h"
 #include "gfx/presenter.h"
@@ -181,6 +182,11 @@ class CVomBase : public platform::IWinHook {
 
   Presenter presenter;
   CBuffer workBuffer;
+  // The text renderer: its font list is collected at the start-up checks, its
+  // canvas made once the virtual screens exist (app/text_renderer.cpp).
+  std::unique_ptr<CAntiFont> antiFont;
+  CAntiFont& AntiFont();
+  void InitialiseTextRenderer();
 
   // What the engine did, when tracing is on.
   TraceLog trace;

@@ -4,9 +4,19 @@
 file(GLOB SHIORI_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/platform/*.cpp
   ${PROJECT_SOURCE_DIR}/platform/headless/*.cpp)
-add_library(shiori_platform STATIC ${SHIORI_PLATFORM_SOURCES})
+# The face-name rules of the glyph source, compiled in from their .conf file.
+file(READ ${PROJECT_SOURCE_DIR}/platform/fonts/windows-faces.conf SHIORI_WINDOWS_FACES_CONF)
+configure_file(${PROJECT_SOURCE_DIR}/platform/fonts/windows_faces_conf.cpp.in
+               ${PROJECT_BINARY_DIR}/generated/windows_faces_conf.cpp @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/platform/fonts/windows-faces.conf)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+add_library(shiori_platform STATIC ${SHIORI_PLATFORM_SOURCES}
+            ${PROJECT_BINARY_DIR}/generated/windows_faces_conf.cpp)
 target_include_directories(shiori_platform PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(shiori_platform PUBLIC Threads::Threads PRIVATE PkgConfig::PNG)
+target_link_libraries(shiori_platform PUBLIC Threads::Threads
+                      PRIVATE PkgConfig::PNG PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 shiori_warnings(shiori_platform)
 
 if(SHIORI_SDL)

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fault_injector.h"
+#include "platform/glyph_source.h"
 #include "platform/input_devices.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
@@ -24,6 +25,8 @@ struct Platform {
   std::unique_ptr<IInstanceLock> instanceLock;
   std::unique_ptr<IOpticalDrives> opticalDrives;
   std::unique_ptr<IUserStore> userStore;
+  // The installed fonts; the same in both backends.
+  std::unique_ptr<IGlyphSource> glyphs;
   // Null outside tests.
   IFaultInjector* faults = nullptr;
 

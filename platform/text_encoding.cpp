@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace shiori::platform {
 namespace {
@@ -83,6 +84,52 @@ std::string SjisToUtf8(std::string_view sjis) {
 
 std::string Utf8ToSjis(std::string_view utf8) {
   return Convert("CP932", "UTF-8", utf8, "?", 4);
+}
+
+}  // namespace shiori::platform
+
+namespace shiori::platform {
+namespace {
+
+// Code page 932 for every one-byte code and every lead/trail pair, as UTF-32.
+struct SjisTable {
+  std::vector<char32_t> codes = std::vector<char32_t>(0x10000, 0);
+
+  SjisTable() {
+    iconv_t cd = iconv_open("UTF-32LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    auto convert = [&](const char* in, size_t length) -> char32_t {
+      char* src = const_cast<char*>(in);
+      size_t srcLeft = length;
+      unsigned char out[8] = {};
+      char* dst = reinterpret_cast<char*>(out);
+      size_t dstLeft = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0 ||
+          dstLeft != sizeof out - 4)
+        return 0;
+      return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    };
+    for (unsigned b = 0; b < 0x100; ++b) {
+      const char in = static_cast<char>(b);
+      codes[b] = convert(&in, 1);
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+      if (lead > 0x9F && lead < 0xE0) continue;
+      for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        codes[lead << 8 | trail] = convert(in, 2);
+      }
+    }
+    iconv_close(cd);
+  }
+};
+
+}  // namespace
+
+char32_t SjisCodeToUnicode(uint32_t code) {
+  static const SjisTable table;
+  return code < table.codes.size() ? table.codes[code] : 0;
 }
 
 }  // namespace shiori::platform

@@ -6,6 +6,7 @@
 #include "tools/image_commands.h"
 #include "tools/script_commands.h"
 #include "tools/sjis_commands.h"
+#include "tools/text_commands.h"
 #include "tools/tool_io.h"
 
 namespace shiori::tool {
@@ -44,6 +45,10 @@ constexpr char kHelp[] =
     "Text encodings (script sources kept in UTF-8):\n"
     "  sjis encode IN OUT               UTF-8 to Shift-JIS (code page 932)\n"
     "  sjis decode IN OUT               Shift-JIS to UTF-8\n"
+    "Text (the engine's renderer; TEXT in UTF-8, @1 and @0 are the heart symbols):\n"
+    "  text render [--face NAME] [--size N] [--colour RRGGBB] TEXT OUT.png  TEXT on black,\n"
+    "                                   as wide as its advances and as high as the size\n"
+    "  text fonts                       the faces the configuration offers, TAB the file\n"
     "Player files (system.dat, global.dat, readal.dat; the kind is taken from the name):\n"
     "  dat show FILE                    print the settings, globals or read marks (UTF-8)\n"
     "  dat check FILE                   check the file as the engine does at start\n"
@@ -68,6 +73,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "script") return RunScriptCommand(rest, out, err);
   if (command == "dat") return RunDatCommand(rest, out, err);
   if (command == "sjis") return RunSjisCommand(rest, err);
+  if (command == "text") return RunTextCommand(rest, out, err);
   return Fail(err, kExitUsage, "unknown command: " + command + " (try: shiori-tool help)");
 }
 

@@ -24,6 +24,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   auto discs = std::make_unique<ListedOpticalDrives>();
   discs_ = discs.get();
   platform_.opticalDrives = std::move(discs);
+  platform_.glyphs = CreateSystemGlyphSource();
   if (options.userStoreFolder.empty()) {
     platform_.userStore = std::make_unique<MemoryUserStore>();
   } else {

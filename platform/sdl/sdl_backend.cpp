@@ -48,6 +48,7 @@ SdlBackend::SdlBackend() : video_(std::make_unique<SdlVideo>()) {
   platform_.window = std::move(window);
   platform_.instanceLock = std::make_unique<FileInstanceLock>();
   platform_.opticalDrives = std::make_unique<SystemOpticalDrives>();
+  platform_.glyphs = CreateSystemGlyphSource();
   platform_.userStore = std::make_unique<FileUserStore>();
 }
 
