@@ -77,13 +77,6 @@ std::string FoldedFace(std::string_view face) {
   return out;
 }
 
-std::string CacheKey(uint32_t code, int size, std::string_view face) {
-  std::string key(8, '\0');
-  std::memcpy(key.data(), &code, 4);
-  std::memcpy(key.data() + 4, &size, 4);
-  return key + FoldedFace(face);
-}
-
 bool SameDescription(const FontDescription& a, const FontDescription& b) {
   return a.width == b.width && a.escapement == b.escapement && a.orientation == b.orientation &&
          a.weight == b.weight && a.italic == b.italic && a.underline == b.underline &&
@@ -168,6 +161,9 @@ void CAntiFont::SetFont(const FontDescription& requested) {
   ++fontsMade_;
   face_ = glyphs_.FindFace(platform::SjisToUtf8(font_.faceName));
   size_ = size;
+  // Faces are told apart in the cache by a number per folded name.
+  const auto known = faceNumbers_.emplace(FoldedFace(font_.faceName), faceNumbers_.size());
+  faceNumber_ = known.first->second;
 
   const int bar = glyphs_.InkAdvance(face_, size, platform::SjisCodeToUnicode(kCodeBar));
   const int hiragana = glyphs_.InkAdvance(face_, size, platform::SjisCodeToUnicode(kCodeHiraganaA));
@@ -240,10 +236,33 @@ void CAntiFont::RenderGlyph(uint32_t code, Glyph& glyph) {
   ReduceGlyphCanvas(canvas_, cellWidth_, size_, glyph.coverage.data());
   Create(glyph.pixels, BufferStorage::kHeap, width, size_, mmxSwitch_);
   if (glyph.pixels.pixels == nullptr) return;
+  int right = -1, top = size_, bottom = -1;
   for (int y = 0; y < size_; ++y) {
     uint8_t* row = glyph.pixels.Row(y);
-    for (int x = 0; x < width; ++x) row[x * 4 + 3] = glyph.coverage[static_cast<size_t>(y) * width + x];
+    for (int x = 0; x < width; ++x) {
+      const uint8_t c = glyph.coverage[static_cast<size_t>(y) * width + x];
+      row[x * 4 + 3] = c;
+      if (c == 0) continue;
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
   }
+  if (right >= 0) {
+    // Whole rows: the vector blends go 4 or 8 pixels at a time over the
+    // glyph's width (a multiple of 8); a narrower box would leave them
+    // per-pixel tails that cost more than the blank columns.
+    glyph.inkLeft = 0;
+    glyph.inkTop = top;
+    glyph.inkWidth = width;
+    glyph.inkHeight = bottom - top + 1;
+  }
+}
+
+void CAntiFont::BlendGlyph(const Glyph& glyph, CBuffer& target, int x, int y, uint32_t colour) {
+  if (glyph.inkWidth == 0) return;
+  BlitTint(target, x + glyph.inkLeft, y + glyph.inkTop, glyph.inkWidth, glyph.inkHeight,
+           glyph.pixels, glyph.inkLeft, glyph.inkTop, colour);
 }
 
 void CAntiFont::FlushCache() {
@@ -255,7 +274,7 @@ void CAntiFont::FlushCache() {
 
 const CAntiFont::Glyph* CAntiFont::GetGlyph(uint32_t code) {
   if (!Initialised() || !haveFont_) return nullptr;
-  const std::string key = CacheKey(code, size_, font_.faceName);
+  const uint64_t key = CacheKey(code);
   if (auto it = cacheIndex_.find(key); it != cacheIndex_.end()) return it->second;
   if (cachedBytes_ >= kGlyphCacheFlushBytes) FlushCache();
   auto glyph = std::make_unique<Glyph>();
@@ -268,6 +287,10 @@ const CAntiFont::Glyph* CAntiFont::GetGlyph(uint32_t code) {
   cache_.push_back(std::move(glyph));
   cacheIndex_.emplace(key, added);
   return added;
+}
+
+uint64_t CAntiFont::CacheKey(uint32_t code) const {
+  return static_cast<uint64_t>(faceNumber_) << 40 | static_cast<uint64_t>(size_) << 32 | code;
 }
 
 int CAntiFont::Advance(uint32_t code) const {
@@ -286,7 +309,7 @@ void CAntiFont::DrawString(std::string_view text, int count, int x, int y, uint3
     if (glyph == nullptr) return;
     const int width = glyph->pixels.Width();
     if (x + width < target.Width() && y + size_ < target.Height())
-      BlitTint(target, x, y, width, size_, glyph->pixels, 0, 0, colour);
+      BlendGlyph(*glyph, target, x, y, colour);
     x += Advance(code);
   }
 }
@@ -297,7 +320,7 @@ void CAntiFont::DrawCharOnScreen(uint32_t code, CBuffer& screen, const ScreenTex
   if (glyph == nullptr) return;
   const int width = glyph->pixels.Width();
   if (x + width < screen.Width() && y + size_ < screen.Height())
-    BlitTint(screen, x, y, width, size_, glyph->pixels, 0, 0, text.colour);
+    BlendGlyph(*glyph, screen, x, y, text.colour);
 }
 
 void CAntiFont::DrawPlainString(std::string_view text, int count, int x, int y, uint32_t colour,
@@ -312,7 +335,7 @@ void CAntiFont::DrawPlainString(std::string_view text, int count, int x, int y, 
     const int taken = NextTextCode(text, at, code);
     if (taken == 0) break;
     at += static_cast<size_t>(taken);
-    const std::string key = CacheKey(code, size_, font_.faceName);
+    const uint64_t key = CacheKey(code);
     auto it = plainCache_.find(key);
     if (it == plainCache_.end()) {
       platform::MonoGlyph mono;

@@ -82,6 +82,9 @@ class CAntiFont {
     std::string faceName;
     std::vector<uint8_t> coverage;  // GlyphWidth(cellWidth) x size
     CBuffer pixels;                 // the same, as alpha over black, for the blend
+    // The rows of non-zero coverage, full width (empty for a blank glyph):
+    // blending coverage 0 changes nothing, so only these are drawn.
+    int inkLeft = 0, inkTop = 0, inkWidth = 0, inkHeight = 0;
   };
 
   CAntiFont(platform::IGlyphSource& glyphs, platform::IMessageBox& box,
@@ -142,7 +145,11 @@ class CAntiFont {
   void DrawMonoPass(const platform::MonoGlyph& mono, int x, int y, uint8_t value);
   // Two-byte and special codes advance a full cell.
   int Advance(uint32_t code) const;
+  // Code, size and face of the current font in one number.
+  uint64_t CacheKey(uint32_t code) const;
   void FlushCache();
+  // Blends the glyph's ink box with its top-left corner at (x, y).
+  static void BlendGlyph(const Glyph& glyph, CBuffer& target, int x, int y, uint32_t colour);
 
   platform::IGlyphSource& glyphs_;
   platform::IMessageBox& box_;
@@ -162,9 +169,11 @@ class CAntiFont {
   int fontsMade_ = 0;
 
   std::vector<std::unique_ptr<Glyph>> cache_;
-  std::unordered_map<std::string, Glyph*> cacheIndex_;
+  std::unordered_map<uint64_t, Glyph*> cacheIndex_;
   size_t cachedBytes_ = 0;
-  std::unordered_map<std::string, platform::MonoGlyph> plainCache_;
+  std::unordered_map<uint64_t, platform::MonoGlyph> plainCache_;
+  std::unordered_map<std::string, size_t> faceNumbers_;
+  size_t faceNumber_ = 0;
 
   std::vector<std::string> fontNames_;
   std::vector<std::string> fontFiles_;
