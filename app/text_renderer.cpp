@@ -17,8 +17,12 @@ CAntiFont& CVomBase::AntiFont() {
   return *antiFont;
 }
 
-void CVomBase::CollectFonts() { AntiFont().EnumerateFonts(); }
+void CVomBase::CollectFonts() {
+  AntiFont().EnumerateFonts();
+}
 
-void CVomBase::InitialiseTextRenderer() { AntiFont().Initialise(&MmxSwitch); }
+void CVomBase::InitialiseTextRenderer() {
+  AntiFont().Initialise(&MmxSwitch);
+}
 
 }  // namespace shiori

@@ -42,8 +42,12 @@ constexpr uint32_t kCodeBlackSquare = 0x81A1;
 constexpr uint8_t kRimGrey = 128;
 constexpr uint8_t kInkWhite = 255;
 
-bool IsTwoByteLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFE); }
-bool IsSpecialCode(uint32_t code) { return code > 0xFF && (code >> 8) == 0x40; }
+bool IsTwoByteLead(uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFE);
+}
+bool IsSpecialCode(uint32_t code) {
+  return code > 0xFF && (code >> 8) == 0x40;
+}
 
 // The extra raise of some full-width letters under "メイリオ", canvas pixels.
 int MeiryoExtraRaise(uint32_t code) {
@@ -82,8 +86,7 @@ bool SameDescription(const FontDescription& a, const FontDescription& b) {
          a.weight == b.weight && a.italic == b.italic && a.underline == b.underline &&
          a.strikeOut == b.strikeOut && a.charSet == b.charSet && a.outPrecision == b.outPrecision &&
          a.clipPrecision == b.clipPrecision && a.quality == b.quality &&
-         a.pitchAndFamily == b.pitchAndFamily &&
-         SjisNamesEqualIgnoringCase(a.faceName, b.faceName);
+         a.pitchAndFamily == b.pitchAndFamily && SjisNamesEqualIgnoringCase(a.faceName, b.faceName);
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ inline constexpr int kGlyphCanvasSize = 256;
 inline constexpr size_t kGlyphCacheFlushBytes = 1048577;
 
 // Glyph bitmaps are cellWidth wide rounded up to a multiple of 8.
-inline int GlyphWidth(int cellWidth) { return (cellWidth + 7) & ~7; }
+inline int GlyphWidth(int cellWidth) {
+  return (cellWidth + 7) & ~7;
+}
 
 // The 4:1 reduction of the canvas (its red bytes) into `size` rows of
 // GlyphWidth(cellWidth) coverage bytes. Output column i (from 1) reads the

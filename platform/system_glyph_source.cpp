@@ -207,8 +207,7 @@ class SystemGlyphSource final : public IGlyphSource {
     if (id < 0 || id >= static_cast<int>(byId_.size()) || pixels <= 0) return nullptr;
     FT_Face face = byId_[id];
     if (face->size->metrics.y_ppem != pixels || face->size->metrics.x_ppem != pixels) {
-      if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixels), static_cast<FT_UInt>(pixels)) !=
-          0)
+      if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixels), static_cast<FT_UInt>(pixels)) != 0)
         return nullptr;
     }
     return face;

@@ -68,8 +68,9 @@ int Render(const std::vector<std::string>& args, std::ostream& err) {
   std::string text, sjisFace;
   size_t bad = 0;
   if (!platform::Utf8ToSjisStrict(positional[0], text, bad))
-    return Fail(err, kExitBadData,
-                "TEXT: byte " + std::to_string(bad + 1) + " starts a character with no Shift-JIS form");
+    return Fail(
+        err, kExitBadData,
+        "TEXT: byte " + std::to_string(bad + 1) + " starts a character with no Shift-JIS form");
   if (!platform::Utf8ToSjisStrict(face, sjisFace, bad))
     return Fail(err, kExitBadData, "--face: the name has no Shift-JIS form");
 
@@ -94,8 +95,8 @@ int Render(const std::vector<std::string>& args, std::ostream& err) {
              font.size() + 1, nullptr) != kBufferOk)
     return Fail(err, kExitBadData, "the text is too long to draw");
   FillColour(canvas, 0, 0, canvas.Width(), canvas.Height(), 0);
-  const uint32_t colorref = static_cast<uint32_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) |
-                                                  (rgb & 0xFF) << 16);
+  const uint32_t colorref =
+      static_cast<uint32_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
   font.DrawString(text, count, 0, 0, colorref, canvas);
   const bool written =
       platform::WritePng(positional[1], canvas.pixels, width, font.size(), canvas.pitch, false);

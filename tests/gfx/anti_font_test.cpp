@@ -37,12 +37,12 @@ struct Screen {
         if (std::memcmp(buffer.Row(y) + x * 4, "\0\0\0", 3) != 0) return false;
     return true;
   }
-  testing::Picture Picture(int w, int h) const {
-    return {buffer.pixels, w, h, buffer.pitch};
-  }
+  testing::Picture Picture(int w, int h) const { return {buffer.pixels, w, h, buffer.pitch}; }
 };
 
-std::string Sjis(std::string_view utf8) { return platform::Utf8ToSjis(utf8); }
+std::string Sjis(std::string_view utf8) {
+  return platform::Utf8ToSjis(utf8);
+}
 
 FontDescription Font(std::string_view faceUtf8, int size) {
   FontDescription font;
@@ -113,9 +113,9 @@ TEST(AntiFont, AdvancesAreAFullCellOrHalfACellPlusOne) {
   ASSERT_GE(cell, 24);
   struct Case {
     const char* what;
-    std::string text;   // drawn at x = 10
-    std::string last;   // the last character alone...
-    int lastX;          // ...drawn here gives the same picture
+    std::string text;  // drawn at x = 10
+    std::string last;  // the last character alone...
+    int lastX;         // ...drawn here gives the same picture
   };
   const Case cases[] = {
       {"one-byte", Sjis("Aあ"), Sjis("あ"), 10 + cell / 2 + 1},
@@ -210,8 +210,10 @@ TEST(AntiFont, PlainTextIsAliasedInTheColourOnly) {
   for (int y = 0; y < 720; ++y)
     for (int x = 0; x < 1280; ++x) {
       const uint8_t* p = screen.buffer.Row(y) + x * 4;
-      if (p[0] == 0 && p[1] == 255 && p[2] == 0) ++green;
-      else if (p[0] || p[1] || p[2]) ++other;
+      if (p[0] == 0 && p[1] == 255 && p[2] == 0)
+        ++green;
+      else if (p[0] || p[1] || p[2])
+        ++other;
     }
   EXPECT_GT(green, 100);
   EXPECT_EQ(other, 0);
@@ -256,7 +258,8 @@ TEST(AntiFont, MeiryoRaisesItsGlyphsByHalfTheDescentAndSomeLettersMore) {
   Renderer meiryo(32, "メイリオ");
   Renderer plain(32, "IPAPGothic");
   const platform::FaceId face = plain.glyphs->FindFace("IPAPGothic");
-  ASSERT_EQ(plain.glyphs->FaceFile(face), meiryo.glyphs->FaceFile(meiryo.glyphs->FindFace("メイリオ")));
+  ASSERT_EQ(plain.glyphs->FaceFile(face),
+            meiryo.glyphs->FaceFile(meiryo.glyphs->FindFace("メイリオ")));
   const int half = plain.glyphs->Metrics(face, 128).descent / 2;
   ASSERT_EQ(meiryo.font.cellWidth(), plain.font.cellWidth());
   const int w = GlyphWidth(plain.font.cellWidth());

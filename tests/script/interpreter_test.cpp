@@ -109,8 +109,8 @@ TEST(Interpreter, AssignmentsAndContainers) {
 
 TEST(Interpreter, StringsRegAndDuplicates) {
   ScriptRun run({{"START", StartScript({"var$s,$t,%a,%a", "$t=\"b\"", "$s=\"a\"+$t+\"c\"", "$s+=$t",
-                                  "%a=5", "str(12)", "$t=$reg", "stack(\"k\",\"x\")", "pop(\"k\")",
-                                  "pop(\"k\")", "pop(\"none\")", "zap"})}});
+                                        "%a=5", "str(12)", "$t=$reg", "stack(\"k\",\"x\")",
+                                        "pop(\"k\")", "pop(\"k\")", "pop(\"none\")", "zap"})}});
   run.Frames(5);
   EXPECT_EQ(run.Str("s"), "abcb");
   EXPECT_EQ(run.Str("t"), "１２");
@@ -126,8 +126,9 @@ TEST(Interpreter, StringsRegAndDuplicates) {
 }
 
 TEST(Interpreter, Globals) {
-  ScriptRun run({{"START", StartScript({"global(%G,5)", "var%r1,%r2,%r3", "%r1=%reg", "global(%G,7)",
-                                  "%r2=%reg", "global(%G,-1)", "%r3=%reg"})}});
+  ScriptRun run(
+      {{"START", StartScript({"global(%G,5)", "var%r1,%r2,%r3", "%r1=%reg", "global(%G,7)",
+                              "%r2=%reg", "global(%G,-1)", "%r3=%reg"})}});
   run.Frames(5);
   EXPECT_EQ(run.Int("r1"), -1);
   EXPECT_EQ(run.Int("r2"), 5);
@@ -265,19 +266,20 @@ TEST(Interpreter, FaultsAreReportedAndNeverRunPastTheEnd) {
 }
 
 TEST(Interpreter, MacrosReturnAfterTheirCallAndNest) {
-  ScriptRun run(
-      std::map<std::string, std::string>{{"START",
-                                          "::START\r\nvar%skipped\r\n^macro(\"INNER\")\r\n%r+=1\r\n^endm\r\n"
-                                          "^macro(\"OUTER\")\r\nINNER\r\n%r+=10\r\n^endm\r\n"
-                                          "var%r\r\nOUTER\r\nINNER\r\n%r+=100\r\n::END\r\n"}});
+  ScriptRun run(std::map<std::string, std::string>{
+      {"START",
+       "::START\r\nvar%skipped\r\n^macro(\"INNER\")\r\n%r+=1\r\n^endm\r\n"
+       "^macro(\"OUTER\")\r\nINNER\r\n%r+=10\r\n^endm\r\n"
+       "var%r\r\nOUTER\r\nINNER\r\n%r+=100\r\n::END\r\n"}});
   run.Frames(10);
   EXPECT_EQ(run.Int("r"), 112);
   EXPECT_TRUE(run.in.Ended());
 }
 
 TEST(Interpreter, TenAssignmentsAndATextLineRunInOneFrame) {
-  ScriptRun run({{"START", StartScript({"var%a", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1",
-                                  "%a+=1", "%a+=1", "%a+=1", "【話者】こんにちは", "%a=0"})}});
+  ScriptRun run(
+      {{"START", StartScript({"var%a", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1", "%a+=1",
+                              "%a+=1", "%a+=1", "%a+=1", "【話者】こんにちは", "%a=0"})}});
   run.Frame();  // the reset step
   EXPECT_EQ(run.Frame(), 11u);
   EXPECT_EQ(run.Int("a"), 9);
@@ -320,7 +322,8 @@ TEST(Interpreter, RandStaysInItsRange) {
 }
 
 TEST(Interpreter, FntKeepsTheSecondColourWhenNoAlphaIsGiven) {
-  ScriptRun run({{"START", StartScript({"fnt(24,255,2,65280)", "fnt(24,255,0,0)", "fnt(28,255,0,0)"})}});
+  ScriptRun run(
+      {{"START", StartScript({"fnt(24,255,2,65280)", "fnt(24,255,0,0)", "fnt(28,255,0,0)"})}});
   run.Frames(3);
   EXPECT_EQ(run.host.fontChanges, 2) << "the same size and colours again change nothing";
   EXPECT_EQ(run.in.font.size, 28);

@@ -28,7 +28,8 @@ TEST(TextTool, RendersAsWideAsTheAdvancesAndRefusesWhatShiftJisCannotHold) {
   const std::string png = ::testing::TempDir() + "/shiori-text.png";
   for (int size : {20, 33}) {
     std::filesystem::remove(png);
-    ASSERT_EQ(Tool({"text", "render", "--size", std::to_string(size), "ああAA", png}).code, kExitOk);
+    ASSERT_EQ(Tool({"text", "render", "--size", std::to_string(size), "ああAA", png}).code,
+              kExitOk);
     platform::PngImage image;
     ASSERT_TRUE(platform::ReadPng(png, image));
     const int cell = CellWidth(size);
