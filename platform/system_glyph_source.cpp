@@ -31,18 +31,13 @@ constexpr char32_t kKanjiSun = 0x65E5;
 
 class SystemGlyphSource final : public IGlyphSource {
  public:
-  SystemGlyphSource() {
+  SystemGlyphSource() : config_(SharedConfig()) {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-    config_ = FcInitLoadConfigAndFonts();
-    if (config_ != nullptr)
-      FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(kWindowsFacesConf),
-                                     FcTrue);
   }
 
   ~SystemGlyphSource() override {
     for (auto& [key, face] : faces_) FT_Done_Face(face.face);
     if (library_ != nullptr) FT_Done_FreeType(library_);
-    if (config_ != nullptr) FcConfigDestroy(config_);
   }
 
   FaceId FindFace(std::string_view family) override {
@@ -247,6 +242,20 @@ class SystemGlyphSource final : public IGlyphSource {
         return reinterpret_cast<const char*>(family);
     }
     return first != nullptr ? reinterpret_cast<const char*>(first) : "";
+  }
+
+  // Reading the system's configuration and font cache takes a while and
+  // fontconfig keeps parts of it for the whole process anyway: one
+  // configuration (with the engine's rules) serves every glyph source.
+  static FcConfig* SharedConfig() {
+    static FcConfig* const config = [] {
+      FcConfig* c = FcInitLoadConfigAndFonts();
+      if (c != nullptr)
+        FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kWindowsFacesConf),
+                                       FcTrue);
+      return c;
+    }();
+    return config;
   }
 
   FT_Library library_ = nullptr;
