@@ -3,6 +3,7 @@
 // and does nothing yet; the subsystem's own work replaces the body.
 #include "app/app_base.h"
 #include "app/vom_base.h"
+#include "scene/message_text.h"
 
 namespace shiori {
 
@@ -18,11 +19,8 @@ void CVomBase::ShutdownSound() {}
 // ---- What the interpreter hands on to the displays, screens and sound.
 // A text line: the message window types it (and clears the save switches
 // in text mode 0); until then the run of lines just ends after it.
-void CVomBase::ShowTextLine(std::string_view) {}
 void CVomBase::ShowChoiceBlock(std::string_view) {}
-void CVomBase::SelectMessageWindow(std::string_view) {}
 // An empty line: a line break in text mode 2.
-void CVomBase::TextLineBreak() {}
 // ResetStep: message windows home, choice and auto timer idle, the backlog's
 // pending voice, sprites, buttons and gauges, the four work surfaces.
 void CVomBase::ResetSceneState() {
@@ -31,6 +29,8 @@ void CVomBase::ResetSceneState() {
   scene.sprites.Create(0);
   scene.gauges.Create(0);
   scene.effects.ClearEffects();
+  MessageContext ctx = MessagesNow();
+  ResetWindows(ctx);
 }
 void CVomBase::ResetSoundChannels() {}
 void CVomBase::ClearBacklogAndPendingText() {}
@@ -38,7 +38,6 @@ void CVomBase::ClearBacklogAndPendingText() {}
 // configuration and status screens.
 void CVomBase::LaunchSystemScreen(int, int) {}
 void CVomBase::OpenDocument(std::string_view) {}
-void CVomBase::MessageFontChanged() {}
 
 // ---- Screens and the display.
 void CVomBase::InitialiseSaveScreen() {}
@@ -49,8 +48,6 @@ void CVomBase::StopMovieDevice() {}
 int CVomBase::RunBrandLogo() {
   return -1;
 }
-void CVomBase::LoadMessageCells() {}
-void CVomBase::FreeMessageCells() {}
 void CVomBase::SetMenuItemEnabled(int, bool) {}
 // The in-game confirmation dialog: -1 means it could not be shown.
 int CVomBase::RunConfirmDialog(int) {
@@ -59,13 +56,7 @@ int CVomBase::RunConfirmDialog(int) {
 
 // ---- Per-frame work of input and the scene.
 void CVomBase::BacklogWheel(int) {}
-void CVomBase::MessagePress() {}
-void CVomBase::MessageRelease() {}
-void CVomBase::CancelHandling() {}
 void CVomBase::KeyHandling(uint32_t) {}
-bool CVomBase::AnyMessageWindowShown() const {
-  return false;
-}
 int CVomBase::OpenSaveScreen() {
   return 0;
 }
@@ -76,7 +67,6 @@ void CVomBase::GlideToCurrentChoice() {}
 void CVomBase::ToggleAutoMode() {}
 void CVomBase::UpdateWindowPointer() {}
 // (FrameTick and RunningEffectKind are in scene_hooks.cpp.)
-void CVomBase::TypingTick() {}
 // Effect kinds 1 and 2: the step that shows or refreshes a message window.
 bool CVomBase::MessageWindowStep(int) {
   return false;

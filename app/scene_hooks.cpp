@@ -56,6 +56,11 @@ class EngineSceneHooks : public ISceneHooks {
     if (!vom_.EnsureSaveFolder("bmp")) return {};
     return (std::filesystem::path(vom_.SaveFolderPath()) / "bmp").string();
   }
+  bool MessageWindowShown() override { return vom_.MessageWindowShownNow(); }
+  void RedrawMessageWindow() override { vom_.RedrawMessageWindowText(); }
+  bool WaitCursorStep(int& x, int& y, int& w, int& h) override {
+    return vom_.MessageWaitIconStep(x, y, w, h);
+  }
   // The Cancel input breaks the seam wait of `anmnum`.
   bool CancelPressed() override {
     return vom_.keyManager && vom_.keyManager->IsPressed(KEY_CANCEL) == 1;

@@ -104,6 +104,7 @@ void CVomBase::RegisterLaterCommands() {
     script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
                                    this);
   RegisterSceneCommands();
+  RegisterMessageCommands();
   RegisterTransitionCommands();
 }
 

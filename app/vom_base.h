@@ -26,6 +26,8 @@
 #include "save/save_folder.h"
 #include "save/system_settings.h"
 #include "scene/scene_context.h"
+#include "scene/message_context.h"
+#include "scene/message_window.h"
 #include "scene/scene_state.h"
 #include "scene/transition_state.h"
 
@@ -178,6 +180,23 @@ class CVomBase : public platform::IWinHook {
   std::unique_ptr<ITransitionHost> transitionHost;
   ITransitionHost& TransitionHost();
   void RegisterTransitionCommands();
+  // The message windows (scene/message_*, app/message_windows.cpp): their
+  // state, the display screen's text state, the name plate pictures (loaded
+  // before the first frame, kept to teardown), and the commands wnd, wbl,
+  // wndon, wndoff and cls.
+  MessageState messages;
+  ScreenText displayText;
+  GraphicRecord namePlate;
+  GraphicRecord nameCell;
+  GraphicRecord messageCell;
+  std::unique_ptr<IMessageHost> messageHost;
+  MessageContext MessagesNow();
+  void RegisterMessageCommands();
+  // The message font from the settings and `fnt`, into the renderer.
+  void ApplyMessageFont();
+  bool MessageWindowShownNow();
+  void RedrawMessageWindowText();
+  bool MessageWaitIconStep(int& x, int& y, int& w, int& h);
   // ---- end of the scene block.
 
   Presenter presenter;

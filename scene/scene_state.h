@@ -31,6 +31,9 @@ struct SceneState {
   int rasterOn = 0;
   int rasterKind = 0;
   int weatherOn = 0;
+  // A sprite effect drew over the message windows: they are redrawn from a
+  // fresh scene before they are shown again.
+  int effectHidWindows = 0;
   // When FrameTick last ran (the seam wait of `anmnum` paces itself by it).
   uint32_t lastTick = 0;
   // A 1280 x 720 work picture for composing a type-1 frame over frame 0,

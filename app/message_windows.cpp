@@ -1,0 +1,374 @@
+// The message windows in the engine: their context, their side of the
+// engine (IMessageHost), the commands wnd, wbl, wndon, wndoff and cls, and
+// the frame loop's and the interpreter's calls into them.
+#include <algorithm>
+#include <cstring>
+
+#include "app/app_base.h"
+#include "app/script_host.h"
+#include "app/vom_base.h"
+#include "app/window.h"
+#include "gfx/load_graphic.h"
+#include "input/key_codes.h"
+#include "input/key_manager.h"
+#include "platform/message_box.h"
+#include "scene/compose.h"
+#include "scene/message_draw.h"
+#include "scene/message_messages.h"
+#include "scene/message_text.h"
+#include "scene/scene_messages.h"
+#include "script/command_names.h"
+#include "script/interpreter.h"
+#include "script/script_node.h"
+
+namespace shiori {
+namespace {
+
+// The name plate pictures are optional: a game without them shows no box.
+class SilentBox final : public platform::IMessageBox {
+ public:
+  int Show(platform::IWindow*, std::string_view, std::string_view, uint32_t flags) override {
+    return platform::DefaultAnswer(flags);
+  }
+};
+
+uint32_t ColorrefOf(int32_t rgb) {
+  const auto v = static_cast<uint32_t>(rgb);
+  return (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+}
+
+class EngineMessageHost final : public IMessageHost {
+ public:
+  explicit EngineMessageHost(CVomBase& vom) : vom_(vom) {}
+
+  uint32_t Now() override { return vom_.app.Now(); }
+  void Debug(std::string_view text) override {
+    if (vom_.script)
+      vom_.script->interpreter.Report(text, scene_text::kDebugCaption);
+    else
+      vom_.app.platform.messageBox->Show(vom_.window ? vom_.window->Handle() : nullptr, text,
+                                         scene_text::kDebugCaption, platform::kMbOk);
+  }
+  std::string VariableText(std::string_view name, bool& found) override {
+    found = false;
+    if (!vom_.script) return {};
+    script::Interpreter& in = vom_.script->interpreter;
+    const script::ScriptNode* node = script::FindNode(in.Innermost().variableList, name);
+    if (node == nullptr) node = script::FindNode(in.engine.root.variableList, name);
+    if (node == nullptr) return {};
+    found = true;
+    return node->tag == script::kTagString ? std::string(script::NodeString(*node)) : std::string();
+  }
+  bool NextLineEmpty() override {
+    if (!vom_.script) return false;
+    const script::ScriptNode* line = vom_.script->interpreter.Innermost().currentLine;
+    const script::ScriptNode* next = line ? line->next : nullptr;
+    return next != nullptr && script::NodeString(*next).empty();
+  }
+  void SetSaveLoadAllowed(bool allowed) override {
+    if (!vom_.script) return;
+    vom_.script->interpreter.saveAllowed = allowed ? 1 : 0;
+    vom_.script->interpreter.loadAllowed = allowed ? 1 : 0;
+  }
+  void RecomposeScene() override {
+    SceneContext ctx = vom_.SceneNow();
+    Recompose(ctx);
+  }
+  void ShowRegion(int x, int y, int w, int h) override {
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    w = std::min(w, kScreenWidth - x);
+    h = std::min(h, kScreenHeight - y);
+    if (w > 0 && h > 0) vom_.presenter.ShowRegion(x, y, x, y, w, h);
+  }
+  void ShowAll() override { vom_.presenter.ShowRegion(0, 0, 0, 0, kScreenWidth, kScreenHeight); }
+  bool Pointer(int& x, int& y) override {
+    x = vom_.mouseX;
+    y = vom_.mouseY;
+    return vom_.app.appActive != 0;
+  }
+  bool PumpOne() override {
+    const bool running = vom_.Pump() != 0;
+    vom_.presenter.PresentPending();
+    return running;
+  }
+  bool AdvanceKeyHeld() override {
+    return vom_.keyManager && vom_.keyManager->IsPressed(KEY_OK) == 1;
+  }
+
+ private:
+  CVomBase& vom_;
+};
+
+// ---- wnd and wbl: one property of a window record.
+void LoadInto(CVomBase& vom, GraphicRecord& record, std::string_view name) {
+  if (name.empty()) {
+    record = GraphicRecord{};
+    return;
+  }
+  GraphicLoadOptions options;
+  options.kind = 1;
+  options.expandIndexed = true;
+  if (LoadGraphic(record, name, options, vom.resources, *vom.app.platform.messageBox,
+                  vom.window ? vom.window->Handle() : nullptr) == 1) {
+    const size_t n = std::min(name.size(), record.name.size() - 1);
+    record.name.fill(0);
+    std::memcpy(record.name.data(), name.data(), n);
+  }
+}
+
+void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::ArgumentSlots& a) {
+  switch (property) {
+    case 1:
+      w.width = a.Int(2);
+      w.height = a.Int(3);
+      break;
+    case 2:
+      w.x = a.Int(2);
+      w.y = a.Int(3);
+      break;
+    case 4:
+      w.homeX = a.Int(2);
+      w.homeY = a.Int(3);
+      w.cellHeight = a.Int(4);
+      w.cellWidth = a.Int(5);
+      w.linesPerPage = a.Int(6);
+      w.charsPerLine = a.Int(7);
+      w.Home();
+      break;
+    case 5: {
+      w.fillX = a.Int(2);
+      w.fillY = a.Int(3);
+      w.fillWidth = a.Int(4);
+      w.fillHeight = a.Int(5);
+      const auto rgb = static_cast<uint32_t>(a.Int(6));
+      w.fillRed = static_cast<uint8_t>(rgb >> 16);
+      w.fillGreen = static_cast<uint8_t>(rgb >> 8);
+      w.fillBlue = static_cast<uint8_t>(rgb);
+      w.hasFill = true;
+      break;
+    }
+    case 6:
+      LoadInto(vom, w.frame, a.String(2));
+      w.frameX = a.Int(3);
+      w.frameY = a.Int(4);
+      if (w.frame.Shown()) {
+        w.width = std::max<int>(w.width, w.frame.width);
+        w.height = std::max<int>(w.height, w.frame.height);
+      }
+      break;
+    case 7:
+      LoadInto(vom, w.pageIcon, a.String(2));
+      w.pageIconX = a.Int(3);
+      w.pageIconY = a.Int(4);
+      break;
+    case 8:
+      LoadInto(vom, w.clickIcon, a.String(2));
+      break;
+    case 9: {
+      if (a.String(2).empty()) {
+        w.buttons.clear();
+        break;
+      }
+      SystemButton b;
+      LoadInto(vom, b.image, a.String(2));
+      b.word = std::string(a.String(3));
+      b.x = a.Int(4);
+      b.y = a.Int(5);
+      if (!a.String(6).empty()) {
+        LoadInto(vom, b.hover, a.String(6));
+        b.hasHover = b.hover.Shown();
+        b.hoverX = a.Int(7);
+        b.hoverY = a.Int(8);
+      }
+      if (b.image.Shown()) w.buttons.push_back(std::move(b));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool AppliesToAll(int property) {
+  return property == 1 || property == 2 || (property >= 4 && property <= 8);
+}
+
+void Wnd(script::Interpreter& in, void* user) {
+  CVomBase& vom = *static_cast<CVomBase*>(user);
+  const script::ArgumentSlots& a = in.engine.args;
+  const int property = a.Int(1);
+  MessageState& m = vom.messages;
+  if (property == 0 || property == 3 || property >= 10 || property < 0) {
+    int count = a.Int(0);
+    if (count <= 0) {
+      in.Report(message_text::kWindowCountTooSmall, scene_text::kDebugCaption);
+      count = 1;
+    }
+    m.windows.clear();
+    m.windows.resize(static_cast<size_t>(std::min(count, 256)));
+    m.currentWindow = 0;
+    m.hiddenByCancel = false;
+    return;
+  }
+  const int which = a.Int(0);
+  if (which == -1 && AppliesToAll(property)) {
+    for (MessageWindow& w : m.windows) ApplyProperty(vom, w, property, a);
+  } else if (which >= 0 && which < static_cast<int>(m.windows.size())) {
+    ApplyProperty(vom, m.windows[static_cast<size_t>(which)], property, a);
+  }
+}
+
+void Wbl(script::Interpreter& in, void* user) {
+  CVomBase& vom = *static_cast<CVomBase*>(user);
+  const script::ArgumentSlots& a = in.engine.args;
+  const int property = a.Int(1);
+  vom.messages.backlogWindowDefined = true;
+  if (property == 0 || property == 3 || property >= 10 || property < 0) return;
+  ApplyProperty(vom, vom.messages.backlogWindow, property, a);
+}
+
+template <bool kShow>
+void WindowFade(script::Interpreter& in, void* user) {
+  CVomBase& vom = *static_cast<CVomBase*>(user);
+  MessageContext ctx = vom.MessagesNow();
+  FadeCurrentWindow(ctx, kShow, in.engine.args.Int(0), vom.stepToggle);
+}
+
+void Cls(script::Interpreter& in, void* user) {
+  CVomBase& vom = *static_cast<CVomBase*>(user);
+  MessageContext ctx = vom.MessagesNow();
+  const script::ArgumentSlots& a = in.engine.args;
+  ClearWindow(ctx, a.Count() > 0 ? a.Int(0) : vom.messages.currentWindow);
+}
+
+}  // namespace
+
+MessageContext CVomBase::MessagesNow() {
+  if (!messageHost) messageHost = std::make_unique<EngineMessageHost>(*this);
+  MessageContext ctx{messages, SceneNow(), AntiFont(), displayText, *messageHost, waitState,
+                     skipState};
+  ctx.textMode = textMode;
+  ctx.textSpeed = settings.textSpeed;
+  ctx.antiAliased = settings.antiAliasedText != 0;
+  ctx.hurry = settings.noScreenEffects != 0;
+  ctx.plate = &namePlate;
+  ctx.plateCell = &nameCell;
+  return ctx;
+}
+
+void CVomBase::RegisterMessageCommands() {
+  struct Entry {
+    const char* name;
+    script::CommandHandler handler;
+  };
+  static constexpr Entry entries[] = {
+      {"wnd", Wnd},
+      {"wbl", Wbl},
+      {"wndon", WindowFade<true>},
+      {"wndoff", WindowFade<false>},
+      {"cls", Cls},
+  };
+  for (const Entry& e : entries)
+    script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
+                                   this);
+}
+
+void CVomBase::ApplyMessageFont() {
+  const int size = currentTextSize > 0 ? currentTextSize : settings.fontSize;
+  AntiFont().SetScreenFont(settings.fontName, displayText, size);
+  if (script) {
+    const script::MessageFont& f = script->interpreter.font;
+    if (f.size > 0 || f.color != 0) messages.textColour = ColorrefOf(f.color);
+    messages.outline = f.secondAlpha != 0
+                           ? static_cast<uint32_t>(f.secondAlpha) << 24 | ColorrefOf(f.secondColor)
+                           : 0;
+  }
+}
+
+// ---- The interpreter's calls.
+void CVomBase::ShowTextLine(std::string_view line) {
+  MessageContext ctx = MessagesNow();
+  StartTextLine(ctx, line);
+}
+
+void CVomBase::SelectMessageWindow(std::string_view line) {
+  if (!script || line.size() < 2) return;
+  const std::string text(line.substr(1));
+  const char* cursor = text.c_str();
+  const int32_t number = script->engine.Evaluate(cursor);
+  MessageContext ctx = MessagesNow();
+  SelectCurrentWindow(ctx, number);
+}
+
+void CVomBase::TextLineBreak() {
+  MessageContext ctx = MessagesNow();
+  TextModeEmptyLine(ctx);
+}
+
+void CVomBase::MessageFontChanged() {
+  if (script) currentTextSize = script->interpreter.font.size;
+  ApplyMessageFont();
+}
+
+// ---- The frame loop's and the input dispatch's calls.
+void CVomBase::TypingTick() {
+  MessageContext ctx = MessagesNow();
+  shiori::TypingTick(ctx);
+}
+
+void CVomBase::MessagePress() {}
+
+void CVomBase::MessageRelease() {
+  MessageContext ctx = MessagesNow();
+  ClickText(ctx);
+}
+
+void CVomBase::CancelHandling() {
+  MessageContext ctx = MessagesNow();
+  CancelWindows(ctx);
+}
+
+bool CVomBase::AnyMessageWindowShown() const { return AnyWindowShown(messages); }
+
+void CVomBase::LoadMessageCells() {
+  SilentBox quiet;
+  GraphicLoadOptions options;
+  options.kind = 1;
+  options.expandIndexed = true;
+  struct Picture {
+    GraphicRecord& record;
+    const char* name;
+  } pictures[] = {{namePlate, "namewnd1.abm"}, {nameCell, "namecell1.bmp"}, {messageCell, "msgcell1.bmp"}};
+  for (Picture& p : pictures) {
+    if (LoadGraphic(p.record, p.name, options, resources, quiet, nullptr) == 1) {
+      p.record.name.fill(0);
+      std::memcpy(p.record.name.data(), p.name, std::strlen(p.name));
+    }
+  }
+}
+
+void CVomBase::FreeMessageCells() {
+  namePlate = GraphicRecord{};
+  nameCell = GraphicRecord{};
+  messageCell = GraphicRecord{};
+}
+
+bool CVomBase::MessageWindowShownNow() {
+  const MessageWindow* w = messages.Current();
+  return w != nullptr && w->visibility == kWindowShown;
+}
+
+void CVomBase::RedrawMessageWindowText() {
+  MessageContext ctx = MessagesNow();
+  std::string text = messages.pendingText;
+  const size_t typed = std::min(messages.cursor, messages.workText.size());
+  text.append(messages.workText, messages.typedFrom, typed - std::min(typed, messages.typedFrom));
+  RedrawWindowText(ctx, text, false);
+}
+
+bool CVomBase::MessageWaitIconStep(int& x, int& y, int& w, int& h) {
+  MessageContext ctx = MessagesNow();
+  return WaitIconTick(ctx, x, y, w, h);
+}
+
+}  // namespace shiori

@@ -1,0 +1,394 @@
+#include "scene/message_draw.h"
+
+#include <algorithm>
+
+#include "gfx/blit.h"
+#include "scene/compose.h"
+#include "scene/draw_graphic.h"
+
+namespace shiori {
+namespace {
+
+// The plate sits this far from the window's corner.
+constexpr int kPlateOffsetX = 182;
+constexpr int kPlateOffsetY = 15;
+// The plate's size when no plate picture is loaded.
+constexpr int kDefaultPlateWidth = 304;
+constexpr int kDefaultPlateHeight = 50;
+// Choices that are not highlighted.
+constexpr uint32_t kChoiceGrey = 0xC0C0C0;
+// 【 and 】 around a speaker's name written in the text.
+constexpr uint32_t kOpenName = 0x8179;
+constexpr uint32_t kCloseName = 0x817A;
+constexpr uint32_t kHorizontalBar = 0x815C;
+
+void Copy(CBuffer& target, const CBuffer& source, int x, int y, int w, int h) {
+  BlitCopy(target, x, y, w, h, source, x, y);
+}
+
+// A 32-bit picture record as a buffer view (its rows lie without padding).
+bool ViewOf(const GraphicRecord& record, CBuffer& view) {
+  if (record.pixels.empty() || record.width <= 0 || record.height <= 0) return false;
+  const size_t need = static_cast<size_t>(record.width) * record.height * 4;
+  if (record.pixels.size() < need) return false;
+  MakeView(view, record.width, 32, record.height, const_cast<uint8_t*>(record.pixels.data()));
+  return true;
+}
+
+// One frame of a strip record (frames stacked vertically) at (x, y).
+void DrawStripFrame(MessageContext& ctx, GraphicRecord& record, int frame, int frames, int x,
+                    int y, CBuffer& target) {
+  DrawGraphic(ctx.scene, record, x, y, &target, frame, frames - 1, 255, false);
+}
+
+// The frame picture's share of a rectangle of the window, at the window
+// opacity, after the rectangle was restored from the scene.
+void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int width, int height) {
+  if (!w.HasFrame()) return;
+  CBuffer& display = ctx.Display();
+  CBuffer clip;
+  const int fx = w.x + w.frameX, fy = w.y + w.frameY;
+  const int left = std::max(x, fx), top = std::max(y, fy);
+  const int right = std::min(x + width, fx + w.frame.width);
+  const int bottom = std::min(y + height, fy + w.frame.height);
+  if (right <= left || bottom <= top) return;
+  // Draw the frame into the scratch picture, then copy the share.
+  CBuffer& scratch = ctx.scene.state.scratch;
+  if (scratch.pixels == nullptr &&
+      Create(scratch, BufferStorage::kHeap, display.Width(), display.Height(),
+             display.mmxSwitch) != kBufferOk)
+    return;
+  BlitCopy(scratch, left, top, right - left, bottom - top, display, left, top);
+  DrawGraphic(ctx.scene, w.frame, fx, fy, &scratch, 0, 0, ctx.Opacity255(), false);
+  BlitCopy(display, left, top, right - left, bottom - top, scratch, left, top);
+}
+
+void DrawButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer& target) {
+  int px = 0, py = 0;
+  if (!ctx.host.Pointer(px, py)) px = py = 0;
+  const bool inside = px >= 1 && px <= 1280 && py >= 1 && py <= 720;
+  const bool autoOn = ctx.host.AutoModeOn();
+  SystemButton* hovered = nullptr;
+  for (SystemButton& b : w.buttons) {
+    const int bx = w.x + b.x, by = w.y + b.y;
+    if (inside && px >= bx && px <= bx + b.image.width - 1 && py >= by &&
+        py <= by + b.FrameHeight() - 1) {
+      hovered = &b;
+      continue;
+    }
+    const int frame = (b.word == "automode" && autoOn) ? 2 : 0;
+    DrawStripFrame(ctx, b.image, frame, b.FrameCount(), bx, by, target);
+    if (b.hasHover) {
+      // The hover picture's place shows the window again.
+      const int hx = w.x + b.hoverX, hy = w.y + b.hoverY;
+      Copy(target, source, hx, hy, b.hover.width, b.hover.height);
+      if (&target == &ctx.Display()) RedrawFrameShare(ctx, w, hx, hy, b.hover.width, b.hover.height);
+    }
+  }
+  if (hovered != nullptr) {
+    SystemButton& b = *hovered;
+    const int frame = (b.state == 2 || (b.word == "automode" && autoOn)) ? 2 : 1;
+    DrawStripFrame(ctx, b.image, frame, b.FrameCount(), w.x + b.x, w.y + b.y, target);
+    if (b.hasHover) DrawGraphic(ctx.scene, b.hover, w.x + b.hoverX, w.y + b.hoverY, &target, 0, 0, 255, false);
+  }
+}
+
+void DrawTextOf(MessageContext& ctx, MessageWindow& w, std::string_view text, size_t& at);
+
+}  // namespace
+
+int SystemButton::FrameCount() const {
+  const int frames = image.frameCount > 1 ? image.frameCount : image.cellsMinusOne + 1;
+  return std::max(frames, 1);
+}
+
+int SystemButton::FrameHeight() const { return image.height / FrameCount(); }
+
+int MessageContext::PlateWidth() const {
+  return plate && plate->Shown() ? plate->width : kDefaultPlateWidth;
+}
+int MessageContext::PlateHeight() const {
+  return plate && plate->Shown() ? plate->height : kDefaultPlateHeight;
+}
+int MessageContext::PlateCellWidth() const {
+  return plateCell && plateCell->Shown() ? plateCell->width : PlateWidth();
+}
+int MessageContext::PlateCellHeight() const {
+  return plateCell && plateCell->Shown() ? plateCell->height : PlateHeight();
+}
+
+CBuffer* ScreenBySelector(MessageContext& ctx, int selector) {
+  switch (selector) {
+    case kSelectPrevious:
+      return ctx.scene.screens.previous;
+    case kSelectScene:
+      return ctx.scene.screens.scene;
+    case kSelectBase:
+      return ctx.scene.screens.base;
+    default:
+      return ctx.scene.screens.display;
+  }
+}
+
+bool MayNotBeginLine(uint32_t code) {
+  if (code >= 0x8140 && code <= 0x814F) return true;
+  if (code >= 0x8150 && code <= 0x817A && code % 2 == 0) return true;
+  switch (code) {
+    case 0x8158:
+    case 0x815B:
+    case 0x8163:
+    case 0x829F:
+    case 0x82A1:
+    case 0x82A3:
+    case 0x82A5:
+    case 0x82A7:
+    case 0x82C1:
+    case 0x82E1:
+    case 0x82E3:
+    case 0x82E5:
+    case 0x82EC:
+    case 0x8340:
+    case 0x8342:
+    case 0x8344:
+    case 0x8346:
+    case 0x8348:
+    case 0x8362:
+    case 0x8383:
+    case 0x8385:
+    case 0x8387:
+    case 0x838E:
+    case 0x8395:
+    case 0x8396:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DrawCharacter(MessageContext& ctx, uint32_t code, int x, int y) {
+  CBuffer& display = ctx.Display();
+  ctx.font.SetFont(ctx.screenText.font);
+  const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  auto draw = [&](int dx, int dy, uint32_t colour) {
+    ++ctx.m.characterDraws;
+    ctx.screenText.colour = colour;
+    if (ctx.antiAliased)
+      ctx.font.DrawCharOnScreen(code, display, ctx.screenText, dx, dy);
+    else
+      ctx.font.DrawPlainString(std::string_view(bytes, 2), 1, dx, dy, colour, display);
+  };
+  const int width = ctx.m.OutlineWidth();
+  const uint32_t outline = ctx.m.OutlineColour();
+  for (int i = 1; i <= width; ++i) {
+    const bool bar = code == kHorizontalBar;
+    draw(x + i, y + i, outline);
+    if (!bar) draw(x - i, y + i, outline);
+    draw(x + i, y - i, outline);
+    if (!bar) draw(x - i, y - i, outline);
+    draw(x, y + i, outline);
+    if (!bar) draw(x - i, y, outline);
+    draw(x + i, y, outline);
+    draw(x, y - i, outline);
+  }
+  draw(x, y, ctx.m.textColour);
+}
+
+void DrawCharacterAtCursor(MessageContext& ctx, const MessageWindow& window, uint32_t code) {
+  DrawCharacter(ctx, code, window.x + window.textX, window.y + window.textY);
+}
+
+void NewLine(MessageContext& ctx, MessageWindow& w) {
+  w.textX = w.homeX;
+  w.column = 0;
+  if (w.line + 1 >= w.linesPerPage) {
+    w.line = 0;
+    w.textY = w.homeY;
+  } else {
+    ++w.line;
+    w.textY += ctx.LineAdvance(w);
+  }
+}
+
+void PlaceCharacter(MessageContext& ctx, MessageWindow& w, uint32_t code) {
+  if (w.charsPerLine > 0 && w.column >= w.charsPerLine && !MayNotBeginLine(code)) NewLine(ctx, w);
+  DrawCharacterAtCursor(ctx, w, code);
+  w.textX += ctx.CharAdvance(w);
+  ++w.column;
+}
+
+void DrawNamePlate(MessageContext& ctx, const MessageWindow& w, CBuffer& target, CBuffer& source) {
+  const int px = w.x + kPlateOffsetX, py = w.y + kPlateOffsetY;
+  Copy(target, source, px, py, ctx.PlateCellWidth(), ctx.PlateCellHeight());
+  CBuffer view;
+  if (ctx.plate && ctx.plate->Shown() && ViewOf(*ctx.plate, view))
+    BlitAlphaConst(target, px, py, view.Width(), view.Height(), view, 0, 0, ctx.Opacity255());
+}
+
+void DrawWindow(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer& target) {
+  Copy(target, source, w.x, w.y, ctx.PlateCellWidth(), ctx.PlateCellHeight());
+  Copy(target, source, w.x, w.y, w.width, w.height);
+  if (w.HasFrame())
+    DrawGraphic(ctx.scene, w.frame, w.x + w.frameX, w.y + w.frameY, &target, 0, 0,
+                ctx.Opacity255(), false);
+  if (!w.buttons.empty()) DrawButtons(ctx, source, w, target);
+  if (ctx.textMode != 2) DrawNamePlate(ctx, w, target, source);
+}
+
+void ShowWindowNow(MessageContext& ctx, MessageWindow& w, CBuffer& source, bool present) {
+  const bool whole = ctx.scene.state.effectHidWindows != 0;
+  if (whole) {
+    ctx.scene.state.effectHidWindows = 0;
+    ctx.host.RecomposeScene();
+  }
+  DrawWindow(ctx, source, w, ctx.Display());
+  w.drawn = true;
+  if (!present) return;
+  if (whole)
+    ctx.host.ShowAll();
+  else
+    ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
+}
+
+void DrawSpeakerName(MessageContext& ctx, std::string_view name, MessageWindow& w,
+                     platform::Rect* dirty, bool resetLine, bool onPlate) {
+  w.textX = w.homeX;
+  w.column = 0;
+  if (resetLine) {
+    w.textY = w.homeY;
+    w.line = 0;
+  }
+  if (!w.drawn && ctx.scene.screens.scene) ShowWindowNow(ctx, w, *ctx.scene.screens.scene, true);
+  if (onPlate) {
+    const int h = ctx.PlateHeight();
+    int x = w.x + w.cellWidth + ctx.m.charSpacing + kPlateOffsetX + 38;
+    const int y = w.y + h / 2 - (ctx.m.OutlineWidth() + ctx.m.lineSpacing) / 2 + 26;
+    for (size_t i = 0; i + 1 < name.size(); i += 2) {
+      const uint32_t code = static_cast<uint8_t>(name[i]) << 8 | static_cast<uint8_t>(name[i + 1]);
+      DrawCharacter(ctx, code, x, y);
+      x += w.cellWidth + ctx.m.charSpacing;
+    }
+    w.textY -= ctx.LineAdvance(w);
+    --w.line;
+    if (dirty)
+      *dirty = {w.x + kPlateOffsetX, w.y + kPlateOffsetY, w.x + kPlateOffsetX + ctx.PlateWidth(),
+                w.y + kPlateOffsetY + h};
+    return;
+  }
+  PlaceCharacter(ctx, w, kOpenName);
+  for (size_t i = 0; i + 1 < name.size(); i += 2)
+    PlaceCharacter(ctx, w, static_cast<uint8_t>(name[i]) << 8 | static_cast<uint8_t>(name[i + 1]));
+  PlaceCharacter(ctx, w, kCloseName);
+  if (dirty)
+    *dirty = {w.x + w.homeX, w.y + w.homeY, w.x + w.homeX + ctx.CharAdvance(w) * w.charsPerLine,
+              w.y + w.homeY + ctx.LineAdvance(w)};
+}
+
+void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present) {
+  MessageWindow* current = ctx.m.Current();
+  if (current == nullptr || ctx.scene.screens.scene == nullptr) return;
+  MessageWindow& w = *current;
+  w.Home();
+  ShowWindowNow(ctx, w, *ctx.scene.screens.scene, present);
+  size_t at = 0;
+  if (!text.empty() && text[0] == '[') {
+    const size_t close = text.find(']');
+    const std::string_view name =
+        text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    DrawSpeakerName(ctx, name, w, nullptr, true, w.HasFrame());
+    w.textX = w.homeX;
+    w.column = 0;
+    w.textY += ctx.LineAdvance(w);
+    ++w.line;
+    at = close == std::string_view::npos ? text.size() : close + 1;
+  }
+  DrawTextOf(ctx, w, text, at);
+  if (ctx.waitState == 32) DrawChoices(ctx, w, false, *ctx.scene.screens.scene);
+  if (present) ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
+}
+
+void DrawChoices(MessageContext& ctx, MessageWindow& w, bool present, CBuffer& source) {
+  if (!w.drawn) ShowWindowNow(ctx, w, source, present);
+  const uint32_t textColour = ctx.m.textColour;
+  for (int i = 0; i < ctx.m.choiceCount && i < kChoiceSlots; ++i) {
+    const ChoiceSlot& slot = ctx.m.choices[static_cast<size_t>(i)];
+    ctx.m.textColour = i == ctx.m.highlightedChoice ? textColour : kChoiceGrey;
+    MessageWindow cursor = w;
+    cursor.textX = slot.x;
+    cursor.textY = slot.y;
+    cursor.column = 0;
+    cursor.line = 0;
+    cursor.linesPerPage = kChoiceSlots * 2;
+    for (size_t b = 0; b + 1 < slot.text.size(); b += 2)
+      PlaceCharacter(ctx, cursor,
+                     static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
+  }
+  ctx.m.textColour = textColour;
+  if (present) ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
+}
+
+void HighlightChoice(MessageContext& ctx, MessageWindow& w, int previous, int next) {
+  if (!w.drawn && ctx.scene.screens.scene) ShowWindowNow(ctx, w, *ctx.scene.screens.scene, true);
+  const uint32_t textColour = ctx.m.textColour;
+  auto redraw = [&](int index, uint32_t colour) {
+    if (index < 0 || index >= ctx.m.choiceCount || index >= kChoiceSlots) return;
+    const ChoiceSlot& slot = ctx.m.choices[static_cast<size_t>(index)];
+    const int x = w.x + slot.x, y = w.y + slot.y;
+    if (ctx.scene.screens.scene) Copy(ctx.Display(), *ctx.scene.screens.scene, x, y, slot.width, slot.height);
+    // The frame's share at the window opacity, as everywhere else, so the
+    // highlighted line shows no seam.
+    RedrawFrameShare(ctx, w, x, y, slot.width, slot.height);
+    ctx.m.textColour = colour;
+    MessageWindow cursor = w;
+    cursor.textX = slot.x;
+    cursor.textY = slot.y;
+    cursor.column = 0;
+    cursor.line = 0;
+    cursor.linesPerPage = kChoiceSlots * 2;
+    for (size_t b = 0; b + 1 < slot.text.size(); b += 2)
+      PlaceCharacter(ctx, cursor,
+                     static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
+    ctx.host.ShowRegion(x, y, slot.width, slot.height);
+  };
+  redraw(previous, kChoiceGrey);
+  redraw(next, textColour);
+  ctx.m.textColour = textColour;
+  ctx.m.highlightedChoice = next;
+}
+
+namespace {
+
+// The rest of a text at once, by the typing rules (no waits).
+void DrawTextOf(MessageContext& ctx, MessageWindow& w, std::string_view text, size_t& at) {
+  while (at < text.size()) {
+    const auto b = static_cast<uint8_t>(text[at]);
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      if (at + 1 >= text.size()) break;
+      PlaceCharacter(ctx, w, b << 8 | static_cast<uint8_t>(text[at + 1]));
+      at += 2;
+      continue;
+    }
+    if ((b == '\\' || b == '@') && at + 1 < text.size()) {
+      const char raw = text[at + 1];
+      const char e = static_cast<char>(raw | 0x20);
+      at += 2;
+      if (raw >= '0' && raw <= '9') {
+        PlaceCharacter(ctx, w, 0x4000u | static_cast<uint8_t>(raw));
+      } else if (e == 'n') {
+        NewLine(ctx, w);
+      } else if (e == 'c') {
+        // The voice name runs to the next escape or character.
+        while (at < text.size() && static_cast<uint8_t>(text[at]) < 0x80 && text[at] != '\\' &&
+               text[at] != '@')
+          ++at;
+      }
+      continue;
+    }
+    // pendingText ends each text with a line break of its own.
+    if (b == '\n' && w.column > 0) NewLine(ctx, w);
+    ++at;
+  }
+}
+
+}  // namespace
+
+}  // namespace shiori

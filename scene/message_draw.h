@@ -1,0 +1,48 @@
+// Drawing the message windows: characters with their outline, the window
+// with its frame, buttons and name plate, the speaker's name, a whole text
+// at once, and the choices.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "scene/message_context.h"
+
+namespace shiori {
+
+// Screen selectors of the drawing routines (kSceneScreen is 1, and so on).
+inline constexpr int kSelectPrevious = 0;
+inline constexpr int kSelectScene = 1;
+inline constexpr int kSelectBase = 2;
+inline constexpr int kSelectDisplay = 3;
+
+// One two-byte character into the display screen at (x, y): the outline
+// copies first (rings 1..w of eight positions; 0x815C leaves out the three
+// to the left), then the character in the text colour.
+void DrawCharacter(MessageContext& ctx, uint32_t code, int x, int y);
+void DrawCharacterAtCursor(MessageContext& ctx, const MessageWindow& window, uint32_t code);
+
+void DrawWindow(MessageContext& ctx, CBuffer& source, MessageWindow& window, CBuffer& target);
+void DrawNamePlate(MessageContext& ctx, const MessageWindow& window, CBuffer& target,
+                   CBuffer& source);
+// Draws the window into the display screen (redrawing the scene first when
+// an effect hid the windows) and, with `present`, shows it.
+void ShowWindowNow(MessageContext& ctx, MessageWindow& window, CBuffer& source, bool present);
+void DrawSpeakerName(MessageContext& ctx, std::string_view name, MessageWindow& window,
+                     platform::Rect* dirty, bool resetLine, bool onPlate);
+// The current window again with a complete text, at once.
+void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present);
+void DrawChoices(MessageContext& ctx, MessageWindow& window, bool present, CBuffer& source);
+void HighlightChoice(MessageContext& ctx, MessageWindow& window, int previous, int next);
+
+// ---- Text layout shared by typing and redrawing.
+// Places one two-byte character: a full line wraps first unless the
+// character may not begin a line; draws it and advances.
+void PlaceCharacter(MessageContext& ctx, MessageWindow& window, uint32_t code);
+// Text x home, text y one line down (to the top after the page's last line).
+void NewLine(MessageContext& ctx, MessageWindow& window);
+// Characters that may not begin a line (they stay on a full one).
+bool MayNotBeginLine(uint32_t code);
+
+}  // namespace shiori

@@ -1,0 +1,43 @@
+// What the message windows do with text: a text line assembled and started,
+// the empty line of text mode 2, the typing tick, the click and cancel
+// handlers, the wait icons' tick, window selection, the reset and the
+// window fades.
+#pragma once
+
+#include <string_view>
+
+#include "scene/message_context.h"
+
+namespace shiori {
+
+// Values of waitState the message windows use.
+inline constexpr uint32_t kWaitTextClick = 8;
+inline constexpr uint32_t kWaitPage = 16;
+inline constexpr uint32_t kWaitChoice = 32;
+inline constexpr uint32_t kWaitButton = 64;
+inline constexpr uint32_t kWaitTyping = 128;
+inline constexpr int kEffectTypingKind = 75;
+
+// A text line of the script (normalised by the loader).
+void StartTextLine(MessageContext& ctx, std::string_view line);
+// An empty script line (a line break in text mode 2).
+void TextModeEmptyLine(MessageContext& ctx);
+// One typing step (the frame loop calls it while kind 75 runs).
+void TypingTick(MessageContext& ctx);
+// The advance click or key; the cancel command.
+void ClickText(MessageContext& ctx);
+void CancelWindows(MessageContext& ctx);
+// The wait icons' animation on the 33 ms tick: true with the rectangle drawn.
+bool WaitIconTick(MessageContext& ctx, int& x, int& y, int& w, int& h);
+// `>` with a window number already resolved.
+void SelectCurrentWindow(MessageContext& ctx, int number);
+// The reset step: every window home and hidden.
+void ResetWindows(MessageContext& ctx);
+// wndon (show true) / wndoff with a duration in ms (0 means 100).
+void FadeCurrentWindow(MessageContext& ctx, bool show, int duration, int& stepToggle);
+// `cls`: a window's page cleared and drawn empty.
+void ClearWindow(MessageContext& ctx, int number);
+// Whether any window is shown (the input dispatch asks).
+bool AnyWindowShown(const MessageState& m);
+
+}  // namespace shiori
