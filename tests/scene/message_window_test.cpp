@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/script_host.h"
+#include "gfx/blit.h"
+#include "platform/headless/input_script.h"
+#include "scene/message_draw.h"
+#include "tests/scene/message_game.h"
+#include "tests/support/golden_frame.h"
+
+namespace shiori {
+namespace {
+
+using message_testing::MessageGame;
+
+std::string Kanji(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "漢";
+  return s;
+}
+
+// Where the window's text goes on after a text: the line-breaking rules.
+TEST(MessageText, LinesFollowTheBreakingRules) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;  // the window's line once the text has ended
+  };
+  const Case cases[] = {
+      {"a short text: the next one starts a line down", "あいう", 1},
+      {"a full line then \\n: one line down, not two", Kanji(20) + "\\n", 1},
+      {"the full stop as 21st character stays on the full line", Kanji(20) + "。", 1},
+      {"a 21st kanji wraps", Kanji(21), 2},
+      {"a speaker puts the text on the second line", "[アキ]あいう", 2},
+      {"a page wraps to its top", Kanji(20) + "\\n\\n\\nあ", 0},
+  };
+  for (const Case& c : cases) {
+    MessageGame game(c.text + "\r\nvar%after\r\n");
+    ASSERT_TRUE(game.Waiting(kWaitTextClick)) << c.what;
+    EXPECT_EQ(game.Window().line, c.line) << c.what;
+    EXPECT_EQ(game.Window().column, 0) << c.what;
+    EXPECT_TRUE(game.Boxes().empty()) << c.what << ": " << game.Boxes()[0];
+  }
+}
+
+TEST(MessageText, SpeedThreeShowsTheWholeTextInOneTickThenWaits) {
+  MessageGame game("あいうえおかきくけこ\r\n", 3);
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  EXPECT_EQ(game.vom->counters.typingTicks, 1u);
+  EXPECT_EQ(game.Window().line, 1);
+}
+
+TEST(MessageText, AClickCompletesTheTypingAndTheNextEndsTheWait) {
+  // Speed 0 types a character every 90 ms.
+  MessageGame game("あいうえおかきくけこ\r\nvar%after\r\n%after=1\r\n", 0);
+  ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 4; }));
+  EXPECT_EQ(game.vom->waitState, kWaitTyping);
+  game.Click();
+  game.Frames(4);
+  EXPECT_EQ(game.vom->waitState, kWaitTextClick);
+  EXPECT_EQ(game.vom->messages.cursor, game.vom->messages.workText.size());
+  game.Frames(500);
+  EXPECT_EQ(game.Int("after"), -99999) << "the script went on without a click";
+  game.Click();
+  game.Frames(4);
+  EXPECT_EQ(game.Int("after"), 1);
+}
+
+TEST(MessageText, PageEndWaitsThenClearsThePage) {
+  MessageGame game("あいう\r\n\r\nかきく\r\n");
+  ASSERT_TRUE(game.Waiting(kWaitPage));
+  EXPECT_NE(game.vom->messages.pendingText.find("\x82\xA0"), std::string::npos);
+  game.Click();
+  EXPECT_TRUE(game.vom->messages.pendingText.empty());
+  EXPECT_EQ(game.Window().line, 0);
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  EXPECT_EQ(game.Window().line, 1) << "the next text starts on the cleared page";
+}
+
+TEST(MessageText, SelectingAWindowHandsItTheVisibility) {
+  MessageGame game("wnd(2,NUM)\r\nwnd(-1,TXT,30,60,32,26,4,20)\r\nあ\r\n>1\r\nvar%after\r\n");
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  EXPECT_EQ(game.Window(0).visibility, kWindowShown);
+  game.Click();
+  ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.currentWindow == 1; }));
+  EXPECT_EQ(game.Window(1).visibility, kWindowShown);
+}
+
+TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
+  MessageGame game("あ\r\n");
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  for (uint32_t wait : {kWaitTextClick, kWaitPage, kWaitChoice}) {
+    game.vom->waitState = wait;
+    game.vom->CancelHandling();
+    EXPECT_EQ(game.Window().visibility, kWindowHidden) << wait;
+    EXPECT_FALSE(game.vom->AnyMessageWindowShown()) << wait;
+    game.vom->CancelHandling();
+    EXPECT_EQ(game.Window().visibility, kWindowShown) << wait;
+  }
+  // Other waits leave the windows alone.
+  game.vom->waitState = 4;
+  game.vom->CancelHandling();
+  EXPECT_EQ(game.Window().visibility, kWindowShown);
+}
+
+TEST(MessageText, WndonOnAShownWindowDoesNothingAndTheAdvanceKeyEndsAFade) {
+  MessageGame game("wndon(60000)\r\nvar%a\r\nwndon(60000)\r\n%a=1\r\n");
+  // The advance key held from the start: the fade ends at its first look.
+  game.e.backend.player().Load(platform::headless::ParseInputScript("at 1 key-down Return\n").events);
+  const uint32_t start = game.e.app.Now();
+  ASSERT_TRUE(game.RunUntil([&] { return game.Int("a") == 1; }, 200));
+  EXPECT_LT(game.e.app.Now() - start, 1000u) << "the fade ran its whole minute";
+  EXPECT_EQ(game.Window().visibility, kWindowShown);
+  EXPECT_EQ(game.vom->waitState, 0u);
+}
+
+TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
+  struct Case {
+    const char* what;
+    std::string setup;
+    std::string body;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"text without a window", "::START\r\nvar%skipped\r\nmode(1)\r\n", "あいう\r\nvar%after\r\n%after=1\r\n",
+       "テキストを表示するカレントウィンドウが設定されていません。"},
+      {"a voice before cv", message_testing::kWindowSetup, "あ\\cvoice01い\r\nvar%after\r\n%after=1\r\n",
+       "cvコマンドが未使用です。"},
+      {"no window for wndon", "::START\r\nvar%skipped\r\nmode(1)\r\n", "wndon(10)\r\nvar%after\r\n%after=1\r\n",
+       "カレントウィンドウが指定されていません。"},
+      {"wnd 0", "::START\r\nvar%skipped\r\n", "wnd(0,NUM)\r\nvar%after\r\n%after=1\r\n",
+       "wnd 数指定に 0 以下は渡せません。"},
+  };
+  for (const Case& c : cases) {
+    MessageGame game(c.body, 3, c.setup);
+    game.RunUntil([&] { return game.vom->waitState == kWaitTextClick || game.Int("after") == 1; });
+    if (game.vom->waitState == kWaitTextClick) game.Click();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Int("after") == 1; })) << c.what;
+    const auto boxes = game.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_NE(boxes[0].find(c.box), std::string::npos) << c.what << ": " << boxes[0];
+  }
+}
+
+TEST(MessageDraw, OutlineRingsDrawSixteenCopiesOrElevenForTheBar) {
+  MessageGame game("");
+  MessageContext ctx = game.vom->MessagesNow();
+  game.vom->messages.outline = 2u << 24 | 0x333333;
+  struct Case {
+    uint32_t code;
+    uint64_t draws;
+  };
+  for (const Case c : {Case{0x82A0, 17}, Case{0x815C, 11}}) {
+    const uint64_t before = game.vom->messages.characterDraws;
+    DrawCharacter(ctx, c.code, 100, 100);
+    EXPECT_EQ(game.vom->messages.characterDraws - before, c.draws) << std::hex << c.code;
+  }
+}
+
+TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
+  MessageGame game("");
+  game.vom->LoadMessageCells();
+  ASSERT_TRUE(game.vom->namePlate.Shown());
+  game.vom->messages.windows.resize(1);
+  MessageWindow& w = game.Window();
+  w.x = 100;
+  w.y = 100;
+  w.width = 600;
+  w.height = 200;
+  for (int mode : {0, 2}) {
+    game.vom->textMode = mode;
+    MessageContext ctx = game.vom->MessagesNow();
+    CBuffer& display = ctx.Display();
+    FillColour(display, 0, 0, 1280, 720, 0);
+    DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
+    // Inside the plate at (w.x + 182, w.y + 15): its border colour or the scene.
+    const uint8_t* p = display.Row(w.y + 15 + 1) + (w.x + 182 + 1) * 4;
+    EXPECT_EQ(p[0] != 0 || p[1] != 0 || p[2] != 0, mode == 0) << "mode " << mode;
+  }
+}
+
+// Reviewed pictures of a window: mid-typing, waiting with its icon, the
+// next text after a click, and the page after a page end.
+TEST(MessageGolden, AWindowThroughATextAndAPage) {
+  MessageGame game("[アキ]「こんにちは。今日はいい天気ですね。\\n二行目です。」\r\nvar%x\r\nもう一行。\r\n\r\n次のページ。\r\n", 1);
+  CBuffer& display = *game.vom->presenter.Display();
+  auto shot = [&](const char* name) {
+    return testing::MatchesGolden({display.pixels, display.Width(), display.Height(), display.pitch},
+                                  std::string("scene/golden/message_") + name + ".png");
+  };
+  ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 20; }));
+  EXPECT_TRUE(shot("typing"));
+  ASSERT_TRUE(game.Waiting(kWaitTextClick)) << game.vom->waitState;
+  game.Frames(100);
+  EXPECT_TRUE(shot("waiting"));
+  game.Click();
+  ASSERT_TRUE(game.Waiting(kWaitPage));
+  EXPECT_TRUE(shot("page_end"));
+  game.Click();
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  EXPECT_TRUE(shot("next_page"));
+}
+
+}  // namespace
+}  // namespace shiori
