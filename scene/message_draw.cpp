@@ -295,10 +295,11 @@ void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present) 
     const std::string_view name =
         text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
     DrawSpeakerName(ctx, name, w, nullptr, true, w.HasFrame());
+    // The text goes on with the second line, as it did when it was typed.
     w.textX = w.homeX;
     w.column = 0;
-    w.textY += ctx.LineAdvance(w);
-    ++w.line;
+    w.line = w.linesPerPage > 1 ? 1 : 0;
+    w.textY = w.homeY + (w.line == 1 ? ctx.LineAdvance(w) : 0);
     at = close == std::string_view::npos ? text.size() : close + 1;
   }
   DrawTextOf(ctx, w, text, at);
@@ -381,6 +382,12 @@ void DrawTextOf(MessageContext& ctx, MessageWindow& w, std::string_view text, si
                text[at] != '@')
           ++at;
       }
+      continue;
+    }
+    // A later text's speaker: its name is on the plate already.
+    if (b == '[') {
+      const size_t close = text.find(']', at);
+      at = close == std::string_view::npos ? text.size() : close + 1;
       continue;
     }
     // pendingText ends each text with a line break of its own.

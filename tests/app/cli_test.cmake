@@ -84,6 +84,31 @@ foreach(frames_and_value "200;0" "400;1")
   endif()
 endforeach()
 
+# A text line waits for the player: the variable after it is set only once a
+# click came (scripted input), never without one.
+file(MAKE_DIRECTORY ${WORK}/texting/txt)
+file(WRITE ${WORK}/texting/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
+# "mode(1)", a window, a text line (two heart symbols), then the variable.
+file(WRITE ${WORK}/texting/txt/START.TXT
+     "::START\r\nvar%skipped\r\nmode(1)\r\nwnd(1,NUM)\r\nwnd(0,TXT,20,20,30,24,4,20)\r\n"
+     "@1@0\r\nvar%after\r\n%after=1\r\n::END\r\n")
+file(WRITE ${WORK}/texting-click.txt "at 300 click 640 360\n")
+foreach(name none click)
+  set(input "")
+  if(name STREQUAL "click")
+    set(input --input ${WORK}/texting-click.txt)
+  endif()
+  file(REMOVE_RECURSE ${WORK}/texting/save)
+  expect_exit(0 --headless --game ${WORK}/texting --frames 600 ${input}
+              --dump-vars ${WORK}/texting-${name}.vars)
+  file(READ ${WORK}/texting-${name}.vars VARS)
+  if(name STREQUAL "none" AND VARS MATCHES "%after")
+    message(FATAL_ERROR "the script went past the text without a click:\n${VARS}")
+  elseif(name STREQUAL "click" AND NOT VARS MATCHES "%after=1\n")
+    message(FATAL_ERROR "the click did not end the text's wait:\n${VARS}")
+  endif()
+endforeach()
+
 # The demo game starts without a single message box.
 expect_exit(0 --headless --game ${DEMO} --save-dir ${WORK}/demo-save --frames 200)
 if(NOT LAST_ERR STREQUAL "")
