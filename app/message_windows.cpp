@@ -245,8 +245,8 @@ void Cls(script::Interpreter& in, void* user) {
 
 MessageContext CVomBase::MessagesNow() {
   if (!messageHost) messageHost = std::make_unique<EngineMessageHost>(*this);
-  MessageContext ctx{messages, SceneNow(), AntiFont(), displayText, *messageHost, waitState,
-                     skipState};
+  MessageContext ctx{messages,     SceneNow(), AntiFont(), displayText,
+                     *messageHost, waitState,  skipState};
   ctx.textMode = textMode;
   ctx.textSpeed = settings.textSpeed;
   ctx.antiAliased = settings.antiAliasedText != 0;
@@ -262,10 +262,7 @@ void CVomBase::RegisterMessageCommands() {
     script::CommandHandler handler;
   };
   static constexpr Entry entries[] = {
-      {"wnd", Wnd},
-      {"wbl", Wbl},
-      {"wndon", WindowFade<true>},
-      {"wndoff", WindowFade<false>},
+      {"wnd", Wnd}, {"wbl", Wbl}, {"wndon", WindowFade<true>}, {"wndoff", WindowFade<false>},
       {"cls", Cls},
   };
   for (const Entry& e : entries)
@@ -328,7 +325,9 @@ void CVomBase::CancelHandling() {
   CancelWindows(ctx);
 }
 
-bool CVomBase::AnyMessageWindowShown() const { return AnyWindowShown(messages); }
+bool CVomBase::AnyMessageWindowShown() const {
+  return AnyWindowShown(messages);
+}
 
 void CVomBase::LoadMessageCells() {
   SilentBox quiet;
@@ -338,7 +337,8 @@ void CVomBase::LoadMessageCells() {
   struct Picture {
     GraphicRecord& record;
     const char* name;
-  } pictures[] = {{namePlate, "namewnd1.abm"}, {nameCell, "namecell1.bmp"}, {messageCell, "msgcell1.bmp"}};
+  } pictures[] = {
+      {namePlate, "namewnd1.abm"}, {nameCell, "namecell1.bmp"}, {messageCell, "msgcell1.bmp"}};
   for (Picture& p : pictures) {
     if (LoadGraphic(p.record, p.name, options, resources, quiet, nullptr) == 1) {
       p.record.name.fill(0);

@@ -78,14 +78,15 @@ struct Window {
     std::memset(sceneScreen.pixels, 90, static_cast<size_t>(sceneScreen.pitch) * 720);
   }
   MessageContext Context() {
-    MessageContext ctx{state,
-                       SceneContext{scene, {&base, &sceneScreen, &previous, &display}, lookup, box,
-                                    nullptr, hooks},
-                       font,
-                       text,
-                       host,
-                       waitState,
-                       skipState};
+    MessageContext ctx{
+        state,
+        SceneContext{
+            scene, {&base, &sceneScreen, &previous, &display}, lookup, box, nullptr, hooks},
+        font,
+        text,
+        host,
+        waitState,
+        skipState};
     return ctx;
   }
   std::unique_ptr<platform::IGlyphSource> glyphs = platform::CreateSystemGlyphSource();

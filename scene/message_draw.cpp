@@ -36,8 +36,8 @@ bool ViewOf(const GraphicRecord& record, CBuffer& view) {
 }
 
 // One frame of a strip record (frames stacked vertically) at (x, y).
-void DrawStripFrame(MessageContext& ctx, GraphicRecord& record, int frame, int frames, int x,
-                    int y, CBuffer& target) {
+void DrawStripFrame(MessageContext& ctx, GraphicRecord& record, int frame, int frames, int x, int y,
+                    CBuffer& target) {
   DrawGraphic(ctx.scene, record, x, y, &target, frame, frames - 1, 255, false);
 }
 
@@ -54,9 +54,8 @@ void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int w
   if (right <= left || bottom <= top) return;
   // Draw the frame into the scratch picture, then copy the share.
   CBuffer& scratch = ctx.scene.state.scratch;
-  if (scratch.pixels == nullptr &&
-      Create(scratch, BufferStorage::kHeap, display.Width(), display.Height(),
-             display.mmxSwitch) != kBufferOk)
+  if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
+                                          display.Height(), display.mmxSwitch) != kBufferOk)
     return;
   BlitCopy(scratch, left, top, right - left, bottom - top, display, left, top);
   DrawGraphic(ctx.scene, w.frame, fx, fy, &scratch, 0, 0, ctx.Opacity255(), false);
@@ -82,14 +81,16 @@ void DrawButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer
       // The hover picture's place shows the window again.
       const int hx = w.x + b.hoverX, hy = w.y + b.hoverY;
       Copy(target, source, hx, hy, b.hover.width, b.hover.height);
-      if (&target == &ctx.Display()) RedrawFrameShare(ctx, w, hx, hy, b.hover.width, b.hover.height);
+      if (&target == &ctx.Display())
+        RedrawFrameShare(ctx, w, hx, hy, b.hover.width, b.hover.height);
     }
   }
   if (hovered != nullptr) {
     SystemButton& b = *hovered;
     const int frame = (b.state == 2 || (b.word == "automode" && autoOn)) ? 2 : 1;
     DrawStripFrame(ctx, b.image, frame, b.FrameCount(), w.x + b.x, w.y + b.y, target);
-    if (b.hasHover) DrawGraphic(ctx.scene, b.hover, w.x + b.hoverX, w.y + b.hoverY, &target, 0, 0, 255, false);
+    if (b.hasHover)
+      DrawGraphic(ctx.scene, b.hover, w.x + b.hoverX, w.y + b.hoverY, &target, 0, 0, 255, false);
   }
 }
 
@@ -102,7 +103,9 @@ int SystemButton::FrameCount() const {
   return std::max(frames, 1);
 }
 
-int SystemButton::FrameHeight() const { return image.height / FrameCount(); }
+int SystemButton::FrameHeight() const {
+  return image.height / FrameCount();
+}
 
 int MessageContext::PlateWidth() const {
   return plate && plate->Shown() ? plate->width : kDefaultPlateWidth;
@@ -228,8 +231,8 @@ void DrawWindow(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer&
   Copy(target, source, w.x, w.y, ctx.PlateCellWidth(), ctx.PlateCellHeight());
   Copy(target, source, w.x, w.y, w.width, w.height);
   if (w.HasFrame())
-    DrawGraphic(ctx.scene, w.frame, w.x + w.frameX, w.y + w.frameY, &target, 0, 0,
-                ctx.Opacity255(), false);
+    DrawGraphic(ctx.scene, w.frame, w.x + w.frameX, w.y + w.frameY, &target, 0, 0, ctx.Opacity255(),
+                false);
   if (!w.buttons.empty()) DrawButtons(ctx, source, w, target);
   if (ctx.textMode != 2) DrawNamePlate(ctx, w, target, source);
 }
@@ -320,8 +323,9 @@ void DrawChoices(MessageContext& ctx, MessageWindow& w, bool present, CBuffer& s
     cursor.line = 0;
     cursor.linesPerPage = kChoiceSlots * 2;
     for (size_t b = 0; b + 1 < slot.text.size(); b += 2)
-      PlaceCharacter(ctx, cursor,
-                     static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
+      PlaceCharacter(
+          ctx, cursor,
+          static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
   }
   ctx.m.textColour = textColour;
   if (present) ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
@@ -334,7 +338,8 @@ void HighlightChoice(MessageContext& ctx, MessageWindow& w, int previous, int ne
     if (index < 0 || index >= ctx.m.choiceCount || index >= kChoiceSlots) return;
     const ChoiceSlot& slot = ctx.m.choices[static_cast<size_t>(index)];
     const int x = w.x + slot.x, y = w.y + slot.y;
-    if (ctx.scene.screens.scene) Copy(ctx.Display(), *ctx.scene.screens.scene, x, y, slot.width, slot.height);
+    if (ctx.scene.screens.scene)
+      Copy(ctx.Display(), *ctx.scene.screens.scene, x, y, slot.width, slot.height);
     // The frame's share at the window opacity, as everywhere else, so the
     // highlighted line shows no seam.
     RedrawFrameShare(ctx, w, x, y, slot.width, slot.height);
@@ -346,8 +351,9 @@ void HighlightChoice(MessageContext& ctx, MessageWindow& w, int previous, int ne
     cursor.line = 0;
     cursor.linesPerPage = kChoiceSlots * 2;
     for (size_t b = 0; b + 1 < slot.text.size(); b += 2)
-      PlaceCharacter(ctx, cursor,
-                     static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
+      PlaceCharacter(
+          ctx, cursor,
+          static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
     ctx.host.ShowRegion(x, y, slot.width, slot.height);
   };
   redraw(previous, kChoiceGrey);

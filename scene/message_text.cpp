@@ -20,15 +20,25 @@ constexpr uint32_t kFadeStepMs = 33;
 // pendingText holds one page, 64 KiB at most.
 constexpr size_t kPendingTextMax = 65535;
 // Brackets that open and close a spoken line: 「」『』（）.
-bool OpensBracket(uint32_t c) { return c == 0x8169 || c == 0x8175 || c == 0x8177; }
-bool ClosesBracket(uint32_t c) { return c == 0x816A || c == 0x8176 || c == 0x8178; }
+bool OpensBracket(uint32_t c) {
+  return c == 0x8169 || c == 0x8175 || c == 0x8177;
+}
+bool ClosesBracket(uint32_t c) {
+  return c == 0x816A || c == 0x8176 || c == 0x8178;
+}
 
-bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsEscape(char c) { return c == '\\' || c == '@'; }
+bool IsLead(uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool IsEscape(char c) {
+  return c == '\\' || c == '@';
+}
 bool IsNameByte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 size_t NameEnd(std::string_view text, size_t at) {
   while (at < text.size() && IsNameByte(text[at])) ++at;
@@ -43,7 +53,8 @@ void AddPending(MessageState& m, std::string_view text) {
 // What was typed since the last wait goes into pendingText.
 void PendTyped(MessageState& m) {
   const size_t end = std::min(m.cursor, m.workText.size());
-  if (end > m.typedFrom) AddPending(m, std::string_view(m.workText).substr(m.typedFrom, end - m.typedFrom));
+  if (end > m.typedFrom)
+    AddPending(m, std::string_view(m.workText).substr(m.typedFrom, end - m.typedFrom));
   m.typedFrom = end;
 }
 
@@ -179,7 +190,8 @@ bool TypeOneItem(MessageContext& ctx, MessageWindow& w) {
           return true;
         }
         PendTyped(m);
-        if (w.pageIconX == -1 || w.pageIconY == -1) PlaceAfterLast(ctx, w, w.clickIconX, w.clickIconY);
+        if (w.pageIconX == -1 || w.pageIconY == -1)
+          PlaceAfterLast(ctx, w, w.clickIconX, w.clickIconY);
         if (ctx.textMode == 0) ctx.host.SetSaveLoadAllowed(true);
         StartWait(ctx, kWaitPage);
         return false;
@@ -202,7 +214,8 @@ bool TypeOneItem(MessageContext& ctx, MessageWindow& w) {
 // opacity where the icon lies over it, and the frame picture's share.
 void RestoreUnderIcon(MessageContext& ctx, MessageWindow& w, int x, int y, int width, int height) {
   CBuffer& display = ctx.Display();
-  if (ctx.scene.screens.scene) BlitCopy(display, x, y, width, height, *ctx.scene.screens.scene, x, y);
+  if (ctx.scene.screens.scene)
+    BlitCopy(display, x, y, width, height, *ctx.scene.screens.scene, x, y);
   CBuffer& scratch = ctx.scene.state.scratch;
   if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
                                           display.Height(), display.mmxSwitch) != kBufferOk)
@@ -438,7 +451,8 @@ void ClickText(MessageContext& ctx) {
     if (ctx.host.Pointer(px, py)) {
       for (const SystemButton& b : w->buttons) {
         const int bx = w->x + b.x, by = w->y + b.y;
-        if (px >= bx && px <= bx + b.image.width - 1 && py >= by && py <= by + b.FrameHeight() - 1) {
+        if (px >= bx && px <= bx + b.image.width - 1 && py >= by &&
+            py <= by + b.FrameHeight() - 1) {
           ctx.host.RunSystemButton(b.word);
           return;
         }
@@ -450,7 +464,8 @@ void ClickText(MessageContext& ctx) {
       if (ctx.skipState != 0) ctx.skipState = 2;
       break;
     case kWaitTextClick:
-      if (w != nullptr && w->visibility == kWindowShown && w->clickIcon.Shown() && ctx.scene.screens.scene) {
+      if (w != nullptr && w->visibility == kWindowShown && w->clickIcon.Shown() &&
+          ctx.scene.screens.scene) {
         const int frames = IconFrames(w->clickIcon);
         const int x = w->x + w->clickIconX, y = w->y + w->clickIconY;
         const int h = w->clickIcon.height / frames;
@@ -533,7 +548,8 @@ bool WaitIconTick(MessageContext& ctx, int& x, int& y, int& width, int& height) 
   const int frames = IconFrames(*icon);
   const uint32_t elapsed = ctx.host.Now() - ctx.m.iconStart;
   // From the last frame to the first, then round again.
-  const int frame = frames - 1 - static_cast<int>((elapsed / kIconFrameMs) % static_cast<uint32_t>(frames));
+  const int frame =
+      frames - 1 - static_cast<int>((elapsed / kIconFrameMs) % static_cast<uint32_t>(frames));
   if (frame == ctx.m.iconFrameShown) return false;
   ctx.m.iconFrameShown = frame;
   DrawIcon(ctx, *w, *icon, ix, iy, frame, frames, x, y, width, height);
@@ -588,16 +604,14 @@ void FadeCurrentWindow(MessageContext& ctx, bool show, int duration, int& stepTo
   if (ctx.textMode == 0) ctx.host.SetSaveLoadAllowed(false);
 
   // The two pictures: the screen as it is, and as it will be.
-  if (m.fadeFrom.pixels == nullptr &&
-      Create(m.fadeFrom, BufferStorage::kHeap, display.Width(), display.Height(), display.mmxSwitch) !=
-          kBufferOk)
+  if (m.fadeFrom.pixels == nullptr && Create(m.fadeFrom, BufferStorage::kHeap, display.Width(),
+                                             display.Height(), display.mmxSwitch) != kBufferOk)
     return;
   BlitCopy(m.fadeFrom, 0, 0, display.Width(), display.Height(), display, 0, 0);
   w->visibility = show ? kWindowShown : kWindowHidden;
   CBuffer& scratch = ctx.scene.state.scratch;
-  if (scratch.pixels == nullptr &&
-      Create(scratch, BufferStorage::kHeap, display.Width(), display.Height(), display.mmxSwitch) !=
-          kBufferOk)
+  if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
+                                          display.Height(), display.mmxSwitch) != kBufferOk)
     return;
   BlitCopy(scratch, 0, 0, display.Width(), display.Height(), *scene, 0, 0);
   if (show) {

@@ -70,7 +70,7 @@ struct MessageWindow {
 // One line of a choice block in the current window (laid out by the choices).
 struct ChoiceSlot {
   int x = 0, y = 0, width = 0, height = 0;  // relative to the window
-  std::string text;                          // Shift-JIS
+  std::string text;                         // Shift-JIS
 };
 inline constexpr int kChoiceSlots = 15;
 

@@ -49,7 +49,8 @@ struct MessageGame {
     });
     // Three 24 x 24 frames: a diamond growing from frame to frame.
     write("icon.abm", 24, 72, [](int x, int y) {
-      const int f = y / 24, d = (x > 12 ? x - 12 : 12 - x) + ((y % 24) > 12 ? y % 24 - 12 : 12 - y % 24);
+      const int f = y / 24,
+                d = (x > 12 ? x - 12 : 12 - x) + ((y % 24) > 12 ? y % 24 - 12 : 12 - y % 24);
       return d < 4 + 3 * f ? Bgra{120, 220, 255, 255} : Bgra{0, 0, 0, 0};
     });
     write("namewnd1.abm", 240, 44, [](int x, int y) {

@@ -108,7 +108,8 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
 TEST(MessageText, WndonOnAShownWindowDoesNothingAndTheAdvanceKeyEndsAFade) {
   MessageGame game("wndon(60000)\r\nvar%a\r\nwndon(60000)\r\n%a=1\r\n");
   // The advance key held from the start: the fade ends at its first look.
-  game.e.backend.player().Load(platform::headless::ParseInputScript("at 1 key-down Return\n").events);
+  game.e.backend.player().Load(
+      platform::headless::ParseInputScript("at 1 key-down Return\n").events);
   const uint32_t start = game.e.app.Now();
   ASSERT_TRUE(game.RunUntil([&] { return game.Int("a") == 1; }, 200));
   EXPECT_LT(game.e.app.Now() - start, 1000u) << "the fade ran its whole minute";
@@ -124,12 +125,13 @@ TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
     const char* box;
   };
   const Case cases[] = {
-      {"text without a window", "::START\r\nvar%skipped\r\nmode(1)\r\n", "あいう\r\nvar%after\r\n%after=1\r\n",
+      {"text without a window", "::START\r\nvar%skipped\r\nmode(1)\r\n",
+       "あいう\r\nvar%after\r\n%after=1\r\n",
        "テキストを表示するカレントウィンドウが設定されていません。"},
-      {"a voice before cv", message_testing::kWindowSetup, "あ\\cvoice01い\r\nvar%after\r\n%after=1\r\n",
-       "cvコマンドが未使用です。"},
-      {"no window for wndon", "::START\r\nvar%skipped\r\nmode(1)\r\n", "wndon(10)\r\nvar%after\r\n%after=1\r\n",
-       "カレントウィンドウが指定されていません。"},
+      {"a voice before cv", message_testing::kWindowSetup,
+       "あ\\cvoice01い\r\nvar%after\r\n%after=1\r\n", "cvコマンドが未使用です。"},
+      {"no window for wndon", "::START\r\nvar%skipped\r\nmode(1)\r\n",
+       "wndon(10)\r\nvar%after\r\n%after=1\r\n", "カレントウィンドウが指定されていません。"},
       {"wnd 0", "::START\r\nvar%skipped\r\n", "wnd(0,NUM)\r\nvar%after\r\n%after=1\r\n",
        "wnd 数指定に 0 以下は渡せません。"},
   };
@@ -181,14 +183,47 @@ TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
   }
 }
 
+// Redrawing the window (after an effect, say) shows exactly what typing
+// drew: the same layout, speaker and line breaks included.
+TEST(MessageDraw, ARedrawShowsWhatWasTyped) {
+  std::string setup = message_testing::kWindowSetup;
+  setup.erase(setup.find("wnd(0,PP"), std::string("wnd(0,PP,\"icon\")\r\n").size());
+  for (int antiAliased : {1, 0}) {
+    MessageGame game("[アキ]「こんにちは。今日はいい天気ですね。\\n二行目です。」\r\nvar%x\r\n" +
+                         Kanji(23) + "\r\n",
+                     3, setup);
+    game.vom->settings.antiAliasedText = antiAliased;
+    ASSERT_TRUE(game.Waiting(kWaitTextClick));
+    game.Click();
+    ASSERT_TRUE(game.Waiting(kWaitTextClick));
+    CBuffer& display = *game.vom->presenter.Display();
+    const MessageWindow& w = game.Window();
+    auto windowPixels = [&] {
+      std::vector<uint8_t> bytes;
+      for (int y = w.y; y < w.y + w.height; ++y)
+        bytes.insert(bytes.end(), display.Row(y) + w.x * 4, display.Row(y) + (w.x + w.width) * 4);
+      return bytes;
+    };
+    const auto typed = windowPixels();
+    const int line = w.line;
+    game.vom->RedrawMessageWindowText();
+    EXPECT_EQ(game.Window().line, line) << antiAliased;
+    EXPECT_TRUE(windowPixels() == typed) << "anti-aliased " << antiAliased;
+  }
+}
+
 // Reviewed pictures of a window: mid-typing, waiting with its icon, the
 // next text after a click, and the page after a page end.
 TEST(MessageGolden, AWindowThroughATextAndAPage) {
-  MessageGame game("[アキ]「こんにちは。今日はいい天気ですね。\\n二行目です。」\r\nvar%x\r\nもう一行。\r\n\r\n次のページ。\r\n", 1);
+  MessageGame game(
+      "[アキ]「こんにちは。今日はいい天気ですね。\\n二行目です。」\r\nvar%"
+      "x\r\nもう一行。\r\n\r\n次のページ。\r\n",
+      1);
   CBuffer& display = *game.vom->presenter.Display();
   auto shot = [&](const char* name) {
-    return testing::MatchesGolden({display.pixels, display.Width(), display.Height(), display.pitch},
-                                  std::string("scene/golden/message_") + name + ".png");
+    return testing::MatchesGolden(
+        {display.pixels, display.Width(), display.Height(), display.pitch},
+        std::string("scene/golden/message_") + name + ".png");
   };
   ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 20; }));
   EXPECT_TRUE(shot("typing"));
