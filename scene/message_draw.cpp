@@ -41,12 +41,11 @@ void DrawStripFrame(MessageContext& ctx, GraphicRecord& record, int frame, int f
   DrawGraphic(ctx.scene, record, x, y, &target, frame, frames - 1, 255, false);
 }
 
-// The frame picture's share of a rectangle of the window, at the window
-// opacity, after the rectangle was restored from the scene.
+}  // namespace
+
 void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int width, int height) {
   if (!w.HasFrame()) return;
   CBuffer& display = ctx.Display();
-  CBuffer clip;
   const int fx = w.x + w.frameX, fy = w.y + w.frameY;
   const int left = std::max(x, fx), top = std::max(y, fy);
   const int right = std::min(x + width, fx + w.frame.width);
@@ -61,6 +60,8 @@ void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int w
   DrawGraphic(ctx.scene, w.frame, fx, fy, &scratch, 0, 0, ctx.Opacity255(), false);
   BlitCopy(display, left, top, right - left, bottom - top, scratch, left, top);
 }
+
+namespace {
 
 void DrawButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer& target) {
   int px = 0, py = 0;
@@ -95,6 +96,20 @@ void DrawButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer
 }
 
 void DrawTextOf(MessageContext& ctx, MessageWindow& w, std::string_view text, size_t& at);
+
+// A choice's characters from its slot, wrapping by the window's grid.
+void DrawChoiceText(MessageContext& ctx, const MessageWindow& w, const ChoiceSlot& slot) {
+  MessageWindow cursor = w;
+  cursor.textX = slot.x;
+  cursor.textY = slot.y;
+  cursor.column = 0;
+  cursor.line = 0;
+  cursor.linesPerPage = kChoiceSlots * 2;
+  for (size_t b = 0; b + 1 < slot.text.size(); b += 2)
+    PlaceCharacter(
+        ctx, cursor,
+        static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
+}
 
 }  // namespace
 
@@ -316,16 +331,7 @@ void DrawChoices(MessageContext& ctx, MessageWindow& w, bool present, CBuffer& s
   for (int i = 0; i < ctx.m.choiceCount && i < kChoiceSlots; ++i) {
     const ChoiceSlot& slot = ctx.m.choices[static_cast<size_t>(i)];
     ctx.m.textColour = i == ctx.m.highlightedChoice ? textColour : kChoiceGrey;
-    MessageWindow cursor = w;
-    cursor.textX = slot.x;
-    cursor.textY = slot.y;
-    cursor.column = 0;
-    cursor.line = 0;
-    cursor.linesPerPage = kChoiceSlots * 2;
-    for (size_t b = 0; b + 1 < slot.text.size(); b += 2)
-      PlaceCharacter(
-          ctx, cursor,
-          static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
+    DrawChoiceText(ctx, w, slot);
   }
   ctx.m.textColour = textColour;
   if (present) ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
@@ -344,16 +350,7 @@ void HighlightChoice(MessageContext& ctx, MessageWindow& w, int previous, int ne
     // highlighted line shows no seam.
     RedrawFrameShare(ctx, w, x, y, slot.width, slot.height);
     ctx.m.textColour = colour;
-    MessageWindow cursor = w;
-    cursor.textX = slot.x;
-    cursor.textY = slot.y;
-    cursor.column = 0;
-    cursor.line = 0;
-    cursor.linesPerPage = kChoiceSlots * 2;
-    for (size_t b = 0; b + 1 < slot.text.size(); b += 2)
-      PlaceCharacter(
-          ctx, cursor,
-          static_cast<uint8_t>(slot.text[b]) << 8 | static_cast<uint8_t>(slot.text[b + 1]));
+    DrawChoiceText(ctx, w, slot);
     ctx.host.ShowRegion(x, y, slot.width, slot.height);
   };
   redraw(previous, kChoiceGrey);

@@ -36,6 +36,11 @@ void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present);
 void DrawChoices(MessageContext& ctx, MessageWindow& window, bool present, CBuffer& source);
 void HighlightChoice(MessageContext& ctx, MessageWindow& window, int previous, int next);
 
+// The frame picture's share of a rectangle of the display screen, at the
+// window opacity (after the rectangle was restored from the scene).
+void RedrawFrameShare(MessageContext& ctx, MessageWindow& window, int x, int y, int width,
+                      int height);
+
 // ---- Text layout shared by typing and redrawing.
 // Places one two-byte character: a full line wraps first unless the
 // character may not begin a line; draws it and advances.

@@ -231,17 +231,7 @@ void RestoreUnderIcon(MessageContext& ctx, MessageWindow& w, int x, int y, int w
                      ctx.Opacity255());
     }
   }
-  if (w.HasFrame()) {
-    const int fx = w.x + w.frameX, fy = w.y + w.frameY;
-    const int left = std::max(x, fx), top = std::max(y, fy);
-    const int right = std::min(x + width, fx + w.frame.width);
-    const int bottom = std::min(y + height, fy + w.frame.height);
-    if (right > left && bottom > top) {
-      BlitCopy(scratch, left, top, right - left, bottom - top, display, left, top);
-      DrawGraphic(ctx.scene, w.frame, fx, fy, &scratch, 0, 0, ctx.Opacity255(), false);
-      BlitCopy(display, left, top, right - left, bottom - top, scratch, left, top);
-    }
-  }
+  RedrawFrameShare(ctx, w, x, y, width, height);
 }
 
 void DrawIcon(MessageContext& ctx, MessageWindow& w, GraphicRecord& icon, int ix, int iy, int frame,
