@@ -19,7 +19,6 @@ void CVomBase::ShutdownSound() {}
 // ---- What the interpreter hands on to the displays, screens and sound.
 // A text line: the message window types it (and clears the save switches
 // in text mode 0); until then the run of lines just ends after it.
-void CVomBase::ShowChoiceBlock(std::string_view) {}
 // An empty line: a line break in text mode 2.
 // ResetStep: message windows home, choice and auto timer idle, the backlog's
 // pending voice, sprites, buttons and gauges, the four work surfaces.
@@ -56,16 +55,17 @@ int CVomBase::RunConfirmDialog(int) {
 
 // ---- Per-frame work of input and the scene.
 void CVomBase::BacklogWheel(int) {}
-void CVomBase::KeyHandling(uint32_t) {}
 int CVomBase::OpenSaveScreen() {
   return 0;
 }
 int CVomBase::OpenLoadScreen() {
   return 0;
 }
-void CVomBase::GlideToCurrentChoice() {}
 void CVomBase::ToggleAutoMode() {}
-void CVomBase::UpdateWindowPointer() {}
+// Ctrl (128) starts skipping; Page Up/Down, Home, End (256-2048) page the
+// backlog; the system button `startskip`.
+void CVomBase::SkipAndBacklogKeys(uint32_t) {}
+void CVomBase::StartSkipping() {}
 // (FrameTick and RunningEffectKind are in scene_hooks.cpp.)
 // Effect kinds 1 and 2: the step that shows or refreshes a message window.
 bool CVomBase::MessageWindowStep(int) {

@@ -13,6 +13,7 @@
 #include "input/key_manager.h"
 #include "platform/message_box.h"
 #include "scene/compose.h"
+#include "scene/message_choices.h"
 #include "scene/message_draw.h"
 #include "scene/message_messages.h"
 #include "scene/message_text.h"
@@ -95,6 +96,21 @@ class EngineMessageHost final : public IMessageHost {
   bool AdvanceKeyHeld() override {
     return vom_.keyManager && vom_.keyManager->IsPressed(KEY_OK) == 1;
   }
+  void SetRegInt(int32_t value) override {
+    if (vom_.script) vom_.script->interpreter.SetRegInt(value);
+  }
+  void ReportAtLine(std::string_view text) override {
+    if (!vom_.script) return Debug(text);
+    script::Interpreter& in = vom_.script->interpreter;
+    in.ReportAt(in.Innermost(), text, scene_text::kDebugCaption);
+  }
+  void WarpPointer(int x, int y) override {
+    vom_.mouseX = x;
+    vom_.mouseY = y;
+    if (vom_.keyManager) vom_.keyManager->WarpCursor({x, y});
+  }
+  bool AutoModeOn() override { return vom_.settings.autoMode != 0; }
+  void RunSystemButton(std::string_view word) override { vom_.RunSystemButton(word); }
 
  private:
   CVomBase& vom_;
@@ -318,6 +334,33 @@ void CVomBase::MessagePress() {}
 void CVomBase::MessageRelease() {
   MessageContext ctx = MessagesNow();
   ClickText(ctx);
+}
+
+void CVomBase::ShowChoiceBlock(std::string_view block) {
+  MessageContext ctx = MessagesNow();
+  shiori::ShowChoiceBlock(ctx, block);
+}
+
+void CVomBase::UpdateWindowPointer() {
+  MessageContext ctx = MessagesNow();
+  TrackPointer(ctx);
+}
+
+void CVomBase::KeyHandling(uint32_t code) {
+  if (code == KEY_UP || code == KEY_DOWN) {
+    MessageContext ctx = MessagesNow();
+    StepChoiceOrButton(ctx, static_cast<int>(code));
+    return;
+  }
+  SkipAndBacklogKeys(code);
+}
+
+void CVomBase::GlideToCurrentChoice() {
+  const MessageWindow* w = messages.Current();
+  if (w == nullptr || messages.choiceCount == 0 || !keyManager) return;
+  const int i = std::max(messages.highlightedChoice, 0);
+  const ChoiceSlot& s = messages.choices[static_cast<size_t>(i)];
+  keyManager->GlideCursor({w->x + s.x + 4, w->y + s.y + s.height - 5});
 }
 
 void CVomBase::CancelHandling() {

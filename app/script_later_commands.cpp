@@ -105,6 +105,7 @@ void CVomBase::RegisterLaterCommands() {
                                    this);
   RegisterSceneCommands();
   RegisterMessageCommands();
+  RegisterButtonCommands();
   RegisterTransitionCommands();
 }
 

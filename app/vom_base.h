@@ -269,6 +269,14 @@ class CVomBase : public platform::IWinHook {
   void MessageRelease();
   void CancelHandling();
   void KeyHandling(uint32_t code);
+  void SkipAndBacklogKeys(uint32_t code);
+  void StartSkipping();
+  // A system button of a message window: its word's action.
+  void RunSystemButton(std::string_view word);
+  // The scene buttons with their captions into the scene screen (the
+  // composer's last layer); true when any was drawn.
+  bool DrawSceneButtons(CBuffer& scene);
+  void RegisterButtonCommands();
   bool AnyMessageWindowShown() const;
   int OpenSaveScreen();
   int OpenLoadScreen();

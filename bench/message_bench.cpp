@@ -42,6 +42,9 @@ struct BenchHost : IMessageHost {
   }
   bool PumpOne() override { return true; }
   bool AdvanceKeyHeld() override { return false; }
+  void SetRegInt(int32_t) override {}
+  void ReportAtLine(std::string_view) override {}
+  void WarpPointer(int, int) override {}
   uint32_t now = 0;
 };
 

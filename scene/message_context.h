@@ -41,6 +41,12 @@ class IMessageHost {
   virtual bool PumpOne() = 0;
   virtual bool AdvanceKeyHeld() = 0;
 
+  // `reg` becomes an integer; a mistake reported with the script's file and
+  // line; the pointer moved (screen coordinates).
+  virtual void SetRegInt(int32_t value) = 0;
+  virtual void ReportAtLine(std::string_view sjisText) = 0;
+  virtual void WarpPointer(int x, int y) = 0;
+
   // Hooks of subsystems still to come: the backlog, the read-already marks,
   // the voice, auto mode and the system buttons' actions.
   virtual void RecordBacklog(std::string_view /*sjisLine*/) {}

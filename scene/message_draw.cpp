@@ -61,15 +61,16 @@ void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int w
   BlitCopy(display, left, top, right - left, bottom - top, scratch, left, top);
 }
 
-namespace {
+namespace {}  // namespace
 
-void DrawButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer& target) {
+void DrawSystemButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer& target) {
   int px = 0, py = 0;
   if (!ctx.host.Pointer(px, py)) px = py = 0;
   const bool inside = px >= 1 && px <= 1280 && py >= 1 && py <= 720;
   const bool autoOn = ctx.host.AutoModeOn();
   SystemButton* hovered = nullptr;
   for (SystemButton& b : w.buttons) {
+    if (b.state == 3) continue;
     const int bx = w.x + b.x, by = w.y + b.y;
     if (inside && px >= bx && px <= bx + b.image.width - 1 && py >= by &&
         py <= by + b.FrameHeight() - 1) {
@@ -94,6 +95,20 @@ void DrawButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer
       DrawGraphic(ctx.scene, b.hover, w.x + b.hoverX, w.y + b.hoverY, &target, 0, 0, 255, false);
   }
 }
+
+void RedrawSystemButtons(MessageContext& ctx, MessageWindow& w) {
+  if (ctx.scene.screens.scene == nullptr) return;
+  CBuffer& display = ctx.Display();
+  for (const SystemButton& b : w.buttons) {
+    const int bx = w.x + b.x, by = w.y + b.y;
+    Copy(display, *ctx.scene.screens.scene, bx, by, b.image.width, b.FrameHeight());
+    RedrawFrameShare(ctx, w, bx, by, b.image.width, b.FrameHeight());
+  }
+  DrawSystemButtons(ctx, *ctx.scene.screens.scene, w, display);
+  ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
+}
+
+namespace {
 
 void DrawTextOf(MessageContext& ctx, MessageWindow& w, std::string_view text, size_t& at);
 
@@ -248,7 +263,7 @@ void DrawWindow(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer&
   if (w.HasFrame())
     DrawGraphic(ctx.scene, w.frame, w.x + w.frameX, w.y + w.frameY, &target, 0, 0, ctx.Opacity255(),
                 false);
-  if (!w.buttons.empty()) DrawButtons(ctx, source, w, target);
+  if (!w.buttons.empty()) DrawSystemButtons(ctx, source, w, target);
   if (ctx.textMode != 2) DrawNamePlate(ctx, w, target, source);
 }
 

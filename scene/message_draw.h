@@ -36,6 +36,13 @@ void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present);
 void DrawChoices(MessageContext& ctx, MessageWindow& window, bool present, CBuffer& source);
 void HighlightChoice(MessageContext& ctx, MessageWindow& window, int previous, int next);
 
+// The window's system buttons in their states, the one under the pointer
+// with its hover picture; RedrawSystemButtons first restores their places on
+// the display screen (a hover change).
+void DrawSystemButtons(MessageContext& ctx, CBuffer& source, MessageWindow& window,
+                       CBuffer& target);
+void RedrawSystemButtons(MessageContext& ctx, MessageWindow& window);
+
 // The frame picture's share of a rectangle of the display screen, at the
 // window opacity (after the rectangle was restored from the scene).
 void RedrawFrameShare(MessageContext& ctx, MessageWindow& window, int x, int y, int width,

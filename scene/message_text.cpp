@@ -4,6 +4,7 @@
 
 #include "gfx/blit.h"
 #include "scene/draw_graphic.h"
+#include "scene/message_choices.h"
 #include "scene/message_draw.h"
 #include "scene/message_messages.h"
 
@@ -440,6 +441,7 @@ void ClickText(MessageContext& ctx) {
     int px = 0, py = 0;
     if (ctx.host.Pointer(px, py)) {
       for (const SystemButton& b : w->buttons) {
+        if (b.state == 3) continue;
         const int bx = w->x + b.x, by = w->y + b.y;
         if (px >= bx && px <= bx + b.image.width - 1 && py >= by &&
             py <= by + b.FrameHeight() - 1) {
@@ -454,6 +456,7 @@ void ClickText(MessageContext& ctx) {
       if (ctx.skipState != 0) ctx.skipState = 2;
       break;
     case kWaitTextClick:
+      if (w == nullptr) ctx.host.Debug(message_text::kPromptWithoutWindow);
       if (w != nullptr && w->visibility == kWindowShown && w->clickIcon.Shown() &&
           ctx.scene.screens.scene) {
         const int frames = IconFrames(w->clickIcon);
@@ -477,8 +480,14 @@ void ClickText(MessageContext& ctx) {
     case 4096:
       ctx.waitState = 0;
       break;
+    case kWaitChoice:
+      ClickChoice(ctx);
+      break;
+    case kWaitButton:
+      ClickSceneButton(ctx);
+      break;
     default:
-      break;  // choices and scene buttons: their own handlers
+      break;
   }
 }
 
@@ -488,6 +497,7 @@ void CancelWindows(MessageContext& ctx) {
     ctx.skipState = 1;
     return;
   }
+  if (CancelSceneButtons(ctx)) return;
   if (ctx.waitState != kWaitTextClick && ctx.waitState != kWaitPage && ctx.waitState != kWaitChoice)
     return;
   if (m.hiddenByCancel) {

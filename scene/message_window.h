@@ -111,7 +111,9 @@ struct MessageState {
 
   std::array<ChoiceSlot, kChoiceSlots> choices;
   int choiceCount = 0;
-  int highlightedChoice = -1;
+  int highlightedChoice = -1;  // the hovered choice (-1: none)
+  // The current window's system button under the pointer (-1: none).
+  int hoveredSystemButton = -1;
 
   // Text attributes (`fnt`, the configuration).
   uint32_t textColour = 0xFFFFFF;  // COLORREF

@@ -4,12 +4,36 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "gfx/buffer.h"
+#include "gfx/graphic_record.h"
 #include "scene/effect_queue.h"
 #include "scene/sprite_table.h"
 
 namespace shiori {
+
+// A scene button (`btn`, `btnset`): a strip of three frames, clicked while
+// the script waits for one (waitState 64).
+struct SceneButton {
+  GraphicRecord image;
+  int x = 0, y = 0;
+  int frameCount = 3;
+  int state = 3;  // 0 normal, 2 hit, 3 hidden and inactive
+  bool visible = false;
+  // `btn` SIZE: the button's mask and work area.
+  int width = 0, height = 0;
+  std::vector<uint32_t> mask;
+  std::vector<uint8_t> work;
+  std::string caption;  // Shift-JIS, drawn outlined over the button
+  int captionX = 0, captionY = 0;
+
+  int FrameHeight() const { return frameCount > 0 ? image.height / frameCount : image.height; }
+  bool Hit(int px, int py) const {
+    return px >= x && px <= x + image.width - 1 && py >= y && py <= y + FrameHeight() - 1;
+  }
+};
 
 struct SceneState {
   SceneState() = default;
@@ -34,6 +58,11 @@ struct SceneState {
   // A sprite effect drew over the message windows: they are redrawn from a
   // fresh scene before they are shown again.
   int effectHidWindows = 0;
+  // The scene buttons, the right-click button (-1: none) and the one under
+  // the pointer or chosen by the keys.
+  std::vector<SceneButton> buttons;
+  int rightClickButton = -1;
+  int hoveredButton = -1;
   // When FrameTick last ran (the seam wait of `anmnum` paces itself by it).
   uint32_t lastTick = 0;
   // A 1280 x 720 work picture for composing a type-1 frame over frame 0,

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/startup.h"
+#include "platform/headless/input_script.h"
 #include "platform/text_encoding.h"
 #include "scene/message_text.h"
 #include "tests/app/engine_fixture.h"
@@ -72,6 +73,18 @@ struct MessageGame {
       vom->FrameBody();
     }
   }
+  // Frames as the main loop runs them: a pump pass (scripted input applies
+  // there), the input dispatch, the frame body.
+  void Play(int n) {
+    for (int i = 0; i < n; ++i) {
+      vom->Pump();
+      vom->DispatchInput();
+      vom->FrameBody();
+    }
+  }
+  void Input(std::string_view script) {
+    e.backend.player().Load(platform::headless::ParseInputScript(script).events);
+  }
   // Frames until `done` holds (false after `limit` frames).
   bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
     for (int i = 0; i < limit; ++i) {
@@ -86,10 +99,15 @@ struct MessageGame {
   MessageWindow& Window(int i = 0) { return vom->messages.windows.at(static_cast<size_t>(i)); }
   void Click() { vom->MessageRelease(); }
   int Int(const char* name) {
-    std::string value = "?";
     const script::ScriptNode* n =
         script::FindNode(vom->script->interpreter.engine.root.variableList, name);
     return n ? script::NodeInt(*n) : -99999;
+  }
+  // The tag of a root variable ('%', '!', '$').
+  int Tag(const char* name) {
+    const script::ScriptNode* n =
+        script::FindNode(vom->script->interpreter.engine.root.variableList, name);
+    return n ? n->tag : 0;
   }
   std::vector<std::string> Boxes() { return e.backend.boxes().Lines(); }
 };
