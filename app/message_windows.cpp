@@ -18,6 +18,7 @@
 #include "scene/message_messages.h"
 #include "scene/message_text.h"
 #include "scene/scene_messages.h"
+#include "scene/sprite_commands.h"
 #include "script/command_names.h"
 #include "script/interpreter.h"
 #include "script/script_node.h"
@@ -136,28 +137,28 @@ void LoadInto(CVomBase& vom, GraphicRecord& record, std::string_view name) {
 void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::ArgumentSlots& a) {
   switch (property) {
     case 1:
-      w.width = a.Int(2);
-      w.height = a.Int(3);
+      w.width = IntArg(a, 2);
+      w.height = IntArg(a, 3);
       break;
     case 2:
-      w.x = a.Int(2);
-      w.y = a.Int(3);
+      w.x = IntArg(a, 2);
+      w.y = IntArg(a, 3);
       break;
     case 4:
-      w.homeX = a.Int(2);
-      w.homeY = a.Int(3);
-      w.cellHeight = a.Int(4);
-      w.cellWidth = a.Int(5);
-      w.linesPerPage = a.Int(6);
-      w.charsPerLine = a.Int(7);
+      w.homeX = IntArg(a, 2);
+      w.homeY = IntArg(a, 3);
+      w.cellHeight = IntArg(a, 4);
+      w.cellWidth = IntArg(a, 5);
+      w.linesPerPage = IntArg(a, 6);
+      w.charsPerLine = IntArg(a, 7);
       w.Home();
       break;
     case 5: {
-      w.fillX = a.Int(2);
-      w.fillY = a.Int(3);
-      w.fillWidth = a.Int(4);
-      w.fillHeight = a.Int(5);
-      const auto rgb = static_cast<uint32_t>(a.Int(6));
+      w.fillX = IntArg(a, 2);
+      w.fillY = IntArg(a, 3);
+      w.fillWidth = IntArg(a, 4);
+      w.fillHeight = IntArg(a, 5);
+      const auto rgb = static_cast<uint32_t>(IntArg(a, 6));
       w.fillRed = static_cast<uint8_t>(rgb >> 16);
       w.fillGreen = static_cast<uint8_t>(rgb >> 8);
       w.fillBlue = static_cast<uint8_t>(rgb);
@@ -166,8 +167,8 @@ void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::
     }
     case 6:
       LoadInto(vom, w.frame, a.String(2));
-      w.frameX = a.Int(3);
-      w.frameY = a.Int(4);
+      w.frameX = IntArg(a, 3);
+      w.frameY = IntArg(a, 4);
       if (w.frame.Shown()) {
         w.width = std::max<int>(w.width, w.frame.width);
         w.height = std::max<int>(w.height, w.frame.height);
@@ -175,8 +176,8 @@ void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::
       break;
     case 7:
       LoadInto(vom, w.pageIcon, a.String(2));
-      w.pageIconX = a.Int(3);
-      w.pageIconY = a.Int(4);
+      w.pageIconX = IntArg(a, 3);
+      w.pageIconY = IntArg(a, 4);
       break;
     case 8:
       LoadInto(vom, w.clickIcon, a.String(2));
@@ -189,13 +190,13 @@ void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::
       SystemButton b;
       LoadInto(vom, b.image, a.String(2));
       b.word = std::string(a.String(3));
-      b.x = a.Int(4);
-      b.y = a.Int(5);
+      b.x = IntArg(a, 4);
+      b.y = IntArg(a, 5);
       if (!a.String(6).empty()) {
         LoadInto(vom, b.hover, a.String(6));
         b.hasHover = b.hover.Shown();
-        b.hoverX = a.Int(7);
-        b.hoverY = a.Int(8);
+        b.hoverX = IntArg(a, 7);
+        b.hoverY = IntArg(a, 8);
       }
       if (b.image.Shown()) w.buttons.push_back(std::move(b));
       break;
@@ -212,10 +213,10 @@ bool AppliesToAll(int property) {
 void Wnd(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   const script::ArgumentSlots& a = in.engine.args;
-  const int property = a.Int(1);
+  const int property = IntArg(a, 1);
   MessageState& m = vom.messages;
   if (property == 0 || property == 3 || property >= 10 || property < 0) {
-    int count = a.Int(0);
+    int count = IntArg(a, 0);
     if (count <= 0) {
       in.Report(message_text::kWindowCountTooSmall, scene_text::kDebugCaption);
       count = 1;
@@ -226,7 +227,7 @@ void Wnd(script::Interpreter& in, void* user) {
     m.hiddenByCancel = false;
     return;
   }
-  const int which = a.Int(0);
+  const int which = IntArg(a, 0);
   if (which == -1 && AppliesToAll(property)) {
     for (MessageWindow& w : m.windows) ApplyProperty(vom, w, property, a);
   } else if (which >= 0 && which < static_cast<int>(m.windows.size())) {
@@ -237,7 +238,7 @@ void Wnd(script::Interpreter& in, void* user) {
 void Wbl(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   const script::ArgumentSlots& a = in.engine.args;
-  const int property = a.Int(1);
+  const int property = IntArg(a, 1);
   vom.messages.backlogWindowDefined = true;
   if (property == 0 || property == 3 || property >= 10 || property < 0) return;
   ApplyProperty(vom, vom.messages.backlogWindow, property, a);
@@ -247,14 +248,14 @@ template <bool kShow>
 void WindowFade(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   MessageContext ctx = vom.MessagesNow();
-  FadeCurrentWindow(ctx, kShow, in.engine.args.Int(0), vom.stepToggle);
+  FadeCurrentWindow(ctx, kShow, IntArg(in.engine.args, 0), vom.stepToggle);
 }
 
 void Cls(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   MessageContext ctx = vom.MessagesNow();
   const script::ArgumentSlots& a = in.engine.args;
-  ClearWindow(ctx, a.Count() > 0 ? a.Int(0) : vom.messages.currentWindow);
+  ClearWindow(ctx, a.Count() > 0 ? IntArg(a, 0) : vom.messages.currentWindow);
 }
 
 }  // namespace

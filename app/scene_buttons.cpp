@@ -17,6 +17,7 @@
 #include "scene/draw_graphic.h"
 #include "scene/message_messages.h"
 #include "scene/scene_messages.h"
+#include "scene/sprite_commands.h"
 #include "script/command_names.h"
 #include "script/interpreter.h"
 
@@ -68,7 +69,7 @@ void Hide(SceneButton& b) {
 void Btn(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
   const script::ArgumentSlots& a = in.engine.args;
-  const int property = a.Int(1);
+  const int property = IntArg(a, 1);
   if (property == 1 || property == 2) {
     if (vom.scene.buttons.empty()) {
       Debug(in, message_text::kBtnBadNumber);
@@ -76,23 +77,23 @@ void Btn(script::Interpreter& in, void* user) {
     }
     auto apply = [&](SceneButton& b) {
       if (property == 2) {
-        b.x = a.Int(2);
-        b.y = a.Int(3);
+        b.x = IntArg(a, 2);
+        b.y = IntArg(a, 3);
         return;
       }
-      b.width = std::max(0, a.Int(2));
-      b.height = std::max(0, a.Int(3));
+      b.width = std::max(0, IntArg(a, 2));
+      b.height = std::max(0, IntArg(a, 3));
       b.mask.assign(static_cast<size_t>(std::min(b.width, 4096)) * std::min(b.height, 4096), 0);
       b.work.assign(1024, 0);
     };
-    if (a.Int(0) != -1 && !ButtonAt(vom, a.Int(0))) {
+    if (IntArg(a, 0) != -1 && !ButtonAt(vom, IntArg(a, 0))) {
       Debug(in, message_text::kBtnBadNumber);
       return;
     }
-    ForButtons(vom, a.Int(0), apply);
+    ForButtons(vom, IntArg(a, 0), apply);
     return;
   }
-  const int count = std::clamp(a.Int(0), 0, 4096);
+  const int count = std::clamp(IntArg(a, 0), 0, 4096);
   vom.scene.buttons.assign(static_cast<size_t>(count), SceneButton{});
   vom.scene.hoveredButton = -1;
 }
@@ -110,10 +111,10 @@ void BtnSet(script::Interpreter& in, void* user) {
     bad('1');
     return;
   }
-  const int index = a.Int(0);
+  const int index = IntArg(a, 0);
   if (!IsString(a, 1)) bad('2');
   // A position of the wrong type takes the index's value.
-  int x = a.Int(2), y = a.Int(3);
+  int x = IntArg(a, 2), y = IntArg(a, 3);
   if (!IsInt(a, 2) || !IsInt(a, 3)) {
     bad('3');
     if (!IsInt(a, 2)) x = index;
@@ -145,8 +146,8 @@ void BtnSet(script::Interpreter& in, void* user) {
   b->caption.clear();
   if (captioned && IsString(a, 4) && !a.String(4).empty()) {
     b->caption = std::string(a.String(4));
-    b->captionX = a.Int(5);
-    b->captionY = a.Int(6);
+    b->captionX = IntArg(a, 5);
+    b->captionY = IntArg(a, 6);
   }
 }
 
@@ -157,19 +158,19 @@ void BtnReset(script::Interpreter& in, void* user) {
     Debug(in, message_text::kBtnresetBadArgument);
     return;
   }
-  ForButtons(vom, a.Int(0), Hide);
-  if (a.Int(0) == -1) vom.scene.rightClickButton = -1;
+  ForButtons(vom, IntArg(a, 0), Hide);
+  if (IntArg(a, 0) == -1) vom.scene.rightClickButton = -1;
 }
 
 void BtnOn(script::Interpreter& in, void* user) {
-  ForButtons(Vom(user), in.engine.args.Int(0), [](SceneButton& b) {
+  ForButtons(Vom(user), IntArg(in.engine.args, 0), [](SceneButton& b) {
     if (b.visible) b.state = 0;
   });
 }
 
 void BtnOff(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
-  ForButtons(vom, in.engine.args.Int(0), Hide);
+  ForButtons(vom, IntArg(in.engine.args, 0), Hide);
   // The scene again without them, unless a script is building one.
   if (in.scenePending) return;
   SceneContext ctx = vom.SceneNow();
@@ -181,7 +182,7 @@ void BtnOff(script::Interpreter& in, void* user) {
 
 void BtnEnable(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
-  if (in.engine.args.Int(0) != 0) return;
+  if (IntArg(in.engine.args, 0) != 0) return;
   in.flags.waitState = kWaitButtons;
   if (in.flags.skipState == 4 || in.flags.skipState == 8) in.flags.skipState = 1;
   vom.scene.hoveredButton = -1;
@@ -193,7 +194,7 @@ void BtnDisable(script::Interpreter& in, void*) {
 }
 
 void Rbtn(script::Interpreter& in, void* user) {
-  Vom(user).scene.rightClickButton = in.engine.args.Int(0);
+  Vom(user).scene.rightClickButton = IntArg(in.engine.args, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scene/sprite_commands.h"
 
+#include "script/lexer.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "scene/compose.h"
 #include "scene/draw_graphic.h"
 #include "scene/scene_messages.h"
+#include "script/lexer.h"
 
 namespace shiori {
 namespace {
@@ -90,7 +93,9 @@ void HideSprite(SceneContext& ctx, int k) {
 int IntArg(const ArgumentSlots& args, int i) {
   if (i < 0 || i >= script::kArgumentSlots) return 0;
   if (args.type[i] == script::kArgInt) return args.Int(i);
-  if (args.type[i] == script::kArgFloat) return static_cast<int>(args.Float(i));
+  // A float truncates as the script's own arithmetic does: out of range and
+  // NaN give INT32_MIN, never undefined behaviour.
+  if (args.type[i] == script::kArgFloat) return script::TruncateToInt(args.Float(i));
   return 0;
 }
 

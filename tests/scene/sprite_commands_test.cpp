@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/text_encoding.h"
@@ -283,6 +285,30 @@ TEST_F(SpriteCommandsTest, BmpExportsThePictureFileOnce) {
   hooks.exportFolder.clear();
   CommandBmp(*ctx, Args({"wide"}));
   EXPECT_EQ(hooks.errors, std::vector<std::string>(2, scene_text::kBmpCreateFailed));
+}
+
+}  // namespace
+}  // namespace shiori
+
+namespace shiori {
+namespace {
+
+// Script numbers reach the commands as integers or floats; a float
+// truncates as the script's arithmetic does, and one out of int's range
+// (spr(4000000802.) from the fuzzer) is INT32_MIN, not undefined.
+TEST(SceneArguments, FloatsTruncateAsTheScriptDoes) {
+  struct Case {
+    float value;
+    int expected;
+  };
+  const Case cases[] = {{2.9f, 2},         {-2.9f, -2},        {4000000802.f, INT32_MIN},
+                        {-4e9f, INT32_MIN}, {NAN, INT32_MIN},   {2147483520.f, 2147483520}};
+  for (const Case& c : cases) {
+    script::ArgumentSlots args;
+    args.type[0] = script::kArgFloat;
+    std::memcpy(args.value[0].data(), &c.value, 4);
+    EXPECT_EQ(IntArg(args, 0), c.expected) << c.value;
+  }
 }
 
 }  // namespace
