@@ -106,15 +106,24 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
 }
 
 TEST(MessageText, WndonOnAShownWindowDoesNothingAndTheAdvanceKeyEndsAFade) {
-  MessageGame game("wndon(60000)\r\nvar%a\r\nwndon(60000)\r\n%a=1\r\n");
-  // The advance key held from the start: the fade ends at its first look.
-  game.e.backend.player().Load(
-      platform::headless::ParseInputScript("at 1 key-down Return\n").events);
-  const uint32_t start = game.e.app.Now();
-  ASSERT_TRUE(game.RunUntil([&] { return game.Int("a") == 1; }, 200));
-  EXPECT_LT(game.e.app.Now() - start, 1000u) << "the fade ran its whole minute";
-  EXPECT_EQ(game.Window().visibility, kWindowShown);
-  EXPECT_EQ(game.vom->waitState, 0u);
+  {
+    // A minute's fade in, with the advance key held: it ends at its first look.
+    MessageGame fading("wndon(60000)\r\nvar%a\r\n%a=1\r\n");
+    fading.Input("at 1 key-down Return\n");
+    const uint32_t start = fading.e.app.Now();
+    ASSERT_TRUE(fading.RunUntil([&] { return fading.Int("a") == 1; }, 200));
+    EXPECT_LT(fading.e.app.Now() - start, 1000u) << "the fade ran its whole minute";
+    EXPECT_EQ(fading.Window().visibility, kWindowShown);
+    EXPECT_EQ(fading.vom->waitState, 0u);
+  }
+  // On a window already shown, no key: nothing happens, at once. (One engine
+  // at a time: the headless instance lock holds within the process.)
+  MessageGame shown("あ\r\nwndon(60000)\r\nvar%a\r\n%a=1\r\n");
+  ASSERT_TRUE(shown.Waiting(kWaitTextClick));
+  shown.Click();
+  const uint32_t start = shown.e.app.Now();
+  ASSERT_TRUE(shown.RunUntil([&] { return shown.Int("a") == 1; }, 200));
+  EXPECT_LT(shown.e.app.Now() - start, 1000u) << "a shown window faded in again";
 }
 
 TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
