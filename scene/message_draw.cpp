@@ -52,7 +52,7 @@ void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int w
   const int bottom = std::min(y + height, fy + w.frame.height);
   if (right <= left || bottom <= top) return;
   // Draw the frame into the scratch picture, then copy the share.
-  CBuffer& scratch = ctx.scene.state.scratch;
+  CBuffer& scratch = ctx.m.work;
   if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
                                           display.Height(), display.mmxSwitch) != kBufferOk)
     return;

@@ -217,7 +217,7 @@ void RestoreUnderIcon(MessageContext& ctx, MessageWindow& w, int x, int y, int w
   CBuffer& display = ctx.Display();
   if (ctx.scene.screens.scene)
     BlitCopy(display, x, y, width, height, *ctx.scene.screens.scene, x, y);
-  CBuffer& scratch = ctx.scene.state.scratch;
+  CBuffer& scratch = ctx.m.work;
   if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
                                           display.Height(), display.mmxSwitch) != kBufferOk)
     return;
@@ -609,7 +609,7 @@ void FadeCurrentWindow(MessageContext& ctx, bool show, int duration, int& stepTo
     return;
   BlitCopy(m.fadeFrom, 0, 0, display.Width(), display.Height(), display, 0, 0);
   w->visibility = show ? kWindowShown : kWindowHidden;
-  CBuffer& scratch = ctx.scene.state.scratch;
+  CBuffer& scratch = ctx.m.work;
   if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
                                           display.Height(), display.mmxSwitch) != kBufferOk)
     return;

@@ -78,7 +78,10 @@ struct MessageState {
   MessageState() = default;
   MessageState(const MessageState&) = delete;
   MessageState& operator=(const MessageState&) = delete;
-  ~MessageState() { Release(fadeFrom); }
+  ~MessageState() {
+    Release(fadeFrom);
+    Release(work);
+  }
 
   std::vector<MessageWindow> windows;
   int currentWindow = -1;
@@ -106,8 +109,12 @@ struct MessageState {
   bool hiddenByCancel = false;
   // Characters drawn, outline copies included (tests, benchmarks).
   uint64_t characterDraws = 0;
-  // The picture a window fade starts from (made on first use).
+  // The picture a window fade starts from, and a screen-sized work picture
+  // for the frame's share of a restored rectangle and for the fade's end
+  // (made on first use; the scene's own scratch picture belongs to the
+  // sprite drawing, which a frame picture may need while drawn here).
   CBuffer fadeFrom;
+  CBuffer work;
 
   std::array<ChoiceSlot, kChoiceSlots> choices;
   int choiceCount = 0;
