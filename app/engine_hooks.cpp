@@ -11,9 +11,7 @@ namespace shiori {
 void CVomBase::LoadMenu() {}
 void CVomBase::PrepareSaveCaptions() {}
 
-// ---- Archives, sound and the script engine.
-void CVomBase::InitialiseSound() {}
-void CVomBase::ShutdownSound() {}
+// ---- The script engine.
 // (The script tables and steps are in script_host.cpp.)
 
 // ---- What the interpreter hands on to the displays, screens and sound.
@@ -31,7 +29,6 @@ void CVomBase::ResetSceneState() {
   MessageContext ctx = MessagesNow();
   ResetWindows(ctx);
 }
-void CVomBase::ResetSoundChannels() {}
 void CVomBase::ClearBacklogAndPendingText() {}
 // `float`: the save, load, gallery, music, endings, quick save and load,
 // configuration and status screens.
@@ -71,6 +68,5 @@ void CVomBase::StartSkipping() {}
 bool CVomBase::MessageWindowStep(int) {
   return false;
 }
-void CVomBase::OnSoundEnded(uintptr_t) {}
 
 }  // namespace shiori

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
       backend.player().Load(std::move(script.events));
     }
     for (const auto& point : cl.failPoints) backend.faults().Fail(point);
+    if (!cl.audioOut.empty()) backend.audio().RecordTo(cl.audioOut);
+    // No sound device, as on a machine without one.
+    if (backend.faults().ShouldFail("audio.open")) backend.audio().SetUnavailable(true);
     CAppBase app(backend.platform(), cl.run);
     return EntryPoint(app);
   }

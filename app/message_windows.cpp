@@ -72,6 +72,7 @@ class EngineMessageHost final : public IMessageHost {
     vom_.script->interpreter.saveAllowed = allowed ? 1 : 0;
     vom_.script->interpreter.loadAllowed = allowed ? 1 : 0;
   }
+  void PlayVoice(std::string_view name) override { vom_.PlayVoice(name); }
   void RecomposeScene() override {
     SceneContext ctx = vom_.SceneNow();
     Recompose(ctx);

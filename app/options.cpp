@@ -8,7 +8,7 @@ namespace shiori {
 const char* UsageText() {
   return "usage: shiori [--game DIR] [--save-dir DIR] [--headless] [--frames N]\n"
          "              [--screenshot FILE.png] [--input FILE] [--trace FILE]\n"
-         "              [--dump-vars FILE] [--version] [--help]\n"
+         "              [--dump-vars FILE] [--audio-out FILE.wav] [--version] [--help]\n"
          "\n"
          "  --game DIR          the game's folder (default: the folder of this program)\n"
          "  --save-dir DIR      where saves and settings go (default: save inside the game)\n"
@@ -19,6 +19,8 @@ const char* UsageText() {
          "  --trace FILE        write every executed script line and what the frame loop\n"
          "                      did to FILE when the program ends\n"
          "  --dump-vars FILE    write the script variables and globals to FILE at exit\n"
+         "  --audio-out FILE    (headless) record the whole sound mix to FILE as WAV\n"
+         "                      (16-bit stereo, 44,100 Hz, in step with the virtual clock)\n"
          "  --fail POINT        (headless tests) make the named operation fail\n";
 }
 
@@ -49,6 +51,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
       if (!value(cl.run.gameDir)) return fail("--game needs a folder");
     } else if (a == "--save-dir") {
       if (!value(cl.run.saveDir)) return fail("--save-dir needs a folder");
+    } else if (a == "--audio-out") {
+      if (!value(cl.audioOut)) return fail("--audio-out needs a file name");
     } else if (a == "--screenshot") {
       if (!value(cl.run.screenshotPath)) return fail("--screenshot needs a file name");
     } else if (a == "--input") {
@@ -72,6 +76,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
   if (cl.showHelp || cl.showVersion) return cl;
   if (!cl.headless && !cl.inputScript.empty()) return fail("--input needs --headless");
   if (!cl.headless && !cl.failPoints.empty()) return fail("--fail needs --headless");
+  if (!cl.headless && !cl.audioOut.empty()) return fail("--audio-out needs --headless");
   if (cl.run.gameDir.empty()) cl.run.gameDir = exeFolder;
   std::error_code ec;
   if (!std::filesystem::is_directory(cl.run.gameDir, ec))

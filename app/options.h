@@ -13,6 +13,7 @@ struct CommandLine {
   bool headless = false;
   std::string inputScript;
   std::vector<std::string> failPoints;
+  std::string audioOut;
   bool showHelp = false;
   bool showVersion = false;
   // Empty when the line is good; otherwise one line saying what is wrong.

@@ -57,6 +57,8 @@ class EngineSceneHooks : public ISceneHooks {
     return (std::filesystem::path(vom_.SaveFolderPath()) / "bmp").string();
   }
   bool MessageWindowShown() override { return vom_.MessageWindowShownNow(); }
+  void SoundFades() override { vom_.SoundTick(); }
+  const VoiceTiming* CurrentVoice() override { return vom_.CurrentVoiceTiming(); }
   bool DrawButtons(CBuffer& scene) override { return vom_.DrawSceneButtons(scene); }
   void RedrawMessageWindow() override { vom_.RedrawMessageWindowText(); }
   bool WaitCursorStep(int& x, int& y, int& w, int& h) override {

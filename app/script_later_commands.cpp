@@ -30,16 +30,7 @@ void CommandRbtn(Interpreter&, void*) {}
 
 // (Sprites, backgrounds and gauges: scene_commands.cpp.)
 
-// ---- Sound channels and voices.
-void CommandCv(Interpreter&, void*) {}
-void CommandBgmon(Interpreter&, void*) {}
-void CommandBgmoff(Interpreter&, void*) {}
-void CommandEnvon(Interpreter&, void*) {}
-void CommandEnvoff(Interpreter&, void*) {}
-void CommandSeon(Interpreter&, void*) {}
-void CommandSeoff(Interpreter&, void*) {}
-void CommandCvon(Interpreter&, void*) {}
-void CommandCvoff(Interpreter&, void*) {}
+// (Sound: sound_commands.cpp.)
 
 // ---- Movies.
 void CommandAvi(Interpreter&, void*) {}
@@ -80,15 +71,6 @@ void CVomBase::RegisterLaterCommands() {
       {"btnenable", CommandBtnenable},
       {"btndisable", CommandBtndisable},
       {"rbtn", CommandRbtn},
-      {"cv", CommandCv},
-      {"bgmon", CommandBgmon},
-      {"bgmoff", CommandBgmoff},
-      {"envon", CommandEnvon},
-      {"envoff", CommandEnvoff},
-      {"seon", CommandSeon},
-      {"seoff", CommandSeoff},
-      {"cvon", CommandCvon},
-      {"cvoff", CommandCvoff},
       {"avi", CommandAvi},
       {"movie", CommandMovie},
       {"fill", CommandFill},
@@ -107,6 +89,7 @@ void CVomBase::RegisterLaterCommands() {
   RegisterMessageCommands();
   RegisterButtonCommands();
   RegisterTransitionCommands();
+  RegisterSoundCommands();
 }
 
 }  // namespace shiori

@@ -13,6 +13,7 @@
 
 #include "app/path_holder.h"
 #include "app/trace.h"
+#include "audio/sound_requests.h"
 #include "gfx/anti_font.h"
 #include "gfx/blend_tables.h"
 #include "gfx/buffer.h"
@@ -198,6 +199,23 @@ class CVomBase : public platform::IWinHook {
   void RedrawMessageWindowText();
   bool MessageWaitIconStep(int& x, int& y, int& w, int& h);
   // ---- end of the scene block.
+
+  // ---- Sound (audio/, app/sound_commands.cpp): the requests and the stream
+  // player behind them, the engine's side of them, the lip sync of the voice
+  // playing now, and the commands cv, bgmon, bgmoff, envon, envoff, seon,
+  // seoff, cvon and cvoff.
+  std::unique_ptr<audio::ISoundRequestHost> soundHost;
+  std::unique_ptr<audio::SoundRequests> sound;
+  audio::SoundRequests& Sound();
+  // The voice's timing while it plays, for the mouths; null otherwise.
+  const VoiceTiming* CurrentVoiceTiming();
+  void SoundTick();
+  void PlayVoice(std::string_view sjisName);
+  void RegisterSoundCommands();
+  // Hooks of the read-already store for `cvon`.
+  void MarkVoiceLineRead();
+  bool CurrentLineUnread();
+  VoiceTiming voiceTiming;
 
   Presenter presenter;
   CBuffer workBuffer;

@@ -37,7 +37,12 @@ endforeach()
 list(FILTER SHIORI_ENGINE_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
 add_library(shiori_engine STATIC ${SHIORI_ENGINE_SOURCES})
 target_include_directories(shiori_engine PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(shiori_engine PUBLIC shiori_platform)
+# Sound: Ogg Vorbis decoding, and format conversion of sources that do not
+# match their channel.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(SWRESAMPLE REQUIRED IMPORTED_TARGET libswresample libavutil)
+target_link_libraries(shiori_engine PUBLIC shiori_platform PkgConfig::VORBISFILE
+                      PkgConfig::SWRESAMPLE)
 shiori_warnings(shiori_engine)
 
 add_executable(shiori ${PROJECT_SOURCE_DIR}/app/main.cpp)

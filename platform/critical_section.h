@@ -43,7 +43,8 @@ class CCriticalSection : public ICriticalSection {
 
  private:
   std::recursive_mutex mutex_;
-  uint32_t owner_ = kNoThread;
+  // Read without the mutex by threads asking whether they own it.
+  std::atomic<uint32_t> owner_{kNoThread};
   int recursion_ = 0;
 };
 

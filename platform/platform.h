@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fault_injector.h"
@@ -27,6 +28,8 @@ struct Platform {
   std::unique_ptr<IUserStore> userStore;
   // The installed fonts; the same in both backends.
   std::unique_ptr<IGlyphSource> glyphs;
+  // The sound output; may be null (no sound at all).
+  std::unique_ptr<IAudioDevice> audio;
   // Null outside tests.
   IFaultInjector* faults = nullptr;
 

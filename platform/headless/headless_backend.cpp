@@ -30,6 +30,9 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   } else {
     platform_.userStore = std::make_unique<FileUserStore>(options.userStoreFolder);
   }
+  auto audio = std::make_unique<HeadlessAudio>(*clock_);
+  audio_ = audio.get();
+  platform_.audio = std::move(audio);
   player_ = std::make_unique<InputPlayer>(*window_, *input_);
   window_->SetFrameHook([this] { player_->NextFrame(); });
 }

@@ -2,6 +2,7 @@
 // them for tests and the command-line runner.
 #pragma once
 
+#include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/headless_window.h"
@@ -37,6 +38,7 @@ class HeadlessBackend {
   IUserStore& userStore() { return *platform_.userStore; }
   // Scripted input, played one frame per pass of the message pump.
   InputPlayer& player() { return *player_; }
+  HeadlessAudio& audio() { return *audio_; }
 
  private:
   HeadlessFaults faults_;
@@ -47,6 +49,7 @@ class HeadlessBackend {
   HeadlessDisplay* display_;
   HeadlessInput* input_;
   ListedOpticalDrives* discs_;
+  HeadlessAudio* audio_;
   std::unique_ptr<InputPlayer> player_;
 };
 

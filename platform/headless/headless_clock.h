@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -26,13 +28,23 @@ class HeadlessClock : public IClock {
     now_ += ms;
     ++sleeps_;
     sleptTotal_ += ms;
+    Moved();
   }
 
   bool IsVirtual() const override { return true; }
 
   // Test controls and observations.
-  void Advance(uint32_t ms) { now_ += ms; }
-  void Set(uint32_t ms) { now_ = ms; }
+  void Advance(uint32_t ms) {
+    now_ += ms;
+    Moved();
+  }
+  void Set(uint32_t ms) {
+    now_ = ms;
+    Moved();
+  }
+  // Called on the thread that moved the clock, after it moved (the headless
+  // audio device mixes up to the new time).
+  void SetMovedListener(std::function<void(uint32_t)> listener) { moved_ = std::move(listener); }
   int BeginCalls() const { return beginCalls_; }
   int EndCalls() const { return endCalls_; }
   uint32_t BegunPeriod() const { return begunPeriod_; }
@@ -40,7 +52,12 @@ class HeadlessClock : public IClock {
   uint64_t SleptTotal() const { return sleptTotal_; }
 
  private:
+  void Moved() {
+    if (moved_) moved_(now_);
+  }
+
   uint32_t minPeriod_;
+  std::function<void(uint32_t)> moved_;
   std::atomic<uint32_t> now_{0};
   uint32_t begunPeriod_ = 0;
   int beginCalls_ = 0;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window.h"
@@ -50,10 +51,12 @@ SdlBackend::SdlBackend() : video_(std::make_unique<SdlVideo>()) {
   platform_.opticalDrives = std::make_unique<SystemOpticalDrives>();
   platform_.glyphs = CreateSystemGlyphSource();
   platform_.userStore = std::make_unique<FileUserStore>();
+  platform_.audio = std::make_unique<SdlAudio>();
 }
 
 SdlBackend::~SdlBackend() {
   // Every SDL object goes before the subsystems that made it.
+  platform_.audio.reset();
   platform_.input.reset();
   platform_.display.reset();
   platform_.messageBox.reset();

@@ -114,3 +114,22 @@ expect_exit(0 --headless --game ${DEMO} --save-dir ${WORK}/demo-save --frames 20
 if(NOT LAST_ERR STREQUAL "")
   message(FATAL_ERROR "the demo showed messages:\n${LAST_ERR}")
 endif()
+
+# --audio-out records the mix as WAV, the same file on every run.
+file(REMOVE ${WORK}/mix1.wav ${WORK}/mix2.wav)
+expect_exit(0 --headless --game ${WORK}/game --frames 200 --audio-out ${WORK}/mix1.wav)
+expect_exit(0 --headless --game ${WORK}/game --frames 200 --audio-out ${WORK}/mix2.wav)
+file(READ ${WORK}/mix1.wav HEAD LIMIT 16 HEX)
+if(NOT HEAD MATCHES "^52494646........57415645666d7420$")
+  message(FATAL_ERROR "--audio-out did not write a WAV file: ${HEAD}")
+endif()
+file(SIZE ${WORK}/mix1.wav MIX_SIZE)
+if(MIX_SIZE LESS_EQUAL 44)
+  message(FATAL_ERROR "--audio-out recorded nothing")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/mix1.wav ${WORK}/mix2.wav
+                RESULT_VARIABLE SAME)
+if(NOT SAME EQUAL 0)
+  message(FATAL_ERROR "two identical runs recorded different sound")
+endif()
+expect_exit(2 --game ${WORK}/game --audio-out ${WORK}/mix3.wav)
