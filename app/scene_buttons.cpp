@@ -83,8 +83,6 @@ void Btn(script::Interpreter& in, void* user) {
       }
       b.width = std::max(0, IntArg(a, 2));
       b.height = std::max(0, IntArg(a, 3));
-      b.mask.assign(static_cast<size_t>(std::min(b.width, 4096)) * std::min(b.height, 4096), 0);
-      b.work.assign(1024, 0);
     };
     if (IntArg(a, 0) != -1 && !ButtonAt(vom, IntArg(a, 0))) {
       Debug(in, message_text::kBtnBadNumber);

@@ -1,6 +1,5 @@
 // The scene in the engine: the composer's hooks into the rest of the engine,
 // and the frame loop's 33 ms tick.
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -22,15 +21,10 @@ namespace {
 // `cgon`: the global named after the picture becomes 1 (made when missing),
 // and global.dat is written; the CG gallery reads it.
 void MarkSeen(script::Interpreter& in, std::string_view name) {
-  const int32_t one = 1;
-  if (script::ScriptNode* global = script::FindNode(in.globalList, name)) {
-    if (global->tag != script::kTagInt && global->tag != script::kTagFloat)
-      script::SetNodeString(*global, "");  // a 4-byte block at least
-    global->tag = script::kTagInt;
-    std::memcpy(global->value, &one, 4);
-  } else {
-    script::AppendInt(in.globalList, name, one);
-  }
+  if (script::ScriptNode* global = script::FindNode(in.globalList, name))
+    script::SetNodeInt(*global, 1);
+  else
+    script::AppendInt(in.globalList, name, 1);
   in.host.SaveGlobals(in.globalList);
 }
 

@@ -3,7 +3,6 @@
 // start-up and teardown of the player, the 33 ms tick, the end-of-sound
 // message, and the commands cv, bgmon, bgmoff, envon, envoff, seon, seoff,
 // cvon and cvoff.
-#include <cstring>
 
 #include "app/app_base.h"
 #include "app/script_host.h"
@@ -91,15 +90,10 @@ void SetRootString(Interpreter& in, std::string_view name, std::string_view valu
 
 void SetRootInt(Interpreter& in, std::string_view name, int32_t value) {
   script::ScriptList& root = in.engine.root.variableList;
-  script::ScriptNode* node = script::FindNode(root, name);
-  if (!node) {
+  if (script::ScriptNode* node = script::FindNode(root, name))
+    script::SetNodeInt(*node, value);
+  else
     script::AppendInt(root, name, value);
-    return;
-  }
-  if (node->tag != script::kTagInt && node->tag != script::kTagFloat)
-    script::SetNodeString(*node, "");  // a value block of at least 4 bytes
-  node->tag = script::kTagInt;
-  std::memcpy(node->value, &value, 4);
 }
 
 bool IsString(const script::ArgumentSlots& a, int i) {
@@ -116,13 +110,8 @@ void CommandBgmon(Interpreter& in, void* user) {
     SetRootInt(in, "bgm", IntArg(a, 0));
     return;
   }
-  audio::SoundRequests& sound = Vom(user).Sound();
   const std::string_view name = a.String(0);
-  const std::string& current = sound.currentMusic;
-  if (current.size() >= 4 && name == std::string_view(current).substr(0, current.size() - 4))
-    return;
-  SetRootString(in, "bgm", name);
-  sound.MusicOn(name, IntArg(a, 1));
+  if (Vom(user).Sound().MusicOn(name, IntArg(a, 1))) SetRootString(in, "bgm", name);
 }
 
 void CommandBgmoff(Interpreter& in, void* user) {

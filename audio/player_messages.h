@@ -3,10 +3,9 @@
 
 namespace shiori::audio::text {
 
-// デバッグ / 警告 / エラー
+// デバッグ (the warning caption is the resource code's, the error caption
+// the sources')
 inline constexpr char kCaptionDebug[] = "\x83\x66\x83\x6f\x83\x62\x83\x4f";
-inline constexpr char kCaptionWarning[] = "\x8c\x78\x8d\x90";
-inline constexpr char kCaptionError[] = "\x83\x47\x83\x89\x81\x5b";
 
 // DirectSoundが使用できません。 (no sound device: the game runs silent)
 inline constexpr char kNoSoundDevice[] =

@@ -6,6 +6,7 @@
 #include "audio/player_messages.h"
 #include "audio/speaker_tables.h"
 #include "platform/message_box.h"
+#include "res/resource_messages.h"
 #include "res/sound_names.h"
 
 namespace shiori::audio {
@@ -44,7 +45,7 @@ SoundRequests::~SoundRequests() {
 bool SoundRequests::Initialise(platform::IAudioDevice* device) {
   if (available_) return true;
   if (device == nullptr || !device->Open(player_)) {
-    host_.Box().Show(host_.Owner(), text::kNoSoundDevice, text::kCaptionWarning, platform::kMbOk);
+    host_.Box().Show(host_.Owner(), text::kNoSoundDevice, res::kCaptionWarning, platform::kMbOk);
     return false;
   }
   device_ = device;
@@ -256,12 +257,13 @@ void SoundRequests::FadeOrStop(int channel, bool enabled, int immediate, int fad
   player_.StopChannel(channel);
 }
 
-void SoundRequests::MusicOn(std::string_view name, int mode) {
+bool SoundRequests::MusicOn(std::string_view name, int mode) {
   // The music already playing (whatever its mode) is not started again.
   if (currentMusic.size() >= 4 &&
       name == std::string_view(currentMusic).substr(0, currentMusic.size() - 4))
-    return;
+    return false;
   PlaySound(mode, name, SoundKind::kBgm, 0);
+  return true;
 }
 
 void SoundRequests::MusicOff(int immediate, int fadeMs) {

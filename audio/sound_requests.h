@@ -83,7 +83,8 @@ class SoundRequests final : private IStreamHost {
   }
 
   // The commands.
-  void MusicOn(std::string_view name, int mode);
+  // False when `name` is the current music, which then goes on untouched.
+  bool MusicOn(std::string_view name, int mode);
   void MusicOff(int immediate, int fadeMs);
   void AmbienceOn(std::string_view name, int mode) { PlaySound(mode, name, SoundKind::kEnv, 0); }
   void AmbienceOff(int immediate, int fadeMs);

@@ -121,8 +121,11 @@ int StreamPlayer::Play(const PlayRequest& request) {
   ch.endNotified.store(0);
 
   const std::string ext = ExtensionOf(request.name);
+  // A source keeps this for its whole life and may report from the worker
+  // (a failed seek when looping): the messages wait for the main thread.
   const SourceReport report = [this](std::string_view t, std::string_view c) {
-    host_.Report(t, c);
+    std::lock_guard guard(reportsLock_);
+    reports_.emplace_back(t, c);
   };
   std::unique_ptr<ISoundSource> source;
   if (ext.empty()) {
@@ -139,6 +142,7 @@ int StreamPlayer::Play(const PlayRequest& request) {
                  text::kCaptionDebug);
     return 0;
   }
+  DeliverReports();
   if (!source) return 0;
   // A source in another rate or channel count than its channel's is
   // converted rather than played at the wrong speed or pitch.
@@ -155,13 +159,7 @@ int StreamPlayer::Play(const PlayRequest& request) {
     ch.lastHalf = 1;
     ch.primeGeneration = ++ch.generation;
   }
-  int level;
-  if (request.channel == kVoiceChannel) {
-    level = LevelOfAttenuation(VolumeSetting(kVoiceChannel));
-  } else {
-    level = LevelOfAttenuation(VolumeSetting(request.channel));
-  }
-  SetChannelVolume(level, request.channel);
+  SetChannelVolume(LevelOfAttenuation(VolumeSetting(request.channel)), request.channel);
   fades_[static_cast<size_t>(request.channel)].active = false;
   // The worker fills the first half and starts the buffer playing.
   ch.Raise(kPrime);
@@ -205,6 +203,7 @@ int StreamPlayer::StopChannel(int channel) {
     ch.lastHalf = 0;
     CloseSource(ch);
   }
+  DeliverReports();
   const bool endWasNotified = ch.endNotified.exchange(0) == 1;
   if (wasPlaying) host_.ChannelStopped(channel, endWasNotified);
   return 1;
@@ -218,8 +217,18 @@ void StreamPlayer::StartFade(int channel, uint32_t ms, int amount) {
   f.amount = amount;
 }
 
+void StreamPlayer::DeliverReports() {
+  std::vector<std::pair<std::string, std::string>> reports;
+  {
+    std::lock_guard guard(reportsLock_);
+    reports.swap(reports_);
+  }
+  for (const auto& [text, caption] : reports) host_.Report(text, caption);
+}
+
 void StreamPlayer::Tick() {
   if (!started_) return;
+  DeliverReports();
   if (host_.FadeOption()) {
     for (int c = 0; c < kChannelCount; ++c) {
       Fade& f = fades_[static_cast<size_t>(c)];

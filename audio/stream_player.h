@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "audio/sound_channel.h"
@@ -39,7 +40,7 @@ PcmFormat ChannelFormat(int channel);
 class IStreamHost {
  public:
   virtual ~IStreamHost() = default;
-  // A message box (main thread).
+  // A message box; always called on the main thread.
   virtual void Report(std::string_view text, std::string_view caption) = 0;
   // The end of channel's data was played; posted to the main thread. Called
   // on a worker thread.
@@ -85,7 +86,8 @@ class StreamPlayer final : public platform::IAudioMix {
   int Play(const PlayRequest& request);
   int StopChannel(int channel);
   void SetChannelVolume(int level, int channel);
-  // The 33 ms tick: fades and the ducking of music and ambience under a voice.
+  // The 33 ms tick: what the sources reported on the workers, fades, and the
+  // ducking of music and ambience under a voice.
   void Tick();
   // Fades channel out over `ms`, adding `amount` to its attenuation.
   void StartFade(int channel, uint32_t ms, int amount);
@@ -114,6 +116,8 @@ class StreamPlayer final : public platform::IAudioMix {
   void RefillHalf(SoundChannel& ch, int notifiedHalf);
   size_t ReadWithLoops(SoundChannel& ch, uint8_t* out, size_t bytes);
   void CloseSource(SoundChannel& ch);
+  // Shows the sources' messages held for the main thread.
+  void DeliverReports();
   void MixChannel(SoundChannel& ch, int32_t* acc, size_t frames);
   int VolumeSetting(int channel);
 
@@ -124,6 +128,8 @@ class StreamPlayer final : public platform::IAudioMix {
   // a channel's playback, so that the play position is never torn.
   std::mutex mixLock_;
   std::vector<int32_t> accumulator_;
+  std::mutex reportsLock_;
+  std::vector<std::pair<std::string, std::string>> reports_;
   bool started_ = false;
 };
 

@@ -202,8 +202,8 @@ std::unique_ptr<ISoundSource> OpenWav(std::unique_ptr<ByteSource> bytes) {
 
 }  // namespace
 
-// A WAV file the reader refuses is reported by the caller, which knows the
-// name the script asked for.
+// A WAV file the reader refuses fails the request without a message of its
+// own, as any source that cannot be opened does.
 std::unique_ptr<ISoundSource> OpenWavFile(const std::string& fsPath, const SourceReport&) {
   auto file = std::make_unique<FileBytes>();
   if (!file->Open(fsPath)) return nullptr;

@@ -22,10 +22,9 @@ struct SceneButton {
   int frameCount = 3;
   int state = 3;  // 0 normal, 2 hit, 3 hidden and inactive
   bool visible = false;
-  // `btn` SIZE: the button's mask and work area.
+  // `btn` SIZE. Nothing reads a button's mask or work area, so only the size
+  // is kept (a script could otherwise make every button allocate megabytes).
   int width = 0, height = 0;
-  std::vector<uint32_t> mask;
-  std::vector<uint8_t> work;
   std::string caption;  // Shift-JIS, drawn outlined over the button
   int captionX = 0, captionY = 0;
 

@@ -222,9 +222,7 @@ void ClearBacklog(Interpreter& in, void*) {
 void WriteGlobalInt(Interpreter& in, std::string_view name, int32_t value) {
   if (ScriptNode* global = FindNode(in.globalList, name)) {
     in.SetRegFrom(*global);
-    if (global->tag != kTagInt && global->tag != kTagFloat) SetNodeString(*global, "");
-    global->tag = kTagInt;
-    std::memcpy(global->value, &value, 4);
+    SetNodeInt(*global, value);
   } else {
     AppendInt(in.globalList, name, value);
     in.SetRegInt(-1);

@@ -309,10 +309,7 @@ ScriptNode& Interpreter::Reg() {
 }
 
 void Interpreter::SetRegInt(int32_t value) {
-  ScriptNode& reg = Reg();
-  if (reg.tag != kTagInt && reg.tag != kTagFloat) SetNodeString(reg, "");
-  reg.tag = kTagInt;
-  std::memcpy(reg.value, &value, 4);
+  SetNodeInt(Reg(), value);
 }
 
 void Interpreter::SetRegString(std::string_view value) {

@@ -200,4 +200,11 @@ void SetNodeString(ScriptNode& node, std::string_view value) {
   node.value = block;
 }
 
+void SetNodeInt(ScriptNode& node, int32_t value) {
+  // A string or list has no 4-byte block of its own to write into.
+  if (node.tag != kTagInt && node.tag != kTagFloat) SetNodeString(node, "");
+  node.tag = kTagInt;
+  std::memcpy(node.value, &value, 4);
+}
+
 }  // namespace shiori::script

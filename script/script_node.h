@@ -102,5 +102,7 @@ std::string_view NodeString(const ScriptNode& node);
 ScriptList* NodeChildren(const ScriptNode& node);
 // Replaces the value of a `$` node (any other node becomes a `$` node).
 void SetNodeString(ScriptNode& node, std::string_view value);
+// Makes `node` a `%` node holding `value` (a number node keeps its block).
+void SetNodeInt(ScriptNode& node, int32_t value);
 
 }  // namespace shiori::script
