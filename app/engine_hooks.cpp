@@ -28,8 +28,9 @@ void CVomBase::ResetSceneState() {
   scene.effects.ClearEffects();
   MessageContext ctx = MessagesNow();
   ResetWindows(ctx);
+  autoTimer = AutoTimer{};
+  backlog.pendingVoice.clear();
 }
-void CVomBase::ClearBacklogAndPendingText() {}
 // `float`: the save, load, gallery, music, endings, quick save and load,
 // configuration and status screens.
 void CVomBase::LaunchSystemScreen(int, int) {}
@@ -51,18 +52,12 @@ int CVomBase::RunConfirmDialog(int) {
 }
 
 // ---- Per-frame work of input and the scene.
-void CVomBase::BacklogWheel(int) {}
 int CVomBase::OpenSaveScreen() {
   return 0;
 }
 int CVomBase::OpenLoadScreen() {
   return 0;
 }
-void CVomBase::ToggleAutoMode() {}
-// Ctrl (128) starts skipping; Page Up/Down, Home, End (256-2048) page the
-// backlog; the system button `startskip`.
-void CVomBase::SkipAndBacklogKeys(uint32_t) {}
-void CVomBase::StartSkipping() {}
 // (FrameTick and RunningEffectKind are in scene_hooks.cpp.)
 // Effect kinds 1 and 2: the step that shows or refreshes a message window.
 bool CVomBase::MessageWindowStep(int) {

@@ -112,6 +112,11 @@ class EngineMessageHost final : public IMessageHost {
     if (vom_.keyManager) vom_.keyManager->WarpCursor({x, y});
   }
   bool AutoModeOn() override { return vom_.settings.autoMode != 0; }
+  void RecordBacklog(std::string_view line) override { vom_.RecordBacklogText(line); }
+  void UpdateReadMarks() override { vom_.MarkReadPosition(); }
+  bool StopSkippingHere() override { return vom_.SkipStopsHere(); }
+  bool ShowAsRead() override { return vom_.TextShownAsRead(); }
+  void StartAutoTimer(int characters) override { vom_.StartAutoTimer(characters); }
   void RunSystemButton(std::string_view word) override { vom_.RunSystemButton(word); }
 
  private:
@@ -236,15 +241,6 @@ void Wnd(script::Interpreter& in, void* user) {
   }
 }
 
-void Wbl(script::Interpreter& in, void* user) {
-  CVomBase& vom = *static_cast<CVomBase*>(user);
-  const script::ArgumentSlots& a = in.engine.args;
-  const int property = IntArg(a, 1);
-  vom.messages.backlogWindowDefined = true;
-  if (property == 0 || property == 3 || property >= 10 || property < 0) return;
-  ApplyProperty(vom, vom.messages.backlogWindow, property, a);
-}
-
 template <bool kShow>
 void WindowFade(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
@@ -280,7 +276,9 @@ void CVomBase::RegisterMessageCommands() {
     script::CommandHandler handler;
   };
   static constexpr Entry entries[] = {
-      {"wnd", Wnd}, {"wbl", Wbl}, {"wndon", WindowFade<true>}, {"wndoff", WindowFade<false>},
+      {"wnd", Wnd},
+      {"wndon", WindowFade<true>},
+      {"wndoff", WindowFade<false>},
       {"cls", Cls},
   };
   for (const Entry& e : entries)
@@ -334,6 +332,10 @@ void CVomBase::TypingTick() {
 void CVomBase::MessagePress() {}
 
 void CVomBase::MessageRelease() {
+  if (backlog.open) {
+    BacklogClick();
+    return;
+  }
   MessageContext ctx = MessagesNow();
   ClickText(ctx);
 }
@@ -344,6 +346,10 @@ void CVomBase::ShowChoiceBlock(std::string_view block) {
 }
 
 void CVomBase::UpdateWindowPointer() {
+  if (backlog.open) {
+    BacklogPointerMoved();
+    return;
+  }
   MessageContext ctx = MessagesNow();
   TrackPointer(ctx);
 }
@@ -366,6 +372,10 @@ void CVomBase::GlideToCurrentChoice() {
 }
 
 void CVomBase::CancelHandling() {
+  if (backlog.open) {
+    CloseBacklog();
+    return;
+  }
   MessageContext ctx = MessagesNow();
   CancelWindows(ctx);
 }

@@ -55,6 +55,8 @@ class EngineSceneHooks : public ISceneHooks {
   const VoiceTiming* CurrentVoice() override { return vom_.CurrentVoiceTiming(); }
   bool DrawButtons(CBuffer& scene) override { return vom_.DrawSceneButtons(scene); }
   void RedrawMessageWindow() override { vom_.RedrawMessageWindowText(); }
+  bool BacklogOpen() override { return vom_.backlog.open; }
+  void RedrawBacklog() override { vom_.DrawBacklog(); }
   bool WaitCursorStep(int& x, int& y, int& w, int& h) override {
     return vom_.MessageWaitIconStep(x, y, w, h);
   }

@@ -32,6 +32,8 @@ class VomScriptHost : public script::IScriptHost {
         {root.currentFile, root.currentSection, root.currentLocalLabel, root.lineNumber});
   }
   void SaveReadMarks() override { vom_.SaveReadMarks(); }
+  void TextWaitStep() override { vom_.TextWaitStep(); }
+  void ReturnedToTitle() override { vom_.readTextColouring = 1; }
   void SaveGlobals(const script::ScriptList&) override {
     vom_.GlobalsFromScript();
     vom_.SaveGlobals();

@@ -12,7 +12,6 @@ namespace {
 using script::Interpreter;
 
 // ---- Message windows and text display.
-void CommandWbl(Interpreter&, void*) {}
 void CommandWnd(Interpreter&, void*) {}
 void CommandCls(Interpreter&, void*) {}
 void CommandWndon(Interpreter&, void*) {}
@@ -43,9 +42,6 @@ void CommandEf(Interpreter&, void*) {}
 void CommandEfex(Interpreter&, void*) {}
 void CommandRaster(Interpreter&, void*) {}
 
-// ---- Read-already marking.
-void CommandReadal(Interpreter&, void*) {}
-
 // ---- Weather particles and the scrolling overlay.
 void CommandFall(Interpreter&, void*) {}
 void CommandFilter(Interpreter&, void*) {}
@@ -58,7 +54,6 @@ void CVomBase::RegisterLaterCommands() {
     script::CommandHandler handler;
   };
   static constexpr Entry entries[] = {
-      {"wbl", CommandWbl},
       {"wnd", CommandWnd},
       {"cls", CommandCls},
       {"wndon", CommandWndon},
@@ -78,7 +73,6 @@ void CVomBase::RegisterLaterCommands() {
       {"ef", CommandEf},
       {"efex", CommandEfex},
       {"raster", CommandRaster},
-      {"readal", CommandReadal},
       {"fall", CommandFall},
       {"filter", CommandFilter},
   };
@@ -90,6 +84,8 @@ void CVomBase::RegisterLaterCommands() {
   RegisterButtonCommands();
   RegisterTransitionCommands();
   RegisterSoundCommands();
+  RegisterAutoSkipCommands();
+  RegisterBacklogCommands();
 }
 
 }  // namespace shiori

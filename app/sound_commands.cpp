@@ -60,6 +60,7 @@ class EngineSoundHost final : public audio::ISoundRequestHost {
                                          0);
   }
   int SkipState() override { return vom_.skipState; }
+  bool BacklogViewed() override { return vom_.backlog.open; }
   uint32_t WaitState() override { return vom_.waitState; }
   void SetWaitState(uint32_t state) override { vom_.waitState = state; }
   bool LipSyncSpriteShown() override {
@@ -139,6 +140,8 @@ void CommandSeoff(Interpreter& in, void* user) {
 void CommandCvon(Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
   vom.MarkVoiceLineRead();
+  // The voice belongs to the next text in the backlog.
+  vom.backlog.pendingVoice = std::string(in.engine.args.String(0));
   vom.Sound().VoiceOn(in.engine.args.String(0), vom.CurrentLineUnread());
 }
 
@@ -195,13 +198,6 @@ const VoiceTiming* CVomBase::CurrentVoiceTiming() {
     }
   }
   return &voiceTiming;
-}
-
-// Hooks of the read-already store, which is still to come: a voice line is
-// then marked, and known to be unread on its first showing.
-void CVomBase::MarkVoiceLineRead() {}
-bool CVomBase::CurrentLineUnread() {
-  return false;
 }
 
 void CVomBase::RegisterSoundCommands() {

@@ -3,14 +3,13 @@
 #include "scene/transition_commands.h"
 #include "app/script_host.h"
 #include "app/vom_base.h"
+#include "scene/message_text.h"
 #include "script/command_names.h"
 #include "script/interpreter.h"
 
 namespace shiori {
 namespace {
 
-// While the backlog is open the wait state holds this and keeps it.
-constexpr uint32_t kWaitBacklog = 0x80000000u;
 constexpr uint32_t kWaitChoice = 32;
 
 class EngineTransitionHost : public ITransitionHost {

@@ -26,9 +26,10 @@
 #include "save/read_marks.h"
 #include "save/save_folder.h"
 #include "save/system_settings.h"
-#include "scene/scene_context.h"
+#include "scene/backlog.h"
 #include "scene/message_context.h"
 #include "scene/message_window.h"
+#include "scene/scene_context.h"
 #include "scene/scene_state.h"
 #include "scene/transition_state.h"
 
@@ -212,10 +213,48 @@ class CVomBase : public platform::IWinHook {
   void SoundTick();
   void PlayVoice(std::string_view sjisName);
   void RegisterSoundCommands();
-  // Hooks of the read-already store for `cvon`.
+  // The read-already store for `cvon`: the line marked, and whether it is
+  // shown for the first time.
   void MarkVoiceLineRead();
   bool CurrentLineUnread();
   VoiceTiming voiceTiming;
+  bool VoicePlaying();
+
+  // ---- Auto mode, skipping and read text (app/auto_skip.cpp).
+  // Read text is drawn in its own colour (`readal`; on at start and at the
+  // title).
+  int readTextColouring = 1;
+  struct AutoTimer {
+    bool set = false;         // a deadline is pending
+    uint32_t deadline = 0;    // engine clock
+    int characters = 0;       // of the last text
+    bool afterVoice = false;  // a voice held the wait: the time starts over
+  } autoTimer;
+  void MarkReadPosition();
+  bool SkipStopsHere();
+  bool TextShownAsRead();
+  void HoldToSkip();
+  void ToggleSkip();
+  uint32_t AutoDelay(int characters) const;
+  void StartAutoTimer(int characters);
+  void TextWaitStep();
+  void RegisterAutoSkipCommands();
+
+  // ---- The backlog (scene/backlog.*, app/backlog_commands.cpp).
+  Backlog backlog;
+  Backlog::Metrics BacklogMetrics() const;
+  void RecordBacklogText(std::string_view sjisText);
+  bool OpenBacklog(bool onFirstPage);
+  void CloseBacklog();
+  // One page back (-1) or on (1, closing after the newest); to the first or
+  // the newest page (opening the backlog there when it is closed).
+  void BacklogPage(int step);
+  void BacklogJump(bool toFirst);
+  void BacklogClick();
+  void BacklogPointerMoved();
+  void DrawBacklog();
+  void ShowBacklogPage();
+  void RegisterBacklogCommands();
 
   Presenter presenter;
   CBuffer workBuffer;

@@ -47,11 +47,17 @@ class IMessageHost {
   virtual void ReportAtLine(std::string_view sjisText) = 0;
   virtual void WarpPointer(int x, int y) = 0;
 
-  // Hooks of subsystems still to come: the backlog, the read-already marks,
-  // the voice, auto mode and the system buttons' actions.
+  // The backlog records a text as assembled (or a choice, or a line break
+  // of text mode 2).
   virtual void RecordBacklog(std::string_view /*sjisLine*/) {}
+  // The read-already store: the script's position marked as reached;
+  // whether skipping stops at the text now typed (not read before, and
+  // skipping passes read text only); whether the text is drawn as read.
   virtual void UpdateReadMarks() {}
   virtual bool StopSkippingHere() { return false; }
+  virtual bool ShowAsRead() { return false; }
+  // A voice escape of the text; the auto-mode deadline from the character
+  // count; whether auto mode is on; a system button's action.
   virtual void PlayVoice(std::string_view /*sjisName*/) {}
   virtual void StartAutoTimer(int /*characters*/) {}
   virtual bool AutoModeOn() { return false; }

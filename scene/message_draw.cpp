@@ -1,6 +1,8 @@
 #include "scene/message_draw.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "gfx/blit.h"
 #include "scene/compose.h"
@@ -61,8 +63,6 @@ void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int w
   BlitCopy(display, left, top, right - left, bottom - top, scratch, left, top);
 }
 
-namespace {}  // namespace
-
 void DrawSystemButtons(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer& target) {
   int px = 0, py = 0;
   if (!ctx.host.Pointer(px, py)) px = py = 0;
@@ -109,8 +109,6 @@ void RedrawSystemButtons(MessageContext& ctx, MessageWindow& w) {
 }
 
 namespace {
-
-void DrawTextOf(MessageContext& ctx, MessageWindow& w, std::string_view text, size_t& at);
 
 // A choice's characters from its slot, wrapping by the window's grid.
 void DrawChoiceText(MessageContext& ctx, const MessageWindow& w, const ChoiceSlot& slot) {
@@ -223,14 +221,14 @@ void DrawCharacter(MessageContext& ctx, uint32_t code, int x, int y) {
     draw(x + i, y, outline);
     draw(x, y - i, outline);
   }
-  draw(x, y, ctx.m.textColour);
+  draw(x, y, ctx.m.textRead ? kReadTextColour : ctx.m.textColour);
 }
 
 void DrawCharacterAtCursor(MessageContext& ctx, const MessageWindow& window, uint32_t code) {
   DrawCharacter(ctx, code, window.x + window.textX, window.y + window.textY);
 }
 
-void NewLine(MessageContext& ctx, MessageWindow& w) {
+void AdvanceLine(MessageWindow& w, int lineAdvance) {
   w.textX = w.homeX;
   w.column = 0;
   if (w.line + 1 >= w.linesPerPage) {
@@ -238,15 +236,69 @@ void NewLine(MessageContext& ctx, MessageWindow& w) {
     w.textY = w.homeY;
   } else {
     ++w.line;
-    w.textY += ctx.LineAdvance(w);
+    w.textY += lineAdvance;
   }
 }
 
+void NewLine(MessageContext& ctx, MessageWindow& w) {
+  AdvanceLine(w, ctx.LineAdvance(w));
+}
+
+void WrapForCharacter(MessageWindow& w, uint32_t code, int lineAdvance) {
+  if (w.charsPerLine > 0 && w.column >= w.charsPerLine && !MayNotBeginLine(code))
+    AdvanceLine(w, lineAdvance);
+}
+
 void PlaceCharacter(MessageContext& ctx, MessageWindow& w, uint32_t code) {
-  if (w.charsPerLine > 0 && w.column >= w.charsPerLine && !MayNotBeginLine(code)) NewLine(ctx, w);
+  WrapForCharacter(w, code, ctx.LineAdvance(w));
   DrawCharacterAtCursor(ctx, w, code);
   w.textX += ctx.CharAdvance(w);
   ++w.column;
+}
+
+void LayOutText(std::string_view text, MessageWindow& w, int charAdvance, int lineAdvance,
+                const std::function<void(uint32_t)>& place) {
+  size_t at = 0;
+  while (at < text.size()) {
+    const auto b = static_cast<uint8_t>(text[at]);
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      if (at + 1 >= text.size()) break;
+      const uint32_t code = b << 8 | static_cast<uint8_t>(text[at + 1]);
+      at += 2;
+      WrapForCharacter(w, code, lineAdvance);
+      if (place) place(code);
+      w.textX += charAdvance;
+      ++w.column;
+      continue;
+    }
+    if ((b == '\\' || b == '@') && at + 1 < text.size()) {
+      const char raw = text[at + 1];
+      const char e = static_cast<char>(raw | 0x20);
+      at += 2;
+      if (raw >= '0' && raw <= '9') {
+        const uint32_t code = 0x4000u | static_cast<uint8_t>(raw);
+        WrapForCharacter(w, code, lineAdvance);
+        if (place) place(code);
+        w.textX += charAdvance;
+        ++w.column;
+      } else if (e == 'n') {
+        AdvanceLine(w, lineAdvance);
+      } else if (e == 'c') {
+        // The voice's name: letters, digits and underscores.
+        while (at < text.size() && IsEscapeNameByte(text[at])) ++at;
+      }
+      continue;
+    }
+    // A later text's speaker: its name is on the plate already.
+    if (b == '[') {
+      const size_t close = text.find(']', at);
+      at = close == std::string_view::npos ? text.size() : close + 1;
+      continue;
+    }
+    // pendingText ends each text with a line break of its own.
+    if (b == '\n' && w.column > 0) AdvanceLine(w, lineAdvance);
+    ++at;
+  }
 }
 
 void DrawNamePlate(MessageContext& ctx, const MessageWindow& w, CBuffer& target, CBuffer& source) {
@@ -335,7 +387,8 @@ void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present) 
     w.textY = w.homeY + (w.line == 1 ? ctx.LineAdvance(w) : 0);
     at = close == std::string_view::npos ? text.size() : close + 1;
   }
-  DrawTextOf(ctx, w, text, at);
+  LayOutText(text.substr(at), w, ctx.CharAdvance(w), ctx.LineAdvance(w),
+             [&](uint32_t code) { DrawCharacterAtCursor(ctx, w, code); });
   if (ctx.waitState == 32) DrawChoices(ctx, w, false, *ctx.scene.screens.scene);
   if (present) ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
 }
@@ -343,18 +396,22 @@ void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present) 
 void DrawChoices(MessageContext& ctx, MessageWindow& w, bool present, CBuffer& source) {
   if (!w.drawn) ShowWindowNow(ctx, w, source, present);
   const uint32_t textColour = ctx.m.textColour;
+  // Choices are never coloured as read text.
+  const bool textRead = std::exchange(ctx.m.textRead, false);
   for (int i = 0; i < ctx.m.choiceCount && i < kChoiceSlots; ++i) {
     const ChoiceSlot& slot = ctx.m.choices[static_cast<size_t>(i)];
     ctx.m.textColour = i == ctx.m.highlightedChoice ? textColour : kChoiceGrey;
     DrawChoiceText(ctx, w, slot);
   }
   ctx.m.textColour = textColour;
+  ctx.m.textRead = textRead;
   if (present) ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
 }
 
 void HighlightChoice(MessageContext& ctx, MessageWindow& w, int previous, int next) {
   if (!w.drawn && ctx.scene.screens.scene) ShowWindowNow(ctx, w, *ctx.scene.screens.scene, true);
   const uint32_t textColour = ctx.m.textColour;
+  const bool textRead = std::exchange(ctx.m.textRead, false);
   auto redraw = [&](int index, uint32_t colour) {
     if (index < 0 || index >= ctx.m.choiceCount || index >= kChoiceSlots) return;
     const ChoiceSlot& slot = ctx.m.choices[static_cast<size_t>(index)];
@@ -371,49 +428,8 @@ void HighlightChoice(MessageContext& ctx, MessageWindow& w, int previous, int ne
   redraw(previous, kChoiceGrey);
   redraw(next, textColour);
   ctx.m.textColour = textColour;
+  ctx.m.textRead = textRead;
   ctx.m.highlightedChoice = next;
 }
-
-namespace {
-
-// The rest of a text at once, by the typing rules (no waits).
-void DrawTextOf(MessageContext& ctx, MessageWindow& w, std::string_view text, size_t& at) {
-  while (at < text.size()) {
-    const auto b = static_cast<uint8_t>(text[at]);
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
-      if (at + 1 >= text.size()) break;
-      PlaceCharacter(ctx, w, b << 8 | static_cast<uint8_t>(text[at + 1]));
-      at += 2;
-      continue;
-    }
-    if ((b == '\\' || b == '@') && at + 1 < text.size()) {
-      const char raw = text[at + 1];
-      const char e = static_cast<char>(raw | 0x20);
-      at += 2;
-      if (raw >= '0' && raw <= '9') {
-        PlaceCharacter(ctx, w, 0x4000u | static_cast<uint8_t>(raw));
-      } else if (e == 'n') {
-        NewLine(ctx, w);
-      } else if (e == 'c') {
-        // The voice name runs to the next escape or character.
-        while (at < text.size() && static_cast<uint8_t>(text[at]) < 0x80 && text[at] != '\\' &&
-               text[at] != '@')
-          ++at;
-      }
-      continue;
-    }
-    // A later text's speaker: its name is on the plate already.
-    if (b == '[') {
-      const size_t close = text.find(']', at);
-      at = close == std::string_view::npos ? text.size() : close + 1;
-      continue;
-    }
-    // pendingText ends each text with a line break of its own.
-    if (b == '\n' && w.column > 0) NewLine(ctx, w);
-    ++at;
-  }
-}
-
-}  // namespace
 
 }  // namespace shiori

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/geometry.h"
@@ -54,6 +55,20 @@ void RedrawFrameShare(MessageContext& ctx, MessageWindow& window, int x, int y, 
 void PlaceCharacter(MessageContext& ctx, MessageWindow& window, uint32_t code);
 // Text x home, text y one line down (to the top after the page's last line).
 void NewLine(MessageContext& ctx, MessageWindow& window);
+void AdvanceLine(MessageWindow& window, int lineAdvance);
+// The line-breaking rule: a full line wraps before a character that may
+// begin a line.
+void WrapForCharacter(MessageWindow& window, uint32_t code, int lineAdvance);
+// A typed text (escapes, speaker names, pendingText's line breaks) laid out
+// on a window's grid by the typing rules, without its waits: `place` is
+// called for each character with the window's text position on it. The
+// redraw, the backlog's measure and its drawing all lay text out here.
+void LayOutText(std::string_view text, MessageWindow& window, int charAdvance, int lineAdvance,
+                const std::function<void(uint32_t)>& place);
+// The bytes of a name after the voice and variable escapes.
+inline bool IsEscapeNameByte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 // Characters that may not begin a line (they stay on a full one).
 bool MayNotBeginLine(uint32_t code);
 

@@ -34,15 +34,12 @@ bool IsLead(uint8_t b) {
 bool IsEscape(char c) {
   return c == '\\' || c == '@';
 }
-bool IsNameByte(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
 char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
 size_t NameEnd(std::string_view text, size_t at) {
-  while (at < text.size() && IsNameByte(text[at])) ++at;
+  while (at < text.size() && IsEscapeNameByte(text[at])) ++at;
   return at;
 }
 
@@ -363,6 +360,7 @@ void StartTextLine(MessageContext& ctx, std::string_view line) {
   }
   ctx.host.RecordBacklog(work);
   ctx.host.UpdateReadMarks();
+  m.textRead = ctx.host.ShowAsRead();
   if (w->visibility == kWindowHidden) w->visibility = kWindowToShow;
   if (wasHidden && ctx.scene.screens.scene) {
     ctx.host.RecomposeScene();
@@ -393,7 +391,9 @@ void TextModeEmptyLine(MessageContext& ctx) {
   MessageState& m = ctx.m;
   MessageWindow* w = m.Current();
   if (ctx.textMode != 2 || m.instantDisplay || w == nullptr || m.pendingText.empty()) return;
-  ctx.host.RecordBacklog(m.pendingText);
+  // Each line went to the backlog as it was assembled; the break is an empty
+  // line there too, as on the window.
+  ctx.host.RecordBacklog({});
   AddPending(m, "\n");
   w->textX = w->homeX;
   w->column = 0;
@@ -434,9 +434,8 @@ void TypingTick(MessageContext& ctx) {
 }
 
 void ClickText(MessageContext& ctx) {
-  MessageState& m = ctx.m;
   if (ctx.Skipping() && ctx.waitState != kWaitChoice && ctx.waitState != kWaitButton) return;
-  MessageWindow* w = m.Current();
+  MessageWindow* w = ctx.m.Current();
   if (w != nullptr && w->visibility == kWindowShown) {
     int px = 0, py = 0;
     if (ctx.host.Pointer(px, py)) {
@@ -451,6 +450,12 @@ void ClickText(MessageContext& ctx) {
       }
     }
   }
+  AdvanceWait(ctx);
+}
+
+void AdvanceWait(MessageContext& ctx) {
+  MessageState& m = ctx.m;
+  MessageWindow* w = m.Current();
   switch (ctx.waitState) {
     case kWaitTyping:
       if (ctx.skipState != 0) ctx.skipState = 2;
@@ -471,7 +476,8 @@ void ClickText(MessageContext& ctx) {
       ctx.waitState = 0;
       break;
     case kWaitPage:
-      ctx.skipState = 1;
+      // Skipping goes on through the page; a click ends what showed it at once.
+      if (!ctx.Skipping()) ctx.skipState = 1;
       m.pendingText.clear();
       m.speakerName.clear();
       if (w != nullptr) ClearPage(ctx, *w);
@@ -489,6 +495,12 @@ void ClickText(MessageContext& ctx) {
     default:
       break;
   }
+}
+
+void SkipWindowStep(MessageContext& ctx) {
+  ctx.m.pendingText.clear();
+  if (MessageWindow* w = ctx.m.Current()) ClearPage(ctx, *w);
+  ctx.waitState = 0;
 }
 
 void CancelWindows(MessageContext& ctx) {

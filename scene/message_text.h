@@ -16,6 +16,8 @@ inline constexpr uint32_t kWaitPage = 16;
 inline constexpr uint32_t kWaitChoice = 32;
 inline constexpr uint32_t kWaitButton = 64;
 inline constexpr uint32_t kWaitTyping = 128;
+// The backlog is open: the wait it replaced is kept aside.
+inline constexpr uint32_t kWaitBacklog = 0x80000000u;
 inline constexpr int kEffectTypingKind = 75;
 
 // A text line of the script (normalised by the loader).
@@ -26,6 +28,13 @@ void TextModeEmptyLine(MessageContext& ctx);
 void TypingTick(MessageContext& ctx);
 // The advance click or key; the cancel command.
 void ClickText(MessageContext& ctx);
+// What a click does to the wait (no system button): typing shown at once,
+// a click or page wait passed, a choice or scene button taken. Auto mode,
+// skipping and the wheel pass text waits through it.
+void AdvanceWait(MessageContext& ctx);
+// Skipping through the step that shows a window (effect kinds 1 and 2): the
+// window's page cleared with its text home, pendingText empty, no wait.
+void SkipWindowStep(MessageContext& ctx);
 void CancelWindows(MessageContext& ctx);
 // The wait icons' animation on the 33 ms tick: true with the rectangle drawn.
 bool WaitIconTick(MessageContext& ctx, int& x, int& y, int& w, int& h);

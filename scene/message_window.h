@@ -74,6 +74,9 @@ struct ChoiceSlot {
 };
 inline constexpr int kChoiceSlots = 15;
 
+// Text the player has read before, when read text is coloured (a pale blue).
+inline constexpr uint32_t kReadTextColour = 0xFFC8A0;  // COLORREF
+
 struct MessageState {
   MessageState() = default;
   MessageState(const MessageState&) = delete;
@@ -85,10 +88,6 @@ struct MessageState {
 
   std::vector<MessageWindow> windows;
   int currentWindow = -1;
-  // `wbl`: the backlog's window (kept for the backlog).
-  MessageWindow backlogWindow;
-  bool backlogWindowDefined = false;
-
   // The text being typed: the assembled line and the typing cursor in it.
   std::string workText;
   size_t cursor = 0;
@@ -121,6 +120,10 @@ struct MessageState {
   int highlightedChoice = -1;  // the hovered choice (-1: none)
   // The current window's system button under the pointer (-1: none).
   int hoveredSystemButton = -1;
+
+  // The text on show was read in an earlier pass and read text is coloured:
+  // its characters take the read-text colour.
+  bool textRead = false;
 
   // Text attributes (`fnt`, the configuration).
   uint32_t textColour = 0xFFFFFF;  // COLORREF

@@ -83,6 +83,7 @@ void BackTitle(Interpreter& in, void*) {
   in.resetPending = true;
   WriteGlobalInt(in, "Mode01", in.host.ContentVariant());
   in.host.ContentVariantWritten();
+  in.host.ReturnedToTitle();
 }
 
 // Screens 1-10 and the document of 12; save and load only when allowed.

@@ -121,6 +121,7 @@ void Interpreter::RunStep() {
       flags.stepToggle = 0;
     }
   }
+  host.TextWaitStep();
   // A script that has ended asks for no more frames.
   if (flags.waitState != 0 || Ended()) return;
   flags.stepToggle = 1;

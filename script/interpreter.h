@@ -34,6 +34,11 @@ class IScriptHost {
   // The read-already store, for the root context's position.
   virtual void RecordReadPosition(const ScriptContext& /*root*/) {}
   virtual void SaveReadMarks() {}
+  // Auto mode and skipping on text waits (the run step, before it looks at
+  // the wait).
+  virtual void TextWaitStep() {}
+  // `backtitle` has put the script back at the title.
+  virtual void ReturnedToTitle() {}
   // The persistent globals changed: convert and write them.
   virtual void SaveGlobals(const ScriptList& /*globalList*/) {}
   // The displays: a text line, a choice block, a window selection, a line

@@ -84,7 +84,8 @@ TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
       "at 12 key-up Left Ctrl\n",
       30);
   EXPECT_EQ(lines,
-            (Lines{"input: key 128", "input: ok-press", "input: ok-release", "input: key 256"}));
+            (Lines{"input: key 128", "skip: hold", "input: ok-press", "input: ok-release",
+                   "input: key 256"}));
   EXPECT_EQ(run.app.vom->skipState, 1) << "a skip the Ctrl started returns to allowed";
 }
 
@@ -101,7 +102,7 @@ TEST(InputDispatch, VTogglesAutoOnlyWhereSkippingIsAllowed) {
     DispatchRun run;
     run.app.vom->waitState = 16;
     run.app.vom->skipState = skip;
-    EXPECT_EQ(run.Play("at 5 key V", 10), skip ? Lines{"input: auto"} : Lines{});
+    EXPECT_EQ(run.Play("at 5 key V", 10), skip ? (Lines{"input: auto", "auto: on"}) : Lines{});
   }
 }
 

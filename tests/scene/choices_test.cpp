@@ -146,7 +146,8 @@ TEST(SceneButtons, NoClickNoGo) {
 }
 
 // A system button's click runs its action and is consumed: `calllog` posts
-// the wheel step that opens the backlog, and the text wait stays.
+// the wheel step that opens the backlog, and the text wait stays aside until
+// the backlog closes.
 TEST(SystemButtons, CalllogDuringATextWaitLeavesTheWait) {
   MessageGame g("wnd(0,BTN,\"button\",\"calllog\",700,20,\"\",0,0)\r\nあ\r\nvar%after\r\n");
   WriteButtonPicture(g);
@@ -154,7 +155,10 @@ TEST(SystemButtons, CalllogDuringATextWaitLeavesTheWait) {
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   ASSERT_EQ(g.Window().buttons.size(), 1u);
   // (Frames of scripted input count pump passes from the start.)
-  g.Input("at 5 click 820 415\nat 60 click 300 300\n");
+  g.Input("at 5 click 820 415\nat 60 rclick 300 300\nat 100 click 300 300\n");
+  g.Play(40);
+  EXPECT_EQ(g.vom->waitState, kWaitBacklog);
+  EXPECT_TRUE(g.vom->backlog.open);
   g.Play(40);
   EXPECT_EQ(g.vom->waitState, kWaitTextClick);
   EXPECT_EQ(g.Int("after"), -99999);
@@ -162,7 +166,7 @@ TEST(SystemButtons, CalllogDuringATextWaitLeavesTheWait) {
   for (const std::string& line : g.vom->trace.Lines())
     wheel |= line.find("wheel") != std::string::npos;
   EXPECT_TRUE(wheel) << "no wheel step reached the frame body";
-  // A click elsewhere still ends the wait.
+  // A click elsewhere ends the wait.
   g.Play(40);
   EXPECT_EQ(g.Int("after"), 0);
 }

@@ -1,0 +1,162 @@
+// Auto mode, skipping and the read-already marks in the engine: the marks
+// of the script's position, read text and its colour (`readal`), Ctrl and
+// the skip button, and the run step's work on text waits.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/app_base.h"
+#include "app/script_host.h"
+#include "app/vom_base.h"
+#include "audio/sound_channel.h"
+#include "scene/message_draw.h"
+#include "scene/message_text.h"
+#include "scene/sprite_commands.h"
+#include "script/command_names.h"
+#include "script/interpreter.h"
+
+namespace shiori {
+namespace {
+
+bool IsTextWait(uint32_t waitState) {
+  return waitState == kWaitTextClick || waitState == kWaitPage;
+}
+
+void Readal(script::Interpreter& in, void* user) {
+  static_cast<CVomBase*>(user)->readTextColouring = IntArg(in.engine.args, 0) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// ---- The read-already marks.
+void CVomBase::MarkReadPosition() {
+  if (!script) return;
+  const script::ScriptContext& root = script->interpreter.engine.root;
+  readMarks.RecordReadPosition(
+      {root.currentFile, root.currentSection, root.currentLocalLabel, root.lineNumber});
+}
+
+void CVomBase::MarkVoiceLineRead() {
+  MarkReadPosition();
+}
+
+bool CVomBase::CurrentLineUnread() {
+  if (!script) return true;
+  const script::ScriptContext& root = script->interpreter.engine.root;
+  const save::ReadPosition here{root.currentFile, root.currentSection, root.currentLocalLabel,
+                                root.lineNumber};
+  const std::optional<int32_t> reached = readMarks.LineRead(save::ReadMarkKey(here));
+  return !reached || root.lineNumber >= *reached;
+}
+
+bool CVomBase::SkipStopsHere() {
+  return settings.skipReadOnly != 0 && CurrentLineUnread();
+}
+
+bool CVomBase::TextShownAsRead() {
+  return readTextColouring != 0 && !CurrentLineUnread();
+}
+
+// ---- Skipping.
+void CVomBase::HoldToSkip() {
+  if (skipState == 0 || skipState == 8 || backlog.open) return;
+  trace.Add("skip", "hold");
+  skipState = 4;
+}
+
+void CVomBase::ToggleSkip() {
+  if (skipState == 8) {
+    trace.Add("skip", "stop");
+    skipState = 1;
+    return;
+  }
+  if (skipState == 0 || backlog.open || waitState == kWaitChoice || waitState == kWaitBacklog)
+    return;
+  if (IsTextWait(waitState)) {
+    // Not while the player has the windows out of the way.
+    if (messages.hiddenByCancel) return;
+    for (const MessageWindow& w : messages.windows)
+      if (w.visibility == kWindowToShow) return;
+  }
+  trace.Add("skip", "start");
+  skipState = 8;
+  if (IsTextWait(waitState)) {
+    MessageContext ctx = MessagesNow();
+    AdvanceWait(ctx);
+  }
+}
+
+void CVomBase::StartSkipping() {
+  ToggleSkip();
+}
+
+// ---- Auto mode.
+uint32_t CVomBase::AutoDelay(int characters) const {
+  const int64_t text = int64_t{settings.autoPerCharMs} * std::max(characters, 0) +
+                       int64_t{settings.autoBaseSeconds} * 1000;
+  const int64_t least = int64_t{settings.autoMinSeconds} * 1000;
+  return static_cast<uint32_t>(std::clamp<int64_t>(std::max(text, least), 0, INT32_MAX));
+}
+
+void CVomBase::StartAutoTimer(int characters) {
+  autoTimer.characters = characters;
+  autoTimer.deadline = app.Now() + AutoDelay(characters);
+  autoTimer.set = true;
+  autoTimer.afterVoice = false;
+}
+
+void CVomBase::ToggleAutoMode() {
+  settings.autoMode = settings.autoMode != 0 ? 0 : 1;
+  trace.Add("auto", settings.autoMode != 0 ? "on" : "off");
+  // The automode button shows its second picture while auto mode is on.
+  if (MessageWindow* w = messages.Current(); w && w->visibility == kWindowShown) {
+    MessageContext ctx = MessagesNow();
+    RedrawSystemButtons(ctx, *w);
+  }
+}
+
+bool CVomBase::VoicePlaying() {
+  return sound && sound->Available() && sound->player().Busy(audio::kVoiceChannel);
+}
+
+// The run step's work on text waits, before it looks at the wait.
+void CVomBase::TextWaitStep() {
+  const bool skipping = skipState == 4 || skipState == 8;
+  if (skipping) {
+    const int kind = RunningEffectKind();
+    if (kind == 1 || kind == 2) {
+      MessageContext ctx = MessagesNow();
+      SkipWindowStep(ctx);
+    }
+    if (IsTextWait(waitState)) {
+      MessageContext ctx = MessagesNow();
+      AdvanceWait(ctx);
+    }
+    return;
+  }
+  if (settings.autoMode == 0 || !IsTextWait(waitState)) return;
+  // Nothing advances while a voice speaks; the text's time then starts over
+  // from the voice's end, so the player hears it out and still reads.
+  if (VoicePlaying()) {
+    autoTimer.afterVoice = true;
+    return;
+  }
+  const uint32_t now = app.Now();
+  if (autoTimer.afterVoice || !autoTimer.set) {
+    // After a voice, or at a later wait of the same text (a \p or \f part
+    // after the first advance): the text's time from now.
+    autoTimer.afterVoice = false;
+    autoTimer.deadline = now + AutoDelay(autoTimer.characters);
+    autoTimer.set = true;
+  }
+  if (static_cast<int32_t>(now - autoTimer.deadline) < 0) return;
+  autoTimer.set = false;
+  trace.Add("auto", "advance");
+  MessageContext ctx = MessagesNow();
+  AdvanceWait(ctx);
+}
+
+void CVomBase::RegisterAutoSkipCommands() {
+  script->interpreter.SetHandler(script::FindWord(script::kCommandNames, "readal"), Readal, this);
+}
+
+}  // namespace shiori
