@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/script_host.h"
 #include "app/startup.h"
 #include "platform/headless/input_script.h"
 #include "platform/text_encoding.h"
 #include "scene/message_text.h"
+#include "script/script_node.h"
 #include "tests/app/engine_fixture.h"
 #include "tests/scene/scene_pictures.h"
 

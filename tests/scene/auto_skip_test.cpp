@@ -1,0 +1,183 @@
+// Auto mode, skipping and read text in whole headless runs: the deadline
+// that grows with the text, the wait for a voice, Ctrl passing read text and
+// stopping at the first unread line, and the read-text colour.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/scene/message_game.h"
+#include "tests/support/golden_frame.h"
+#include "tests/support/test_sounds.h"
+
+namespace shiori {
+namespace {
+
+using message_testing::MessageGame;
+
+uint32_t Now(MessageGame& g) {
+  return g.vom->app.Now();
+}
+
+// How long the text wait lasts with auto mode on (50 ms a character, a base
+// of 1 s and a least of 2 s).
+uint32_t AutoWait(MessageGame& g) {
+  g.vom->settings.autoMode = 1;
+  g.vom->settings.autoPerCharMs = 50;
+  g.vom->settings.autoBaseSeconds = 1;
+  g.vom->settings.autoMinSeconds = 2;
+  EXPECT_TRUE(g.Waiting(kWaitTextClick));
+  const uint32_t start = Now(g);
+  EXPECT_TRUE(g.RunUntil([&] { return g.Int("after") == 0; }, 20000));
+  return Now(g) - start;
+}
+
+TEST(AutoMode, TheWaitGrowsWithTheTextAboveTheLeast) {
+  struct Case {
+    const char* text;
+    uint32_t ms;
+  } cases[] = {
+      {"一二三四五六七八九十", 2000},  // 10 × 50 + 1000 is below the least
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MessageGame g(std::string(c.text) + "\r\nvar%after\r\n");
+    // The text appears at once; the deadline counts from its start.
+    EXPECT_NEAR(static_cast<double>(AutoWait(g)), c.ms, 6.0);
+  }
+}
+
+TEST(AutoMode, AVoicedTextWaitsForTheVoiceThenTheTextsTime) {
+  constexpr audio::PcmFormat kVoice{44100, 1};
+  for (bool voiced : {false, true}) {
+    SCOPED_TRACE(voiced ? "voiced" : "silent");
+    MessageGame g(std::string(voiced ? "cvon(\"aa0001\")\r\n" : "") +
+                  "一二三四五六七八九十\r\nvar%after\r\n");
+    std::filesystem::create_directories(g.e.game.path + "/cv");
+    const auto wav = testing::MakeWav(kVoice, testing::Tone(kVoice, 1.5, 300, 0.3));
+    message_testing::WriteBytes(g.e.game.path + "/cv/aa0001.wav",
+                                {reinterpret_cast<const char*>(wav.data()), wav.size()});
+    g.vom->settings.autoMode = 1;
+    g.vom->settings.autoPerCharMs = 50;
+    g.vom->settings.autoBaseSeconds = 1;
+    g.vom->settings.autoMinSeconds = 2;
+    ASSERT_TRUE(g.Waiting(kWaitTextClick));
+    // Pumped frames, so that the voice's end reaches the engine; the text's
+    // 2 s count from the end of the voice.
+    uint32_t from = Now(g);
+    bool spoke = false;
+    for (int i = 0; i < 8000 && g.Int("after") != 0; ++i) {
+      if (g.vom->VoicePlaying()) {
+        spoke = true;
+      } else if (spoke) {
+        from = Now(g);  // the first frame without the voice
+        spoke = false;
+      }
+      g.Play(1);
+    }
+    if (voiced) {
+      EXPECT_GE(from, 1500u) << "the voice played";
+    }
+    EXPECT_NEAR(static_cast<double>(Now(g) - from), 2000, 6.0);
+  }
+}
+
+// A loop shows one text twice; a branch taken only on the second pass has a
+// key of its own. Ctrl goes down at the first showing of the text and stays
+// down for 400 frames.
+constexpr char kTwoPasses[] =
+    "var%n,%seen\r\n"
+    "^wh(%n<2)\r\n"
+    "繰り返す文\r\n"
+    "^if(%n==1)\r\n"
+    "%seen=1\r\n"
+    "初めての枝\r\n"
+    "^endi\r\n"
+    "%n+=1\r\n"
+    "^endw\r\n"
+    "最後の文\r\n"
+    "var%end\r\n";
+
+TEST(Skipping, CtrlPassesReadTextAndStopsAtTheFirstUnreadLine) {
+  for (int readOnly : {1, 0}) {
+    SCOPED_TRACE(readOnly ? "read text only" : "all text");
+    MessageGame g(kTwoPasses);
+    g.vom->settings.skipReadOnly = readOnly;
+    ASSERT_TRUE(g.Waiting(kWaitTextClick));
+    const uint64_t at = g.e.backend.player().Frame() + 1;
+    g.Input("at " + std::to_string(at) + " key-down Left Ctrl\nat " + std::to_string(at + 400) +
+            " key-up Left Ctrl\n");
+    // (The engine runs its frames inside the dispatch while Ctrl is held.)
+    g.Play(420);
+    EXPECT_EQ(g.Int("seen"), 1) << "the first pass went by without a click";
+    EXPECT_EQ(g.Int("n"), readOnly ? 1 : 2);
+    if (readOnly) {
+      // The branch's text is new: skipping ends there and it waits.
+      EXPECT_EQ(g.vom->waitState, kWaitTextClick);
+      EXPECT_EQ(g.vom->skipState, 1);
+      EXPECT_EQ(g.Int("end"), -99999);
+    } else {
+      EXPECT_EQ(g.Int("end"), 0);
+    }
+  }
+}
+
+TEST(Skipping, TheSkipButtonPassesTheWaitAndStopsAtUnreadText) {
+  MessageGame g("一つ目\r\nvar%after\r\n二つ目\r\nvar%end\r\n");
+  ASSERT_TRUE(g.Waiting(kWaitTextClick));
+  g.vom->ToggleSkip();
+  EXPECT_EQ(g.vom->skipState, 8);
+  EXPECT_EQ(g.vom->waitState, 0u) << "the wait is passed at once";
+  // The next text was never read: skipping ends there.
+  ASSERT_TRUE(g.Waiting(kWaitTextClick));
+  EXPECT_EQ(g.Int("after"), 0);
+  EXPECT_EQ(g.vom->skipState, 1);
+  EXPECT_EQ(g.Int("end"), -99999);
+}
+
+TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
+  struct Case {
+    const char* name;
+    std::function<void(MessageGame&)> arrange;
+  } cases[] = {
+      {"not allowed", [](MessageGame& g) { g.vom->skipState = 0; }},
+      {"windows hidden by the player", [](MessageGame& g) { g.vom->CancelHandling(); }},
+      {"backlog open", [](MessageGame& g) { ASSERT_TRUE(g.vom->OpenBacklog(false)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageGame g("一つ目\r\nvar%after\r\n");
+    ASSERT_TRUE(g.Waiting(kWaitTextClick));
+    c.arrange(g);
+    const int skip = g.vom->skipState;
+    g.vom->ToggleSkip();
+    EXPECT_EQ(g.vom->skipState, skip);
+    g.Frames(50);
+    EXPECT_EQ(g.Int("after"), -99999);
+  }
+}
+
+// The second showing of a text is drawn in the read colour; with readal(0)
+// it keeps the text colour.
+TEST(ReadText, ARereadLineTakesTheReadColourUnlessColouringIsOff) {
+  for (int colouring : {1, 0}) {
+    SCOPED_TRACE(colouring);
+    MessageGame g(std::string(colouring ? "" : "readal(0)\r\n") +
+                  "var%n\r\n^wh(%n<2)\r\n[アキ]「また同じ道を歩いている。」\r\n%n+=1\r\n^endw\r\n");
+    ASSERT_TRUE(g.Waiting(kWaitTextClick));
+    EXPECT_FALSE(g.vom->messages.textRead) << "first showing";
+    g.Click();
+    ASSERT_TRUE(g.RunUntil([&] { return g.Int("n") == 1 && g.vom->waitState == kWaitTextClick; }));
+    EXPECT_EQ(g.vom->messages.textRead, colouring == 1);
+    if (colouring) {
+      CBuffer& display = *g.vom->presenter.Display();
+      EXPECT_TRUE(
+          testing::MatchesGolden({display.pixels, display.Width(), display.Height(), display.pitch},
+                                 "scene/golden/read_text.png"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace shiori
