@@ -215,11 +215,17 @@ void CVomBase::CloseBacklog() {
   if (display && scene.screens.scene)
     BlitCopy(*display, 0, 0, kScreenWidth, kScreenHeight, *scene.screens.scene, 0, 0);
   if (MessageWindowShownNow()) RedrawMessageWindowText();
+  // The wait icon comes back at the next tick.
+  messages.iconFrameShown = -1;
   presenter.ShowRegion(0, 0, 0, 0, kScreenWidth, kScreenHeight);
-  if (waitState == kWaitChoice && messages.choiceCount > 0 && keyManager) {
-    const MessageWindow* w = messages.Current();
-    const ChoiceSlot& s = messages.choices[0];
-    if (w) keyManager->GlideCursor({w->x + s.x + 4, w->y + s.y + s.height - 5});
+  // Back on the first choice, as when the choices were first shown.
+  if (waitState == kWaitChoice && messages.choiceCount > 0) {
+    if (const MessageWindow* w = messages.Current()) {
+      const ChoiceSlot& s = messages.choices[0];
+      mouseX = w->x + s.x + 4;
+      mouseY = w->y + s.y + s.height - 5;
+      if (keyManager) keyManager->WarpCursor({mouseX, mouseY});
+    }
   }
   if (sound) sound->VoiceOff();
   SetMenuItemEnabled(kMenuBackToTitle, true);
