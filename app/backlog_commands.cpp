@@ -9,8 +9,8 @@
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "app/window.h"
+#include "app/window_properties.h"
 #include "gfx/blit.h"
-#include "gfx/load_graphic.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "platform/window.h"
@@ -49,73 +49,32 @@ std::string_view VoiceEscapeName(std::string_view text) {
   return {};
 }
 
-void LoadPicture(CVomBase& vom, GraphicRecord& record, std::string_view name) {
-  record = GraphicRecord{};
-  if (name.empty()) return;
-  GraphicLoadOptions options;
-  options.kind = 1;
-  options.expandIndexed = true;
-  if (LoadGraphic(record, name, options, vom.resources, *vom.app.platform.messageBox,
-                  vom.window ? vom.window->Handle() : nullptr) == 1) {
-    const size_t n = std::min(name.size(), record.name.size() - 1);
-    record.name.fill(0);
-    std::memcpy(record.name.data(), name.data(), n);
-  }
-}
-
 // `wbl`: one property of the backlog window, the property in slot 0.
 void Wbl(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   const script::ArgumentSlots& a = in.engine.args;
   BacklogWindow& bw = vom.backlog.window;
   MessageWindow& w = bw.layout;
-  switch (IntArg(a, 0)) {
+  const int property = IntArg(a, 0);
+  switch (property) {
     case 0:
       vom.app.platform.window->PostMessage(platform::kWmMouseWheel, kWheelUpOneNotch, 0);
       break;
     case 1:
-      w.width = IntArg(a, 1);
-      w.height = IntArg(a, 2);
-      break;
     case 2:
-      w.x = IntArg(a, 1);
-      w.y = IntArg(a, 2);
-      break;
     case 4:
-      w.homeX = IntArg(a, 1);
-      w.homeY = IntArg(a, 2);
-      w.cellHeight = IntArg(a, 3);
-      w.cellWidth = IntArg(a, 4);
-      w.charsPerLine = IntArg(a, 6);
-      w.Home();
-      break;
-    case 5: {
-      w.fillX = IntArg(a, 1);
-      w.fillY = IntArg(a, 2);
-      w.fillWidth = IntArg(a, 3);
-      w.fillHeight = IntArg(a, 4);
-      const auto rgb = static_cast<uint32_t>(IntArg(a, 5));
-      w.fillRed = static_cast<uint8_t>(rgb >> 16);
-      w.fillGreen = static_cast<uint8_t>(rgb >> 8);
-      w.fillBlue = static_cast<uint8_t>(rgb);
-      w.hasFill = true;
-      bw.fillOpacity = std::clamp(IntArg(a, 6), 0, 100);
-      break;
-    }
     case 6:
-      LoadPicture(vom, w.frame, a.String(1));
-      w.frameX = IntArg(a, 2);
-      w.frameY = IntArg(a, 3);
-      if (w.frame.Shown()) {
-        w.width = std::max<int>(w.width, w.frame.width);
-        w.height = std::max<int>(w.height, w.frame.height);
-      }
+      ApplyWindowProperty(vom, w, property, a, 1);
+      break;
+    case 5:
+      ApplyWindowProperty(vom, w, property, a, 1);
+      bw.fillOpacity = std::clamp(IntArg(a, 6), 0, 100);
       break;
     case 9: {
       const int index = IntArg(a, 2);
       if (index < 0 || index >= kBacklogButtons) break;
       BacklogButtonRecord& b = bw.buttons[static_cast<size_t>(index)];
-      LoadPicture(vom, b.image, a.String(1));
+      LoadWindowPicture(vom, b.image, a.String(1));
       b.x = IntArg(a, 3);
       b.y = IntArg(a, 4);
       b.frame = 0;

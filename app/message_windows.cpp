@@ -8,6 +8,7 @@
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "app/window.h"
+#include "app/window_properties.h"
 #include "gfx/load_graphic.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
@@ -123,8 +124,10 @@ class EngineMessageHost final : public IMessageHost {
   CVomBase& vom_;
 };
 
+}  // namespace
+
 // ---- wnd and wbl: one property of a window record.
-void LoadInto(CVomBase& vom, GraphicRecord& record, std::string_view name) {
+void LoadWindowPicture(CVomBase& vom, GraphicRecord& record, std::string_view name) {
   if (name.empty()) {
     record = GraphicRecord{};
     return;
@@ -140,31 +143,32 @@ void LoadInto(CVomBase& vom, GraphicRecord& record, std::string_view name) {
   }
 }
 
-void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::ArgumentSlots& a) {
+void ApplyWindowProperty(CVomBase& vom, MessageWindow& w, int property,
+                         const script::ArgumentSlots& a, int first) {
   switch (property) {
     case 1:
-      w.width = IntArg(a, 2);
-      w.height = IntArg(a, 3);
+      w.width = IntArg(a, first);
+      w.height = IntArg(a, first + 1);
       break;
     case 2:
-      w.x = IntArg(a, 2);
-      w.y = IntArg(a, 3);
+      w.x = IntArg(a, first);
+      w.y = IntArg(a, first + 1);
       break;
     case 4:
-      w.homeX = IntArg(a, 2);
-      w.homeY = IntArg(a, 3);
-      w.cellHeight = IntArg(a, 4);
-      w.cellWidth = IntArg(a, 5);
-      w.linesPerPage = IntArg(a, 6);
-      w.charsPerLine = IntArg(a, 7);
+      w.homeX = IntArg(a, first);
+      w.homeY = IntArg(a, first + 1);
+      w.cellHeight = IntArg(a, first + 2);
+      w.cellWidth = IntArg(a, first + 3);
+      w.linesPerPage = IntArg(a, first + 4);
+      w.charsPerLine = IntArg(a, first + 5);
       w.Home();
       break;
     case 5: {
-      w.fillX = IntArg(a, 2);
-      w.fillY = IntArg(a, 3);
-      w.fillWidth = IntArg(a, 4);
-      w.fillHeight = IntArg(a, 5);
-      const auto rgb = static_cast<uint32_t>(IntArg(a, 6));
+      w.fillX = IntArg(a, first);
+      w.fillY = IntArg(a, first + 1);
+      w.fillWidth = IntArg(a, first + 2);
+      w.fillHeight = IntArg(a, first + 3);
+      const auto rgb = static_cast<uint32_t>(IntArg(a, first + 4));
       w.fillRed = static_cast<uint8_t>(rgb >> 16);
       w.fillGreen = static_cast<uint8_t>(rgb >> 8);
       w.fillBlue = static_cast<uint8_t>(rgb);
@@ -172,37 +176,37 @@ void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::
       break;
     }
     case 6:
-      LoadInto(vom, w.frame, a.String(2));
-      w.frameX = IntArg(a, 3);
-      w.frameY = IntArg(a, 4);
+      LoadWindowPicture(vom, w.frame, a.String(first));
+      w.frameX = IntArg(a, first + 1);
+      w.frameY = IntArg(a, first + 2);
       if (w.frame.Shown()) {
         w.width = std::max<int>(w.width, w.frame.width);
         w.height = std::max<int>(w.height, w.frame.height);
       }
       break;
     case 7:
-      LoadInto(vom, w.pageIcon, a.String(2));
-      w.pageIconX = IntArg(a, 3);
-      w.pageIconY = IntArg(a, 4);
+      LoadWindowPicture(vom, w.pageIcon, a.String(first));
+      w.pageIconX = IntArg(a, first + 1);
+      w.pageIconY = IntArg(a, first + 2);
       break;
     case 8:
-      LoadInto(vom, w.clickIcon, a.String(2));
+      LoadWindowPicture(vom, w.clickIcon, a.String(first));
       break;
     case 9: {
-      if (a.String(2).empty()) {
+      if (a.String(first).empty()) {
         w.buttons.clear();
         break;
       }
       SystemButton b;
-      LoadInto(vom, b.image, a.String(2));
-      b.word = std::string(a.String(3));
-      b.x = IntArg(a, 4);
-      b.y = IntArg(a, 5);
-      if (!a.String(6).empty()) {
-        LoadInto(vom, b.hover, a.String(6));
+      LoadWindowPicture(vom, b.image, a.String(first));
+      b.word = std::string(a.String(first + 1));
+      b.x = IntArg(a, first + 2);
+      b.y = IntArg(a, first + 3);
+      if (!a.String(first + 4).empty()) {
+        LoadWindowPicture(vom, b.hover, a.String(first + 4));
         b.hasHover = b.hover.Shown();
-        b.hoverX = IntArg(a, 7);
-        b.hoverY = IntArg(a, 8);
+        b.hoverX = IntArg(a, first + 5);
+        b.hoverY = IntArg(a, first + 6);
       }
       if (b.image.Shown()) w.buttons.push_back(std::move(b));
       break;
@@ -211,6 +215,8 @@ void ApplyProperty(CVomBase& vom, MessageWindow& w, int property, const script::
       break;
   }
 }
+
+namespace {
 
 bool AppliesToAll(int property) {
   return property == 1 || property == 2 || (property >= 4 && property <= 8);
@@ -235,9 +241,9 @@ void Wnd(script::Interpreter& in, void* user) {
   }
   const int which = IntArg(a, 0);
   if (which == -1 && AppliesToAll(property)) {
-    for (MessageWindow& w : m.windows) ApplyProperty(vom, w, property, a);
+    for (MessageWindow& w : m.windows) ApplyWindowProperty(vom, w, property, a, 2);
   } else if (which >= 0 && which < static_cast<int>(m.windows.size())) {
-    ApplyProperty(vom, m.windows[static_cast<size_t>(which)], property, a);
+    ApplyWindowProperty(vom, m.windows[static_cast<size_t>(which)], property, a, 2);
   }
 }
 
