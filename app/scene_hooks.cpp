@@ -56,6 +56,10 @@ class EngineSceneHooks : public ISceneHooks {
   bool DrawButtons(CBuffer& scene) override { return vom_.DrawSceneButtons(scene); }
   void RedrawMessageWindow() override { vom_.RedrawMessageWindowText(); }
   bool BacklogOpen() override { return vom_.backlog.open; }
+  bool EffectStep(int kind) override { return vom_.SpriteEffectTick(kind); }
+  void RasterToScene(CBuffer& scene, const CBuffer& base, bool advance) override {
+    vom_.RasterToScene(scene, base, advance);
+  }
   void RedrawBacklog() override { vom_.DrawBacklog(); }
   bool WaitCursorStep(int& x, int& y, int& w, int& h) override {
     return vom_.MessageWaitIconStep(x, y, w, h);

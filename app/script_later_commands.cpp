@@ -35,13 +35,6 @@ void CommandRbtn(Interpreter&, void*) {}
 void CommandAvi(Interpreter&, void*) {}
 void CommandMovie(Interpreter&, void*) {}
 
-// ---- Screen effects, fades and transitions.
-void CommandFill(Interpreter&, void*) {}
-void CommandMono(Interpreter&, void*) {}
-void CommandEf(Interpreter&, void*) {}
-void CommandEfex(Interpreter&, void*) {}
-void CommandRaster(Interpreter&, void*) {}
-
 // ---- Weather particles and the scrolling overlay.
 void CommandFall(Interpreter&, void*) {}
 void CommandFilter(Interpreter&, void*) {}
@@ -68,11 +61,6 @@ void CVomBase::RegisterLaterCommands() {
       {"rbtn", CommandRbtn},
       {"avi", CommandAvi},
       {"movie", CommandMovie},
-      {"fill", CommandFill},
-      {"mono", CommandMono},
-      {"ef", CommandEf},
-      {"efex", CommandEfex},
-      {"raster", CommandRaster},
       {"fall", CommandFall},
       {"filter", CommandFilter},
   };
@@ -85,6 +73,7 @@ void CVomBase::RegisterLaterCommands() {
   RegisterTransitionCommands();
   RegisterSoundCommands();
   RegisterAutoSkipCommands();
+  RegisterEffectCommands();
   RegisterBacklogCommands();
 }
 

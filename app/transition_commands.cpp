@@ -3,6 +3,7 @@
 #include "scene/transition_commands.h"
 #include "app/script_host.h"
 #include "app/vom_base.h"
+#include "gfx/blit.h"
 #include "scene/message_text.h"
 #include "script/command_names.h"
 #include "script/interpreter.h"
@@ -43,6 +44,17 @@ class EngineTransitionHost : public ITransitionHost {
     return static_cast<uint32_t>(waitState) == kWaitChoice;
   }
   bool MessageWindowStep(int kind) override { return vom_.MessageWindowStep(kind); }
+  // Every window hidden; a fade first puts the scene back where the shown
+  // ones were, so they do not fade out with it.
+  void HideMessageWindows(bool fromScene) override {
+    CBuffer* scene = vom_.presenter.Screen(kSceneScreen);
+    CBuffer* display = vom_.presenter.Display();
+    for (MessageWindow& w : vom_.messages.windows) {
+      if (fromScene && w.visibility == kWindowShown && scene && display)
+        BlitCopy(*display, w.x, w.y, w.width, w.height, *scene, w.x, w.y);
+      w.visibility = kWindowHidden;
+    }
+  }
 
  private:
   script::Interpreter* Interpreter() { return vom_.script ? &vom_.script->interpreter : nullptr; }

@@ -182,6 +182,12 @@ class CVomBase : public platform::IWinHook {
   std::unique_ptr<ITransitionHost> transitionHost;
   ITransitionHost& TransitionHost();
   void RegisterTransitionCommands();
+  // The sprite effects and screen settings (scene/sprite_effects.*,
+  // scene/screen_warps.*, app/effect_commands.cpp): ef, efex, fill, mono and
+  // raster, the effect step of the tick and the raster wave.
+  bool SpriteEffectTick(int kind);
+  void RasterToScene(CBuffer& sceneScreen, const CBuffer& base, bool advance);
+  void RegisterEffectCommands();
   // The message windows (scene/message_*, app/message_windows.cpp): their
   // state, the display screen's text state, the name plate pictures (loaded
   // before the first frame, kept to teardown), and the commands wnd, wbl,

@@ -56,7 +56,9 @@ void DecodeMask(std::span<const uint8_t> file, const ImageHeader& h, uint8_t* pl
   StretchMask8(to, 0, 0, kMaskWidth, kMaskHeight, from, 0, 0, h.width, h.height);
 }
 
-void ApplyFilter(GraphicRecord& r, int kind) {
+}  // namespace
+
+void ApplyColourFilter(GraphicRecord& r, int kind) {
   if (r.bodyType == kBodyIndexed || r.bodyType == kBodyIndexedAlpha) {
     // Indexed pictures are recoloured through their palette.
     CBuffer view;
@@ -75,8 +77,6 @@ void ApplyFilter(GraphicRecord& r, int kind) {
     ColourFilter(view, kind);
   }
 }
-
-}  // namespace
 
 bool DecodeGraphic(GraphicRecord& record, std::span<const uint8_t> file,
                    const GraphicLoadOptions& options) {
@@ -154,7 +154,7 @@ bool DecodeGraphic(GraphicRecord& record, std::span<const uint8_t> file,
       DecodePixelRuns(body, record.pixels.data(), record.alphaPlane.data(), count);
       break;
   }
-  if (options.applyFilter && options.filterKind != 0) ApplyFilter(record, options.filterKind);
+  if (options.applyFilter && options.filterKind != 0) ApplyColourFilter(record, options.filterKind);
   return true;
 }
 

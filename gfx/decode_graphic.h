@@ -33,4 +33,8 @@ struct GraphicLoadOptions {
 bool DecodeGraphic(GraphicRecord& record, std::span<const uint8_t> file,
                    const GraphicLoadOptions& options);
 
+// The colour filter of `kind` over a record's pixels, in place: every frame of
+// an animation, an indexed picture through its palette.
+void ApplyColourFilter(GraphicRecord& record, int kind);
+
 }  // namespace shiori

@@ -57,8 +57,7 @@ bool IsSystem(const GraphicRecord& r) {
 
 }  // namespace
 
-void Recompose(SceneContext& ctx) {
-  CheckOrderRule(ctx);
+bool ComposeNormalLayer(SceneContext& ctx) {
   SpriteTable& t = ctx.state.sprites;
   bool drawn = false;
   if (t.Count() > 0 && t[0].Shown()) {
@@ -70,6 +69,12 @@ void Recompose(SceneContext& ctx) {
     FillScreen(ctx.screens.base, ctx.state.backgroundColour);
   }
   drawn |= DrawSprites(ctx, 1, IsNormal, false);
+  return drawn;
+}
+
+void Recompose(SceneContext& ctx) {
+  CheckOrderRule(ctx);
+  const bool drawn = ComposeNormalLayer(ctx);
   // With no background and no normal sprite nobody brought the weather in;
   // it goes under the system sprites like everywhere else.
   if (!drawn && ctx.screens.scene) ctx.hooks.DrawWeather(*ctx.screens.scene);

@@ -12,6 +12,9 @@ namespace shiori {
 // colour), normal sprites, weather, system sprites, buttons. Warns once per
 // normal sprite numbered after a system sprite. Never touches the display.
 void Recompose(SceneContext& ctx);
+// The background (or its colour) and the normal sprites into the base and
+// scene screens; true when anything was drawn.
+bool ComposeNormalLayer(SceneContext& ctx);
 
 // The tick's work while no transition runs: redraws what moves and copies
 // the scene to the display. True when the whole screen changed.

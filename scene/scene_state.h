@@ -51,8 +51,16 @@ struct SceneState {
   int scenePending = 0;
   // 0 normal, 1 faded to black, 2 to white: the idle redraw rests meanwhile.
   int faded = 0;
+  // The raster wave: state 0 off, 1 started, 2 running, 3 stopping; its
+  // kind (0 ripple, 1 bands, 2 shake) and the renderers' counters.
   int rasterOn = 0;
   int rasterKind = 0;
+  int rasterAmplitude = 0;
+  int rasterPhase = 0;
+  int rasterBand = 0;
+  int rasterShake = 0;
+  // The running sprite effect's step counter (or progress).
+  int effectStep = 0;
   int weatherOn = 0;
   // A sprite effect drew over the message windows: they are redrawn from a
   // fresh scene before they are shown again.

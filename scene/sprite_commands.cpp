@@ -165,6 +165,18 @@ void CommandChon(SceneContext& ctx, const ArgumentSlots& args) {
   r.cell = static_cast<uint8_t>(IntArg(args, 4));
 }
 
+void LoadSpriteAt(SceneContext& ctx, int k, std::string_view name, int x, int y) {
+  SpriteTable& t = ctx.state.sprites;
+  if (!t.Has(k)) return;
+  GraphicRecord& r = t[k];
+  if (IsAnimated(t, k)) SnapshotScene(ctx);
+  LoadGraphic(r, name, LoadOptions(ctx, 1), ctx.resources, ctx.box, ctx.owner);
+  r.x = static_cast<int16_t>(ResolveChonX(x, r.x, r.width, r.anchor));
+  r.y = static_cast<int16_t>(y);
+  r.cell = 0;
+  r.cellsMinusOne = 0;
+}
+
 void CommandChoff(SceneContext& ctx, const ArgumentSlots& args) {
   HideSprite(ctx, IntArg(args, 0));
 }

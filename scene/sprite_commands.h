@@ -4,6 +4,8 @@
 // captioned "デバッグ" and the command does nothing further.
 #pragma once
 
+#include <string_view>
+
 #include "scene/scene_context.h"
 #include "script/arguments.h"
 
@@ -20,6 +22,9 @@ void CommandCgon(SceneContext& ctx, const ArgumentSlots& args);
 void CommandBgoff(SceneContext& ctx, const ArgumentSlots& args);
 void CommandChon(SceneContext& ctx, const ArgumentSlots& args);
 void CommandChoff(SceneContext& ctx, const ArgumentSlots& args);
+// The loading half of `chon`: sprite k shows `name` at (x, y), x with the
+// named positions and the anchor, cell 0 of one.
+void LoadSpriteAt(SceneContext& ctx, int k, std::string_view name, int x, int y);
 void CommandCh(SceneContext& ctx, const ArgumentSlots& args);
 void CommandAnmnum(SceneContext& ctx, const ArgumentSlots& args);
 void CommandBmp(SceneContext& ctx, const ArgumentSlots& args);
