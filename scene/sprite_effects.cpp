@@ -27,6 +27,12 @@ constexpr ShakeTable kShakes[] = {
     {4, {{0, 8}, {-8, 0}, {0, -8}, {8, 0}}},                   // 51 EF_RRL
 };
 
+// Positions and distances from a script, kept where their sums cannot
+// overflow (far beyond any screen).
+int Coord(int v) {
+  return std::clamp(v, -(1 << 20), 1 << 20);
+}
+
 GraphicRecord* Sprite(SceneContext& ctx, int k) {
   return ctx.state.sprites.Has(k) ? &ctx.state.sprites[k] : nullptr;
 }
@@ -34,6 +40,7 @@ GraphicRecord* Sprite(SceneContext& ctx, int k) {
 // x as `chon` places it: the sprite's anchor taken off (named positions are
 // not translated here).
 int AnchoredX(const GraphicRecord* r, int x) {
+  x = Coord(x);
   if (r == nullptr) return x;
   if (r->anchor == kAnchorCentre) return x - r->width / 2;
   if (r->anchor == kAnchorRight) return x - r->width;
@@ -126,7 +133,7 @@ bool MoveStep(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e) {
     return true;
   }
   const int elapsed = static_cast<int>(elapsedNow);
-  const int u = elapsed * 255 / d;
+  const int u = static_cast<int>(int64_t{elapsed} * 255 / d);
   const int o = static_cast<int>(int64_t{elapsed} * e.width / d);
   auto between = [&](int from, int to) {
     return from + static_cast<int>(int64_t{to - from} * elapsed / d);
@@ -227,7 +234,8 @@ bool QuakeStep(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e) {
     ShakeEnding(ctx, host, e.param1);
     return true;
   }
-  const int ax = e.x - e.x * c / n, ay = e.y - e.y * c / n;
+  const int ax = static_cast<int>(e.x - int64_t{e.x} * c / n);
+  const int ay = static_cast<int>(e.y - int64_t{e.y} * c / n);
   // The step's signs: x first, then y.
   static constexpr int kFlat[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   static constexpr int kTall[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
@@ -323,7 +331,7 @@ bool EfexStep(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e) {
   const int d = e.x;
   const uint32_t elapsedNow = ctx.hooks.Now() - static_cast<uint32_t>(e.y);
   const int elapsed = d <= 0 ? 0 : static_cast<int>(std::min<uint32_t>(elapsedNow, d));
-  const int u = d <= 0 ? 255 : elapsed * 255 / d;
+  const int u = d <= 0 ? 255 : static_cast<int>(int64_t{elapsed} * 255 / d);
   auto& slots = ctx.state.effects.slots;
   if (u >= 255 || host.JumpToEnd()) {
     for (int i = 1; i < kEffectSlots; ++i) {
@@ -427,8 +435,8 @@ bool StartSpriteEffect(SceneContext& ctx, ITransitionHost& host, const script::A
     case 41:
     case 42:
       e.x = AnchoredX(r, arg[2]);
-      e.y = arg[3];
-      e.width = std::max(arg[4], 0);
+      e.y = Coord(arg[3]);
+      e.width = Coord(std::max(arg[4], 0));
       break;
     case 44:
       LoadSpriteAt(ctx, k, a.String(4), arg[6], arg[7]);
@@ -436,27 +444,27 @@ bool StartSpriteEffect(SceneContext& ctx, ITransitionHost& host, const script::A
     case 43:
     case 45:
       e.x = AnchoredX(r, arg[2]);
-      e.y = arg[3];
+      e.y = Coord(arg[3]);
       e.width = r ? r->x : 0;
       e.height = r ? r->y : 0;
       break;
     case 46:
       LoadSpriteAt(ctx, k, a.String(4), arg[2], arg[3]);
-      e.width = arg[6];
+      e.width = Coord(arg[6]);
       break;
     case 47:
-      e.width = arg[6];
+      e.width = Coord(arg[6]);
       break;
     case 52:
     case 53:
     case 63:
-      e.x = arg[2];
-      e.y = arg[3];
+      e.x = Coord(arg[2]);
+      e.y = Coord(arg[3]);
       e.duration = arg[4];
       break;
     case 64:
       e.x = AnchoredX(r, arg[2]);
-      e.y = arg[3];
+      e.y = Coord(arg[3]);
       e.width = arg[4];
       e.duration = arg[5];  // not defaulted: 0 ends at the first tick
       break;
@@ -476,15 +484,15 @@ EfexResult Efex(SceneContext& ctx, ITransitionHost& host, const script::Argument
   switch (type) {
     case 11: {
       const int x = IntArg(a, 2) == kPosNon ? (r ? r->x : 0) : AnchoredX(r, IntArg(a, 2));
-      QueueMove(ctx, kEfexQueuedMove, k, x, IntArg(a, 3));
+      QueueMove(ctx, kEfexQueuedMove, k, x, Coord(IntArg(a, 3)));
       return EfexResult::kQueued;
     }
     case 12:
       LoadSpriteAt(ctx, k, a.String(4), IntArg(a, 5), IntArg(a, 6));
-      QueueMove(ctx, kEfexQueuedLoad, k, AnchoredX(r, IntArg(a, 2)), IntArg(a, 3));
+      QueueMove(ctx, kEfexQueuedLoad, k, AnchoredX(r, IntArg(a, 2)), Coord(IntArg(a, 3)));
       return EfexResult::kQueued;
     case 13:
-      QueueMove(ctx, kEfexQueuedHide, k, AnchoredX(r, IntArg(a, 2)), IntArg(a, 3));
+      QueueMove(ctx, kEfexQueuedHide, k, AnchoredX(r, IntArg(a, 2)), Coord(IntArg(a, 3)));
       return EfexResult::kQueued;
     case 1:
     case 2:
