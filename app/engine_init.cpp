@@ -24,6 +24,10 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   OpenArchives();
   InitialiseSound();
   presenter.CreateScreens();
+  if (!InitialiseParticles()) {
+    Teardown();
+    return 0;
+  }
   InitialiseTextRenderer();
   EnterSavedDisplayMode();
   InitialiseScriptTables();

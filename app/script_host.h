@@ -33,7 +33,11 @@ class VomScriptHost : public script::IScriptHost {
   }
   void SaveReadMarks() override { vom_.SaveReadMarks(); }
   void TextWaitStep() override { vom_.TextWaitStep(); }
-  void ReturnedToTitle() override { vom_.readTextColouring = 1; }
+  void ReturnedToTitle() override {
+    vom_.readTextColouring = 1;
+    vom_.weather.Reset();
+    vom_.scene.weatherOn = 0;
+  }
   void SaveGlobals(const script::ScriptList&) override {
     vom_.GlobalsFromScript();
     vom_.SaveGlobals();

@@ -35,10 +35,6 @@ void CommandRbtn(Interpreter&, void*) {}
 void CommandAvi(Interpreter&, void*) {}
 void CommandMovie(Interpreter&, void*) {}
 
-// ---- Weather particles and the scrolling overlay.
-void CommandFall(Interpreter&, void*) {}
-void CommandFilter(Interpreter&, void*) {}
-
 }  // namespace
 
 void CVomBase::RegisterLaterCommands() {
@@ -61,8 +57,6 @@ void CVomBase::RegisterLaterCommands() {
       {"rbtn", CommandRbtn},
       {"avi", CommandAvi},
       {"movie", CommandMovie},
-      {"fall", CommandFall},
-      {"filter", CommandFilter},
   };
   for (const Entry& e : entries)
     script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
@@ -74,6 +68,7 @@ void CVomBase::RegisterLaterCommands() {
   RegisterSoundCommands();
   RegisterAutoSkipCommands();
   RegisterEffectCommands();
+  RegisterWeatherCommands();
   RegisterBacklogCommands();
 }
 

@@ -32,6 +32,7 @@
 #include "scene/scene_context.h"
 #include "scene/scene_state.h"
 #include "scene/transition_state.h"
+#include "scene/weather.h"
 
 namespace shiori {
 
@@ -188,6 +189,13 @@ class CVomBase : public platform::IWinHook {
   bool SpriteEffectTick(int kind);
   void RasterToScene(CBuffer& sceneScreen, const CBuffer& base, bool advance);
   void RegisterEffectCommands();
+  // The weather and the scrolling overlay (scene/weather.*,
+  // app/weather_commands.cpp): made at start-up (0 after its message), `fall`
+  // and `filter`, and their drawing onto a screen.
+  Weather weather;
+  int InitialiseParticles();
+  void DrawWeather(CBuffer& target, bool advance);
+  void RegisterWeatherCommands();
   // The message windows (scene/message_*, app/message_windows.cpp): their
   // state, the display screen's text state, the name plate pictures (loaded
   // before the first frame, kept to teardown), and the commands wnd, wbl,

@@ -35,7 +35,19 @@ foreach(dir ${SHIORI_ENGINE_DIRS})
   list(APPEND SHIORI_ENGINE_SOURCES ${dir_sources})
 endforeach()
 list(FILTER SHIORI_ENGINE_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
-add_library(shiori_engine STATIC ${SHIORI_ENGINE_SOURCES})
+# The weather's particle pictures: drawn and encoded at build time by a small
+# program of our own, compiled in as byte arrays.
+add_executable(shiori-particle-gen ${PROJECT_SOURCE_DIR}/tools/particle_gen/particle_gen_main.cpp
+               ${PROJECT_SOURCE_DIR}/tools/particle_gen/particle_art.cpp
+               ${PROJECT_SOURCE_DIR}/tools/image_encode.cpp)
+target_include_directories(shiori-particle-gen PRIVATE ${PROJECT_SOURCE_DIR})
+shiori_warnings(shiori-particle-gen)
+set(SHIORI_PARTICLE_PICTURES ${PROJECT_BINARY_DIR}/generated/particle_pictures.cpp)
+add_custom_command(OUTPUT ${SHIORI_PARTICLE_PICTURES}
+                   COMMAND shiori-particle-gen ${SHIORI_PARTICLE_PICTURES}
+                   DEPENDS shiori-particle-gen
+                   COMMENT "Drawing the particle pictures")
+add_library(shiori_engine STATIC ${SHIORI_ENGINE_SOURCES} ${SHIORI_PARTICLE_PICTURES})
 target_include_directories(shiori_engine PUBLIC ${PROJECT_SOURCE_DIR})
 # Sound: Ogg Vorbis decoding, and format conversion of sources that do not
 # match their channel.

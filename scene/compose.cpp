@@ -77,7 +77,7 @@ void Recompose(SceneContext& ctx) {
   const bool drawn = ComposeNormalLayer(ctx);
   // With no background and no normal sprite nobody brought the weather in;
   // it goes under the system sprites like everywhere else.
-  if (!drawn && ctx.screens.scene) ctx.hooks.DrawWeather(*ctx.screens.scene);
+  if (!drawn && ctx.screens.scene) ctx.hooks.DrawWeather(*ctx.screens.scene, false);
   DrawSprites(ctx, 0, IsSystem, false);
   if (ctx.screens.scene && ctx.hooks.DrawButtons(*ctx.screens.scene))
     ctx.hooks.ParticleOverlayOff();
@@ -109,7 +109,7 @@ bool IdleRedraw(SceneContext& ctx) {
     drawn |= DrawSprites(ctx, 1, IsNormal, true);
     if (!drawn) {
       FillScreen(scene, s.backgroundColour);
-      ctx.hooks.DrawWeather(*scene);
+      ctx.hooks.DrawWeather(*scene, true);
     }
     if (windowShown) drawn |= DrawSprites(ctx, 0, IsSystem, true);
   } else {

@@ -291,7 +291,7 @@ void BaseToScene(SceneContext& ctx, bool advanceRaster) {
     ctx.hooks.RasterToScene(*scene, *base, advanceRaster);
   else
     BlitCopy(*scene, 0, 0, scene->Width(), scene->Height(), *base, 0, 0);
-  ctx.hooks.DrawWeather(*scene);
+  ctx.hooks.DrawWeather(*scene, advanceRaster);
 }
 
 void DrawGraphic(SceneContext& ctx, GraphicRecord& r, int x, int y, CBuffer* target, int cell,

@@ -45,8 +45,9 @@ class ISceneHooks {
  public:
   virtual ~ISceneHooks() = default;
   virtual uint32_t Now() { return 0; }
-  // The weather particles onto the scene screen.
-  virtual void DrawWeather(CBuffer& /*scene*/) {}
+  // The weather particles and the overlay onto a screen; with `advance` they
+  // move and fade a step first.
+  virtual void DrawWeather(CBuffer& /*target*/, bool /*advance*/) {}
   // The wave-distorted base into the scene screen (raster on).
   virtual void RasterToScene(CBuffer& /*scene*/, const CBuffer& /*base*/, bool /*advance*/) {}
   // The shown buttons with their captions; true when any was drawn.

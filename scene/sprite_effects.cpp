@@ -52,7 +52,7 @@ uint32_t Elapsed(SceneContext& ctx, const EffectSlot& e) {
 }
 
 void DrawParticles(SceneContext& ctx, CBuffer& target) {
-  if (ctx.state.weatherOn) ctx.hooks.DrawWeather(target);
+  if (ctx.state.weatherOn) ctx.hooks.DrawWeather(target, true);
 }
 
 // Every shown normal sprite into the display, in number order, sprite k

@@ -20,7 +20,7 @@ void CopyScreen(CBuffer& to, const CBuffer& from) {
 }
 
 void DrawParticles(SceneContext& ctx) {
-  if (ctx.state.weatherOn) ctx.hooks.DrawWeather(*ctx.screens.display);
+  if (ctx.state.weatherOn) ctx.hooks.DrawWeather(*ctx.screens.display, true);
 }
 
 // Steps 5 to 8 of every ending: the script goes on, the next effect runs.

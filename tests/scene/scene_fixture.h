@@ -39,7 +39,7 @@ struct Screen : CBuffer {
 // green square at the top-left corner.
 struct TestHooks : ISceneHooks {
   uint32_t Now() override { return now; }
-  void DrawWeather(CBuffer& scene) override {
+  void DrawWeather(CBuffer& scene, bool) override {
     ++weatherDraws;
     if (paintWeather) FillColour(scene, 0, 0, 4, 4, 0x00FF00);
   }

@@ -20,7 +20,7 @@ struct ClockHooks : ISceneHooks {
   uint32_t now = 0;
   int weatherDraws = 0;
   uint32_t Now() override { return now; }
-  void DrawWeather(CBuffer&) override { ++weatherDraws; }
+  void DrawWeather(CBuffer&, bool) override { ++weatherDraws; }
 };
 
 struct CountingHost : ITransitionHost {
