@@ -271,7 +271,9 @@ void CVomBase::BacklogClick() {
   }
   const int entry = backlog.VoicedEntryAt(mouseX, mouseY);
   if (entry < 0) return;
-  trace.Add("backlog", "voice " + backlog.Entry(static_cast<size_t>(entry)).voice);
+  std::string line = "voice ";
+  line.append(backlog.Entry(static_cast<size_t>(entry)).voice);
+  trace.Add("backlog", line);
   Sound().PlaySound(1, backlog.Entry(static_cast<size_t>(entry)).voice, SoundKind::kCv, 0);
 }
 

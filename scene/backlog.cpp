@@ -202,7 +202,8 @@ void DrawBacklogPage(MessageContext& ctx, Backlog& backlog, const Backlog::Metri
     size_t body = 0;
     const std::string_view name = SpeakerOf(e.text, body);
     if (body > 0) {
-      const std::string line = kOpenName + std::string(name) + kCloseName;
+      std::string line = kOpenName;
+      line.append(name).append(kCloseName);
       LayOutText(line, cursor, charAdvance, lineAdvance, draw);
       AdvanceLine(cursor, lineAdvance);
     }

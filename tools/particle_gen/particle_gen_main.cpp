@@ -24,16 +24,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "shiori-particle-gen: %s could not be encoded\n", art.name.c_str());
       return 1;
     }
-    out += "const uint8_t k" + art.name + "[] = {";
+    // (Appends only: GCC 12 at -O3 warns falsely about literal + string.)
+    out.append("const uint8_t k").append(art.name).append("[] = {");
     for (size_t i = 0; i < image.bytes.size(); ++i) {
-      if (i % 16 == 0) out += "\n   ";
-      out += " " + std::to_string(image.bytes[i]) + ",";
+      if (i % 16 == 0) out.append("\n   ");
+      out.append(" ").append(std::to_string(image.bytes[i])).append(",");
     }
-    out += "\n};\n";
-    table += "    {\"" + art.name + "\", k" + art.name + ", sizeof k" + art.name + "},\n";
+    out.append("\n};\n");
+    table.append("    {\"").append(art.name).append("\", k").append(art.name);
+    table.append(", sizeof k").append(art.name).append("},\n");
   }
   out += "\nstruct Entry {\n  const char* name;\n  const uint8_t* bytes;\n  size_t size;\n};\n";
-  out += "const Entry kEntries[] = {\n" + table + "};\n\n}  // namespace\n\n";
+  out.append("const Entry kEntries[] = {\n").append(table).append("};\n\n}  // namespace\n\n");
   out +=
       "std::span<const uint8_t> ParticlePictureFile(std::string_view name) {\n"
       "  for (const Entry& e : kEntries)\n"
