@@ -8,7 +8,10 @@
 namespace shiori {
 
 // ---- Settings files, menu, fonts.
-void CVomBase::LoadMenu() {}
+void CVomBase::LoadMenu() {
+  // The home page item can be chosen only when the game names one.
+  menu.Enable(33001, !HomePageAddress().empty());
+}
 void CVomBase::PrepareSaveCaptions() {}
 
 // ---- The script engine.
@@ -34,7 +37,6 @@ void CVomBase::ResetSceneState() {
 // `float`: the save, load, gallery, music, endings, quick save and load,
 // configuration and status screens.
 void CVomBase::LaunchSystemScreen(int, int) {}
-void CVomBase::OpenDocument(std::string_view) {}
 
 // ---- Screens and the display.
 void CVomBase::InitialiseSaveScreen() {}
@@ -45,7 +47,6 @@ void CVomBase::StopMovieDevice() {}
 int CVomBase::RunBrandLogo() {
   return -1;
 }
-void CVomBase::SetMenuItemEnabled(int, bool) {}
 // The in-game confirmation dialog: -1 means it could not be shown.
 int CVomBase::RunConfirmDialog(int) {
   return -1;

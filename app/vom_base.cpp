@@ -118,10 +118,13 @@ void CVomBase::OnMenuCommand(uint32_t id) {
       ApplyContentVariant();
       break;
     case kMenuAbout:
+      ShowAboutBox();
+      break;
     case kMenuBackToTitle:
+      if (menu.Enabled(kMenuBackToTitle)) ReturnToTitleFromMenu();
+      break;
     case kMenuHomePage:
-      // The about box, the return to title and the home page arrive with the
-      // menu and the script engine.
+      OpenHomePage();
       break;
     default:
       break;

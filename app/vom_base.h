@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/menu_model.h"
 #include "app/path_holder.h"
 #include "app/trace.h"
 #include "audio/sound_requests.h"
@@ -358,6 +359,14 @@ class CVomBase : public platform::IWinHook {
   int RunningEffectKind() const;
   void TypingTick();
   bool MessageWindowStep(int effectKind);
+  // The menu (app/menu_commands.cpp): its items' state, the about box, the
+  // return to the title with its confirmation, and the home page (the
+  // address from the setup file's [Shiori] HomePage, empty when none).
+  MenuModel menu;
+  void ShowAboutBox();
+  void ReturnToTitleFromMenu();
+  std::string HomePageAddress() const;
+  void OpenHomePage();
   // Menu commands, exit confirmation and the sound notification.
   intptr_t ConfirmExit();
   void OnMenuCommand(uint32_t id);

@@ -48,6 +48,8 @@ add_custom_command(OUTPUT ${SHIORI_PARTICLE_PICTURES}
                    DEPENDS shiori-particle-gen
                    COMMENT "Drawing the particle pictures")
 add_library(shiori_engine STATIC ${SHIORI_ENGINE_SOURCES} ${SHIORI_PARTICLE_PICTURES})
+# The about box names the engine's version.
+target_compile_definitions(shiori_engine PRIVATE SHIORI_VERSION="${PROJECT_VERSION}")
 target_include_directories(shiori_engine PUBLIC ${PROJECT_SOURCE_DIR})
 # Sound: Ogg Vorbis decoding, and format conversion of sources that do not
 # match their channel.

@@ -5,6 +5,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/display.h"
 #include "platform/fault_injector.h"
 #include "platform/glyph_source.h"
@@ -30,6 +31,8 @@ struct Platform {
   std::unique_ptr<IGlyphSource> glyphs;
   // The sound output; may be null (no sound at all).
   std::unique_ptr<IAudioDevice> audio;
+  // Documents and web addresses handed to the desktop.
+  std::unique_ptr<IDesktop> desktop;
   // Null outside tests.
   IFaultInjector* faults = nullptr;
 

@@ -67,23 +67,7 @@ void Wait(Interpreter& in, void*) {
 }
 
 void BackTitle(Interpreter& in, void*) {
-  in.EndMacros();
-  in.flags.skipState = 1;
-  in.host.ResetSoundChannels();
-  in.flags.waitState = kWaitTitle;
-  in.host.ClearBacklog();
-  ScriptContext& root = in.engine.root;
-  SetPositionName(root.currentFile, "TITLE");
-  SetPositionName(root.currentSection, "START");
-  SetPositionName(root.currentLocalLabel, "");
-  in.LoadSection("TITLE");
-  in.host.SaveReadMarks();
-  PopTo(root.controlStack, "top");
-  in.host.SetWindowText(in.windowTitle);
-  in.resetPending = true;
-  WriteGlobalInt(in, "Mode01", in.host.ContentVariant());
-  in.host.ContentVariantWritten();
-  in.host.ReturnedToTitle();
+  in.ReturnToTitle();
 }
 
 // Screens 1-10 and the document of 12; save and load only when allowed.
@@ -301,5 +285,27 @@ void RegisterGeneralCommands(Interpreter& in) {
   };
   for (const Entry& e : entries) in.SetHandler(e.number, e.handler);
 }
+
+void Interpreter::ReturnToTitle() {
+  Interpreter& in = *this;
+  in.EndMacros();
+  in.flags.skipState = 1;
+  in.host.ResetSoundChannels();
+  in.flags.waitState = kWaitTitle;
+  in.host.ClearBacklog();
+  ScriptContext& root = in.engine.root;
+  SetPositionName(root.currentFile, "TITLE");
+  SetPositionName(root.currentSection, "START");
+  SetPositionName(root.currentLocalLabel, "");
+  in.LoadSection("TITLE");
+  in.host.SaveReadMarks();
+  PopTo(root.controlStack, "top");
+  in.host.SetWindowText(in.windowTitle);
+  in.resetPending = true;
+  WriteGlobalInt(in, "Mode01", in.host.ContentVariant());
+  in.host.ContentVariantWritten();
+  in.host.ReturnedToTitle();
+}
+
 
 }  // namespace shiori::script

@@ -116,6 +116,10 @@ class Interpreter {
 
   // Ends every macro call: the root context runs again.
   void EndMacros();
+  // `backtitle` and the menu's return to title: the script back at TITLE's
+  // START with the reset step to come, sound reset, backlog emptied,
+  // read-already marks saved.
+  void ReturnToTitle();
 
   // Installs a handler in slot `number` (the later subsystems' commands).
   void SetHandler(int number, CommandHandler handler, void* user = nullptr);

@@ -33,6 +33,9 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   auto audio = std::make_unique<HeadlessAudio>(*clock_);
   audio_ = audio.get();
   platform_.audio = std::move(audio);
+  auto desktop = std::make_unique<RecordingDesktop>();
+  desktop_ = desktop.get();
+  platform_.desktop = std::move(desktop);
   player_ = std::make_unique<InputPlayer>(*window_, *input_);
   window_->SetFrameHook([this] { player_->NextFrame(); });
 }

@@ -39,6 +39,7 @@ class HeadlessBackend {
   // Scripted input, played one frame per pass of the message pump.
   InputPlayer& player() { return *player_; }
   HeadlessAudio& audio() { return *audio_; }
+  RecordingDesktop& desktop() { return *desktop_; }
 
  private:
   HeadlessFaults faults_;
@@ -50,6 +51,7 @@ class HeadlessBackend {
   HeadlessInput* input_;
   ListedOpticalDrives* discs_;
   HeadlessAudio* audio_;
+  RecordingDesktop* desktop_;
   std::unique_ptr<InputPlayer> player_;
 };
 

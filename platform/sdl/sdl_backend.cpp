@@ -51,6 +51,7 @@ SdlBackend::SdlBackend() : video_(std::make_unique<SdlVideo>()) {
   platform_.opticalDrives = std::make_unique<SystemOpticalDrives>();
   platform_.glyphs = CreateSystemGlyphSource();
   platform_.userStore = std::make_unique<FileUserStore>();
+  platform_.desktop = std::make_unique<XdgDesktop>();
   platform_.audio = std::make_unique<SdlAudio>();
 }
 
