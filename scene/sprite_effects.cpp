@@ -55,9 +55,10 @@ void DrawParticles(SceneContext& ctx, CBuffer& target) {
   if (ctx.state.weatherOn) ctx.hooks.DrawWeather(target, true);
 }
 
-// Every shown normal sprite into the display, in number order, sprite k
-// through `drawK` instead; then the particles.
-void DrawNormalLayer(SceneContext& ctx, int k, const std::function<void(GraphicRecord&)>& drawK) {
+// Every shown normal sprite into the display, in number order (the
+// background colour where no background is shown), each where it stands
+// unless `special` draws it (and says so); then the particles.
+void DrawLayer(SceneContext& ctx, const std::function<bool(int, GraphicRecord&)>& special) {
   CBuffer& display = *ctx.screens.display;
   SpriteTable& t = ctx.state.sprites;
   if (t.Count() == 0 || !t[0].Shown())
@@ -65,12 +66,27 @@ void DrawNormalLayer(SceneContext& ctx, int k, const std::function<void(GraphicR
   for (int i = 0; i < t.Count(); ++i) {
     GraphicRecord& r = t[i];
     if (!r.Shown() || r.layerKind != kLayerNormal) continue;
-    if (i == k && drawK)
-      drawK(r);
-    else
+    if (!special || !special(i, r))
       DrawGraphic(ctx, r, r.x, r.y, &display, r.cell, r.cellsMinusOne, 255, false);
   }
   DrawParticles(ctx, display);
+}
+
+// The layer with sprite k drawn by `drawK`.
+void DrawNormalLayer(SceneContext& ctx, int k, const std::function<void(GraphicRecord&)>& drawK) {
+  DrawLayer(ctx, [&](int i, GraphicRecord& r) {
+    if (i != k) return false;
+    drawK(r);
+    return true;
+  });
+}
+
+// The normal layer rebuilt into the base and scene screens and shown.
+void ShowRebuiltLayer(SceneContext& ctx) {
+  ComposeNormalLayer(ctx);
+  CBuffer& scene = *ctx.screens.scene;
+  BlitCopy(*ctx.screens.previous, 0, 0, scene.Width(), scene.Height(), scene, 0, 0);
+  BlitCopy(*ctx.screens.display, 0, 0, scene.Width(), scene.Height(), scene, 0, 0);
 }
 
 void Release(SceneContext& ctx, ITransitionHost& host) {
@@ -82,10 +98,7 @@ void Release(SceneContext& ctx, ITransitionHost& host) {
 // The ending of moves, fades, squashes, the crack and the spin: the normal
 // layer rebuilt into the base and scene screens, shown, the script released.
 void LayerEnding(SceneContext& ctx, ITransitionHost& host) {
-  ComposeNormalLayer(ctx);
-  CBuffer& scene = *ctx.screens.scene;
-  BlitCopy(*ctx.screens.previous, 0, 0, scene.Width(), scene.Height(), scene, 0, 0);
-  BlitCopy(*ctx.screens.display, 0, 0, scene.Width(), scene.Height(), scene, 0, 0);
+  ShowRebuiltLayer(ctx);
   Release(ctx, host);
 }
 
@@ -342,10 +355,7 @@ bool EfexStep(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e) {
       r->y = static_cast<int16_t>(q.y);
       if (q.kind == kEfexQueuedHide) r->name[0] = 0;
     }
-    ComposeNormalLayer(ctx);
-    CBuffer& scene = *ctx.screens.scene;
-    BlitCopy(*ctx.screens.previous, 0, 0, scene.Width(), scene.Height(), scene, 0, 0);
-    BlitCopy(*ctx.screens.display, 0, 0, scene.Width(), scene.Height(), scene, 0, 0);
+    ShowRebuiltLayer(ctx);
     ctx.state.effectStep = 0;
     ctx.state.effects.ClearEffects();
     host.ReleaseWait();
@@ -353,26 +363,17 @@ bool EfexStep(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e) {
   }
   const int opacity = e.kind == 65 ? 255 : e.kind == 66 ? u : 255 - u;
   CBuffer& display = *ctx.screens.display;
-  SpriteTable& t = ctx.state.sprites;
-  if (t.Count() == 0 || !t[0].Shown())
-    FillColour(display, 0, 0, display.Width(), display.Height(), ctx.state.backgroundColour);
-  for (int i = 0; i < t.Count(); ++i) {
-    GraphicRecord& r = t[i];
-    if (!r.Shown() || r.layerKind != kLayerNormal) continue;
-    const EffectSlot* move = nullptr;
-    for (int j = 1; j < kEffectSlots; ++j)
-      if (IsQueuedMove(slots[static_cast<size_t>(j)].kind) &&
-          slots[static_cast<size_t>(j)].param1 == i)
-        move = &slots[static_cast<size_t>(j)];
-    if (move == nullptr) {
-      DrawGraphic(ctx, r, r.x, r.y, &display, r.cell, r.cellsMinusOne, 255, false);
-      continue;
+  DrawLayer(ctx, [&](int i, GraphicRecord& r) {
+    for (int j = 1; j < kEffectSlots; ++j) {
+      const EffectSlot& move = slots[static_cast<size_t>(j)];
+      if (!IsQueuedMove(move.kind) || move.param1 != i) continue;
+      const int x = move.width + static_cast<int>(int64_t{move.x - move.width} * elapsed / d);
+      const int y = move.height + static_cast<int>(int64_t{move.y - move.height} * elapsed / d);
+      DrawGraphic(ctx, r, x, y, &display, r.cell, r.cellsMinusOne, opacity, false);
+      return true;
     }
-    const int x = move->width + static_cast<int>(int64_t{move->x - move->width} * elapsed / d);
-    const int y = move->height + static_cast<int>(int64_t{move->y - move->height} * elapsed / d);
-    DrawGraphic(ctx, r, x, y, &display, r.cell, r.cellsMinusOne, opacity, false);
-  }
-  DrawParticles(ctx, display);
+    return false;
+  });
   return true;
 }
 
