@@ -126,9 +126,7 @@ void CVomBase::RasterToScene(CBuffer& sceneScreen, const CBuffer& base, bool adv
 
 bool CVomBase::SpriteEffectTick(int kind) {
   SceneContext ctx = SceneNow();
-  const bool drew = SpriteEffectStep(ctx, TransitionHost(), kind);
-  if (script) script->interpreter.fadedFlag = scene.faded;
-  return drew;
+  return SpriteEffectStep(ctx, TransitionHost(), kind);
 }
 
 void CVomBase::RegisterEffectCommands() {

@@ -10,7 +10,7 @@ namespace shiori {
 // ---- Settings files, menu, fonts.
 void CVomBase::LoadMenu() {
   // The home page item can be chosen only when the game names one.
-  menu.Enable(33001, !HomePageAddress().empty());
+  menu.Enable(33001, !homePageAddress.empty());
 }
 void CVomBase::PrepareSaveCaptions() {}
 

@@ -63,6 +63,8 @@ int CVomBase::ReadSetup() {
     return 1;
   }
   const std::string subKey = ReadIniValue(*text, "Reg", "SubKey", 4095).value_or("0");
+  // The menu's home page item opens this address (none: the item is greyed).
+  homePageAddress = ReadIniValue(*text, "Shiori", "HomePage", 4095).value_or(std::string());
   if (subKey == "0") {
     ShowShellError(app, kMsgSetupSubKeyMissing);
     return 1;

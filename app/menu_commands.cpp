@@ -5,7 +5,6 @@
 #include "app/app_base.h"
 #include "app/captions.h"
 #include "app/script_host.h"
-#include "app/setup_file.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "platform/message_box.h"
@@ -43,23 +42,9 @@ void CVomBase::ShowAboutBox() {
   app.dialogOpen = 0;
 }
 
-std::string CVomBase::HomePageAddress() const {
-  if (setupFilePath.empty()) return {};
-  std::string text;
-  if (FILE* f = std::fopen(setupFilePath.c_str(), "rb")) {
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < 65536)
-      text.append(buffer, n);
-    std::fclose(f);
-  }
-  return ReadIniValue(text, "Shiori", "HomePage").value_or(std::string());
-}
-
 void CVomBase::OpenHomePage() {
-  const std::string address = HomePageAddress();
-  if (address.empty() || !app.platform.desktop) return;
-  app.platform.desktop->Open(platform::SjisToUtf8(address));
+  if (homePageAddress.empty() || !app.platform.desktop) return;
+  app.platform.desktop->Open(platform::SjisToUtf8(homePageAddress));
 }
 
 void CVomBase::OpenDocument(std::string_view target) {

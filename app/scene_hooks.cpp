@@ -58,7 +58,10 @@ class EngineSceneHooks : public ISceneHooks {
   bool BacklogOpen() override { return vom_.backlog.open; }
   bool EffectStep(int kind) override { return vom_.SpriteEffectTick(kind); }
   void DrawWeather(CBuffer& target, bool advance) override { vom_.DrawWeather(target, advance); }
-  void ParticleOverlayOff() override { vom_.weather.OverlayOff(); }
+  void ParticleOverlayOff() override {
+    vom_.weather.OverlayOff();
+    vom_.WeatherChanged();
+  }
   void RasterToScene(CBuffer& scene, const CBuffer& base, bool advance) override {
     vom_.RasterToScene(scene, base, advance);
   }

@@ -36,7 +36,7 @@ class VomScriptHost : public script::IScriptHost {
   void ReturnedToTitle() override {
     vom_.readTextColouring = 1;
     vom_.weather.Reset();
-    vom_.scene.weatherOn = 0;
+    vom_.WeatherChanged();
   }
   void SaveGlobals(const script::ScriptList&) override {
     vom_.GlobalsFromScript();

@@ -196,6 +196,8 @@ class CVomBase : public platform::IWinHook {
   Weather weather;
   int InitialiseParticles();
   void DrawWeather(CBuffer& target, bool advance);
+  // The scene's weather flag follows the weather's states.
+  void WeatherChanged();
   void RegisterWeatherCommands();
   // The message windows (scene/message_*, app/message_windows.cpp): their
   // state, the display screen's text state, the name plate pictures (loaded
@@ -361,11 +363,12 @@ class CVomBase : public platform::IWinHook {
   bool MessageWindowStep(int effectKind);
   // The menu (app/menu_commands.cpp): its items' state, the about box, the
   // return to the title with its confirmation, and the home page (the
-  // address from the setup file's [Shiori] HomePage, empty when none).
+  // address from the setup file's [Shiori] HomePage, read with the setup
+  // file; empty when none).
   MenuModel menu;
+  std::string homePageAddress;
   void ShowAboutBox();
   void ReturnToTitleFromMenu();
-  std::string HomePageAddress() const;
   void OpenHomePage();
   // Menu commands, exit confirmation and the sound notification.
   intptr_t ConfirmExit();

@@ -30,7 +30,7 @@ constexpr char kOverlayFailed[] =
 void CommandFall(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   vom.weather.Fall(IntArg(in.engine.args, 0));
-  vom.scene.weatherOn = vom.weather.Active() ? 1 : 0;
+  vom.WeatherChanged();
 }
 
 void CommandFilter(script::Interpreter& in, void* user) {
@@ -41,7 +41,7 @@ void CommandFilter(script::Interpreter& in, void* user) {
   if (n == 1) file = vom.resources.ReadGraphicFile(std::string(a.String(1)) + ".abm");
   if (!vom.weather.Filter(n, a.String(1), file, IntArg(a, 2), IntArg(a, 3)))
     ShowShellError(vom.app, kOverlayFailed);
-  vom.scene.weatherOn = vom.weather.Active() ? 1 : 0;
+  vom.WeatherChanged();
 }
 
 }  // namespace
@@ -56,6 +56,11 @@ int CVomBase::InitialiseParticles() {
 
 void CVomBase::DrawWeather(CBuffer& target, bool advance) {
   weather.DrawParticles(target, advance, settings.noScreenEffects == 1);
+  WeatherChanged();
+}
+
+void CVomBase::WeatherChanged() {
+  // The composer and the transitions read the scene's flag.
   scene.weatherOn = weather.Active() ? 1 : 0;
 }
 

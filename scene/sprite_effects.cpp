@@ -1,7 +1,6 @@
 #include "scene/sprite_effects.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "gfx/blit.h"
 #include "gfx/decode_graphic.h"
@@ -58,7 +57,9 @@ void DrawParticles(SceneContext& ctx, CBuffer& target) {
 // Every shown normal sprite into the display, in number order (the
 // background colour where no background is shown), each where it stands
 // unless `special` draws it (and says so); then the particles.
-void DrawLayer(SceneContext& ctx, const std::function<bool(int, GraphicRecord&)>& special) {
+// (Templates, so that the tick's drawing allocates nothing for its lambdas.)
+template <typename Special>
+void DrawLayer(SceneContext& ctx, const Special& special) {
   CBuffer& display = *ctx.screens.display;
   SpriteTable& t = ctx.state.sprites;
   if (t.Count() == 0 || !t[0].Shown())
@@ -66,14 +67,15 @@ void DrawLayer(SceneContext& ctx, const std::function<bool(int, GraphicRecord&)>
   for (int i = 0; i < t.Count(); ++i) {
     GraphicRecord& r = t[i];
     if (!r.Shown() || r.layerKind != kLayerNormal) continue;
-    if (!special || !special(i, r))
+    if (!special(i, r))
       DrawGraphic(ctx, r, r.x, r.y, &display, r.cell, r.cellsMinusOne, 255, false);
   }
   DrawParticles(ctx, display);
 }
 
 // The layer with sprite k drawn by `drawK`.
-void DrawNormalLayer(SceneContext& ctx, int k, const std::function<void(GraphicRecord&)>& drawK) {
+template <typename DrawK>
+void DrawNormalLayer(SceneContext& ctx, int k, const DrawK& drawK) {
   DrawLayer(ctx, [&](int i, GraphicRecord& r) {
     if (i != k) return false;
     drawK(r);
@@ -196,7 +198,8 @@ bool MoveStep(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e) {
 // ---- Shakes and quakes (48 to 53, 63).
 // The scene and base rebuilt from black with the chosen sprites offset,
 // shown with the current message window.
-void DrawShaken(SceneContext& ctx, int k, const std::function<void(int, int&, int&)>& offsetOf) {
+template <typename OffsetOf>
+void DrawShaken(SceneContext& ctx, int k, const OffsetOf& offsetOf) {
   CBuffer& scene = *ctx.screens.scene;
   FillColour(scene, 0, 0, scene.Width(), scene.Height(), 0);
   FillColour(*ctx.screens.base, 0, 0, scene.Width(), scene.Height(), 0);
@@ -207,7 +210,7 @@ void DrawShaken(SceneContext& ctx, int k, const std::function<void(int, int&, in
     if (!r.Shown()) return;
     const bool moves = k == -1 ? (i == 0 || r.layerKind == kLayerNormal) : i == k;
     int dx = 0, dy = 0;
-    if (moves && offsetOf) offsetOf(shown++, dx, dy);
+    if (moves) offsetOf(shown++, dx, dy);
     DrawGraphic(ctx, r, r.x + dx, r.y + dy, &scene, r.cell, r.cellsMinusOne, 255, true);
   };
   for (int i = 0; i < t.Count(); ++i)
@@ -219,7 +222,7 @@ void DrawShaken(SceneContext& ctx, int k, const std::function<void(int, int&, in
 }
 
 void ShakeEnding(SceneContext& ctx, ITransitionHost& host, int k) {
-  DrawShaken(ctx, k, nullptr);
+  DrawShaken(ctx, k, [](int, int&, int&) {});
   Release(ctx, host);
   if (ctx.hooks.MessageWindowShown()) ctx.hooks.RedrawMessageWindow();
 }
