@@ -3,6 +3,7 @@
 #include "app/display_mode.h"
 #include "app/message_pump.h"
 #include "app/single_instance.h"
+#include "app/vom_base.h"
 #include "app/window.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
@@ -51,7 +52,7 @@ intptr_t CAppBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
     case kWmNcLButtonDblClk:
       return wParam == kHtSysMenu ? 1 : 0;
     case kWmSysKeyUp:
-      if (wParam == kVkMenu) AttachMenuBarForAlt(*this);
+      if (wParam == kVkMenu && !(vom && vom->ConsumeMenuKeyUp(kVkMenu))) AttachMenuBarForAlt(*this);
       return 0;
     case kWmSysCommand: {
       const uint32_t command = static_cast<uint32_t>(wParam) & 0xFFF0;

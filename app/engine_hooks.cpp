@@ -41,8 +41,8 @@ void CVomBase::LaunchSystemScreen(int, int) {}
 // ---- Screens and the display.
 void CVomBase::InitialiseSaveScreen() {}
 void CVomBase::InitialiseMovieScreen() {}
-void CVomBase::EnterSavedDisplayMode() {}
-void CVomBase::ApplyContentVariant() {}
+// The save screen's comment box follows the display mode.
+void CVomBase::DisplayModeChanged() {}
 void CVomBase::StopMovieDevice() {}
 int CVomBase::RunBrandLogo() {
   return -1;

@@ -25,6 +25,8 @@ bool TypingMayRun(uint32_t waitState) {
 
 int CVomBase::Pump() {
   PumpOnce(app, lastPumpEnd);
+  if (quitRequested == 1) return 0;
+  UpdateMenuBar();
   return quitRequested == 1 ? 0 : 1;
 }
 

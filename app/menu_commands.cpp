@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
+#include "script/interpreter.h"
 #include "script/script_node.h"
 
 #ifndef SHIORI_VERSION
@@ -30,6 +31,20 @@ constexpr char kCaptionAbout[] = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF
 
 void CVomBase::SetMenuItemEnabled(int id, bool enabled) {
   menu.Enable(id, enabled);
+  // An open popup shows the change at once.
+  if (menuBar.tracking) RedrawMenuBar();
+}
+
+void CVomBase::ApplyContentVariant() {
+  menu.Check(33003, contentVariant != 0);
+  if (!script) return;
+  // The script's Mode01 follows the flag where the game has one (a global,
+  // or a variable of the running script); a game without it is left alone
+  // rather than shown an error for a name it never used.
+  script::Interpreter& in = script->interpreter;
+  script::ScriptNode* node = script::FindNode(in.globalList, "Mode01");
+  if (!node) node = script::FindNode(in.engine.root.variableList, "Mode01");
+  if (node) script::SetNodeInt(*node, contentVariant);
 }
 
 void CVomBase::ShowAboutBox() {

@@ -32,6 +32,7 @@ CVomBase::CVomBase(CAppBase& a)
 
 CVomBase::~CVomBase() {
   Release(workBuffer);
+  Release(menuBar.picture);
 }
 
 intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
@@ -55,6 +56,7 @@ intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
     case kWmClose:
       return ConfirmExit();
     case kWmKeyUp:
+      if (ConsumeMenuKeyUp(static_cast<uint32_t>(wParam))) return 0;
       if (wParam == kVkEscape && !leavingFullScreen_) {
         leavingFullScreen_ = true;
         SetDisplayMode(app, kModeWindow);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/menu_bar.h"
 #include "app/menu_model.h"
 #include "app/path_holder.h"
 #include "app/trace.h"
@@ -367,6 +368,35 @@ class CVomBase : public platform::IWinHook {
   // file; empty when none).
   MenuModel menu;
   std::string homePageAddress;
+  // The menu bar on the screen (app/menu_tracking.cpp).
+  struct MenuBarView {
+    bool attached = false;
+    bool tracking = false;
+    bool buttonWasDown = false;
+    // A key the menu loop took whose release is still to come.
+    bool escapeUpPending = false;
+    bool altUpPending = false;
+    MenuBarState state;
+    MenuBarLayout layout;
+    CBuffer picture;
+  } menuBar;
+  // Puts the bar on (the window's strip in window mode, over the picture in
+  // full screen) or takes it off.
+  void AttachMenuBar(bool attach);
+  void RedrawMenuBar();
+  // Every pump pass: the bar follows the pointer in full screen, and a click
+  // on a title runs the menu.
+  void UpdateMenuBar();
+  // The menu loop, opened by a click at `start` (surface coordinates) or by
+  // the keyboard; a chosen item is posted as WM_COMMAND.
+  void TrackMenu(platform::Point start, bool byKeyboard);
+  void TrackMenuByKeyboard();
+  // True when the release of Escape or Alt belongs to the menu loop.
+  bool ConsumeMenuKeyUp(uint32_t virtualKey);
+  // The pointer over the window's surface (the strip's top is 0).
+  platform::Point MenuPointer() const;
+  // After a display-mode switch: the save screen's comment box follows it.
+  void DisplayModeChanged();
   void ShowAboutBox();
   void ReturnToTitleFromMenu();
   void OpenHomePage();

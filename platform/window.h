@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
 
@@ -23,6 +24,8 @@ struct WindowCreateInfo {
 inline constexpr int kCreateOk = 0;
 inline constexpr int kCreateClassFailed = 1;   // the window system could not be set up
 inline constexpr int kCreateWindowFailed = 2;  // the window itself could not be made
+
+enum class FullScreen { kWindowed, kDesktop, kChangedMode };
 
 class IWindow {
  public:
@@ -79,6 +82,30 @@ class IWindow {
   virtual void PresentScaled(const uint8_t* /*pixels*/, int /*pitch*/, const Rect& /*source*/,
                              int /*targetX*/, int /*targetY*/) {}
   virtual void EndScaledPicture() {}
+
+  // ---- The engine's own menu bar and full screen.
+  // A strip kept above the client area for the menu bar (0: none). The
+  // client area, its coordinates, Present and the pointer stay below it;
+  // the window's outer rectangle grows by it, so the pointer over the strip
+  // has a negative y.
+  virtual void SetMenuStrip(int /*height*/) {}
+  virtual int MenuStrip() const { return 0; }
+  // How far the outer rectangle reaches beyond the client area on each side
+  // (left, top, right, bottom as thicknesses; the strip counts in the top).
+  virtual Rect FrameExtents() const { return {0, MenuStrip(), 0, 0}; }
+  // A picture shown over everything else, its top-left at the top-left of
+  // the strip (of the client area when there is no strip): B,G,R,A with A
+  // as the opacity. The window keeps a copy; null removes it.
+  virtual void SetOverlay(const uint8_t* /*pixels*/, int /*pitch*/, int /*width*/,
+                          int /*height*/) {}
+  // Makes the client area black (the borders around a picture).
+  virtual void FillBlack(const Rect& /*area*/) {}
+  // Full screen at the desktop's resolution, at the display mode `mode`
+  // (the desktop's own resolution comes back when it ends), or a window
+  // again. False when the window system refused.
+  virtual bool SetFullScreen(FullScreen kind, const DisplayMode& /*mode*/ = {}) {
+    return kind == FullScreen::kWindowed;
+  }
 };
 
 }  // namespace shiori::platform

@@ -15,6 +15,9 @@ int HeadlessWindow::Create(const WindowCreateInfo& info) {
   topmost_ = (info.exStyle & kWsExTopmost) != 0;
   clientWidth_ = info.clientWidth;
   clientHeight_ = info.clientHeight;
+  strip_ = 0;
+  overlay_.clear();
+  fullScreen_ = FullScreen::kWindowed;
   windowRect_ = {0, 0, clientWidth_, clientHeight_};
   titleUtf8_ = SjisToUtf8(info.sjisTitle);
   pixels_.assign(static_cast<size_t>(clientWidth_) * clientHeight_ * 4, 0);
@@ -34,6 +37,7 @@ void HeadlessWindow::SetTitle(const std::string& sjisTitle) {
 void HeadlessWindow::SetPos(int x, int y, int width, int height, bool topmost) {
   windowRect_ = {x, y, x + width, y + height};
   topmost_ = topmost;
+  height -= strip_;
   // No frame here: the client area is the window. A new size starts black,
   // as a real window's new area does until it is painted.
   if (exists_ && width > 0 && height > 0 && (width != clientWidth_ || height != clientHeight_)) {
@@ -206,6 +210,59 @@ void HeadlessWindow::DrawScaledPicture() {
       }
     }
   }
+}
+
+void HeadlessWindow::SetMenuStrip(int height) {
+  height = std::max(height, 0);
+  // The strip is added to the window; the client area keeps its size.
+  windowRect_.bottom += height - strip_;
+  strip_ = height;
+}
+
+void HeadlessWindow::SetOverlay(const uint8_t* pixels, int pitch, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0) {
+    overlay_.clear();
+    overlayWidth_ = overlayHeight_ = 0;
+    return;
+  }
+  overlayWidth_ = width;
+  overlayHeight_ = height;
+  overlay_.resize(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&overlay_[static_cast<size_t>(y) * width * 4],
+                pixels + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(width) * 4);
+}
+
+void HeadlessWindow::FillBlack(const Rect& area) {
+  const int left = std::max(area.left, 0), right = std::min(area.right, clientWidth_);
+  const int top = std::max(area.top, 0), bottom = std::min(area.bottom, clientHeight_);
+  for (int y = top; y < bottom && left < right; ++y)
+    std::memset(&pixels_[(static_cast<size_t>(y) * clientWidth_ + left) * 4], 0,
+                static_cast<size_t>(right - left) * 4);
+}
+
+bool HeadlessWindow::SetFullScreen(FullScreen kind, const DisplayMode& mode) {
+  if (!exists_ || (kind != FullScreen::kWindowed && refuseFullScreen_)) return false;
+  fullScreen_ = kind;
+  fullScreenMode_ = kind == FullScreen::kChangedMode ? mode : DisplayMode{};
+  return true;
+}
+
+std::vector<uint8_t> HeadlessWindow::WindowPicture() const {
+  const int width = clientWidth_, height = strip_ + clientHeight_;
+  std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4, 0);
+  if (!pixels_.empty())
+    std::memcpy(&out[static_cast<size_t>(strip_) * width * 4], pixels_.data(), pixels_.size());
+  for (int y = 0; y < std::min(height, overlayHeight_); ++y) {
+    for (int x = 0; x < std::min(width, overlayWidth_); ++x) {
+      const uint8_t* o = &overlay_[(static_cast<size_t>(y) * overlayWidth_ + x) * 4];
+      uint8_t* d = &out[(static_cast<size_t>(y) * width + x) * 4];
+      // The overlay's alpha is its opacity, as a window system blends it.
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((o[c] * o[3] + d[c] * (255 - o[3]) + 127) / 255);
+      d[3] = 255;
+    }
+  }
+  return out;
 }
 
 }  // namespace shiori::platform::headless

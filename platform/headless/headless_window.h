@@ -41,6 +41,11 @@ class HeadlessWindow : public IWindow {
   void PresentScaled(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                      int targetY) override;
   void EndScaledPicture() override;
+  void SetMenuStrip(int height) override;
+  int MenuStrip() const override { return strip_; }
+  void SetOverlay(const uint8_t* pixels, int pitch, int width, int height) override;
+  void FillBlack(const Rect& area) override;
+  bool SetFullScreen(FullScreen kind, const DisplayMode& mode) override;
 
   // Test controls.
   void FailCreateWith(int result) { failCreate_ = result; }
@@ -70,6 +75,15 @@ class HeadlessWindow : public IWindow {
   int ScaledUploads() const { return uploads_; }
   Rect LastUpload() const { return lastUpload_; }
   bool Topmost() const { return topmost_; }
+  FullScreen FullScreenKind() const { return fullScreen_; }
+  DisplayMode FullScreenMode() const { return fullScreenMode_; }
+  // Refuses full screen from now on, as a window system may.
+  void RefuseFullScreen(bool refuse) { refuseFullScreen_ = refuse; }
+  // What the window shows as a whole: the strip (black where the overlay
+  // leaves it) above the client area, with the overlay on top; B,G,R,A rows
+  // of ClientWidth() pixels, MenuStrip() + ClientHeight() rows.
+  std::vector<uint8_t> WindowPicture() const;
+  bool HasOverlay() const { return !overlay_.empty(); }
   uint32_t ExStyle() const { return exStyle_; }
 
  private:
@@ -103,6 +117,13 @@ class HeadlessWindow : public IWindow {
   std::vector<uint8_t> picture_;
   int uploads_ = 0;
   Rect lastUpload_;
+  int strip_ = 0;
+  std::vector<uint8_t> overlay_;
+  int overlayWidth_ = 0;
+  int overlayHeight_ = 0;
+  FullScreen fullScreen_ = FullScreen::kWindowed;
+  DisplayMode fullScreenMode_;
+  bool refuseFullScreen_ = false;
 };
 
 }  // namespace shiori::platform::headless

@@ -172,13 +172,13 @@ Point SdlInput::PointerPosition() const {
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
     x -= wx;
-    y -= wy;
+    y -= wy + window_.MenuStrip();
   }
   return {x, y};
 }
 
 void SdlInput::WarpPointer(Point client) {
-  if (SDL_Window* window = window_.Handle()) SDL_WarpMouseInWindow(window, client.x, client.y);
+  if (SDL_Window* window = window_.Handle()) SDL_WarpMouseInWindow(window, client.x, client.y + window_.MenuStrip());
 }
 
 }  // namespace shiori::platform::sdl

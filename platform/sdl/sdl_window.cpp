@@ -83,6 +83,8 @@ int SdlWindow::Create(const WindowCreateInfo& info) {
   style_ = info.style;
   exStyle_ = info.exStyle;
   minimised_ = false;
+  strip_ = 0;
+  fullScreen_ = FullScreen::kWindowed;
 
   uint32_t flags = SDL_WINDOW_HIDDEN;
   if (!HasFrame(style_)) flags |= SDL_WINDOW_BORDERLESS;
@@ -122,6 +124,9 @@ int SdlWindow::Create(const WindowCreateInfo& info) {
 
 void SdlWindow::Destroy() {
   EndScaledPicture();
+  if (overlay_) SDL_DestroyTexture(overlay_);
+  overlay_ = nullptr;
+  overlayWidth_ = overlayHeight_ = 0;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -148,16 +153,20 @@ void SdlWindow::SetExStyle(uint32_t exStyle) {
 
 void SdlWindow::SetPos(int x, int y, int width, int height, bool topmost) {
   if (!window_) return;
-  // The rectangle is the outer one; SDL places and sizes the client area.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
-    top = left = bottom = right = 0;
+  // A full-screen window has the screen's geometry, whatever is asked.
+  if (fullScreen_ == FullScreen::kWindowed) {
+    // The rectangle is the outer one; SDL places and sizes the window
+    // inside its frame, which holds the strip and the client area.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+      top = left = bottom = right = 0;
+    }
+    const int innerWidth = width - left - right;
+    const int innerHeight = height - top - bottom;
+    if (innerWidth > 0 && innerHeight > strip_) SDL_SetWindowSize(window_, innerWidth, innerHeight);
+    SDL_SetWindowPosition(window_, x + left, y + top);
+    FitTextureToClient();
   }
-  const int clientWidth = width - left - right;
-  const int clientHeight = height - top - bottom;
-  if (clientWidth > 0 && clientHeight > 0) SDL_SetWindowSize(window_, clientWidth, clientHeight);
-  SDL_SetWindowPosition(window_, x + left, y + top);
-  FitTextureToClient();
   exStyle_ = topmost ? (exStyle_ | kWsExTopmost) : (exStyle_ & ~kWsExTopmost);
   SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
 }
@@ -211,7 +220,15 @@ Rect SdlWindow::ClientRect() const {
   if (!window_) return {};
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return {0, 0, w, h};
+  return {0, 0, w, std::max(h - strip_, 0)};
+}
+
+Rect SdlWindow::FrameExtents() const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!window_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  return {left, top + strip_, right, bottom};
 }
 
 Rect SdlWindow::WindowRect() const {
@@ -290,13 +307,18 @@ void SdlWindow::Present(const uint8_t* pixels, int pitch, const Rect& source, in
 
 void SdlWindow::Redraw() {
   if (!renderer_ || !texture_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
   if (picture_) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect shown{shown_.left, shown_.top, shown_.Width(), shown_.Height()};
+    const SDL_Rect shown{shown_.left, shown_.top + strip_, shown_.Width(), shown_.Height()};
     SDL_RenderCopy(renderer_, picture_, nullptr, &shown);
   } else {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect client{0, strip_, textureWidth_, textureHeight_};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &client);
+  }
+  if (overlay_) {
+    const SDL_Rect area{0, 0, overlayWidth_, overlayHeight_};
+    SDL_RenderCopy(renderer_, overlay_, nullptr, &area);
   }
   SDL_RenderPresent(renderer_);
 }
@@ -324,6 +346,7 @@ void SdlWindow::FitTextureToClient() {
   if (!renderer_) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
+  height -= strip_;
   if (width <= 0 || height <= 0 || (width == textureWidth_ && height == textureHeight_)) return;
   SDL_Texture* texture = CreateBlackTexture(renderer_, width, height);
   if (!texture) return;  // keep the old one, stretched, rather than none
@@ -364,6 +387,82 @@ void SdlWindow::EndScaledPicture() {
   if (picture_) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
   pictureWidth_ = pictureHeight_ = 0;
+}
+
+void SdlWindow::SetMenuStrip(int height) {
+  height = std::max(height, 0);
+  if (!window_ || height == strip_) {
+    strip_ = height;
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const int client = h - strip_;
+  strip_ = height;
+  if (fullScreen_ == FullScreen::kWindowed) SDL_SetWindowSize(window_, w, client + strip_);
+  FitTextureToClient();
+  Redraw();
+}
+
+void SdlWindow::SetOverlay(const uint8_t* pixels, int pitch, int width, int height) {
+  if (!renderer_) return;
+  if (!pixels || width <= 0 || height <= 0) {
+    if (overlay_) SDL_DestroyTexture(overlay_);
+    overlay_ = nullptr;
+    overlayWidth_ = overlayHeight_ = 0;
+    Redraw();
+    return;
+  }
+  if (!overlay_ || width != overlayWidth_ || height != overlayHeight_) {
+    if (overlay_) SDL_DestroyTexture(overlay_);
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    overlayWidth_ = overlay_ ? width : 0;
+    overlayHeight_ = overlay_ ? height : 0;
+    if (!overlay_) return;
+    // Here the alpha byte is the opacity.
+    SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_UpdateTexture(overlay_, nullptr, pixels, pitch);
+  Redraw();
+}
+
+void SdlWindow::FillBlack(const Rect& area) {
+  if (!texture_) return;
+  const int left = std::max(area.left, 0), right = std::min(area.right, textureWidth_);
+  const int top = std::max(area.top, 0), bottom = std::min(area.bottom, textureHeight_);
+  if (left >= right || top >= bottom) return;
+  const SDL_Rect target{left, top, right - left, bottom - top};
+  void* texels = nullptr;
+  int texPitch = 0;
+  if (SDL_LockTexture(texture_, &target, &texels, &texPitch) != 0) return;
+  for (int y = 0; y < target.h; ++y)
+    std::memset(static_cast<uint8_t*>(texels) + static_cast<ptrdiff_t>(y) * texPitch, 0,
+                static_cast<size_t>(target.w) * 4);
+  SDL_UnlockTexture(texture_);
+}
+
+bool SdlWindow::SetFullScreen(FullScreen kind, const DisplayMode& mode) {
+  if (!window_) return false;
+  uint32_t flags = 0;
+  if (kind == FullScreen::kDesktop) flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (kind == FullScreen::kChangedMode) {
+    SDL_DisplayMode wanted{};
+    wanted.w = mode.width;
+    wanted.h = mode.height;
+    wanted.refresh_rate = mode.refreshRate;
+    SDL_DisplayMode closest{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &closest) ||
+        SDL_SetWindowDisplayMode(window_, &closest) != 0)
+      return false;
+    flags = SDL_WINDOW_FULLSCREEN;
+  }
+  // Leaving SDL_WINDOW_FULLSCREEN gives the desktop its resolution back.
+  if (SDL_SetWindowFullscreen(window_, flags) != 0) return false;
+  fullScreen_ = kind;
+  FitTextureToClient();
+  return true;
 }
 
 void SdlWindow::Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam) {

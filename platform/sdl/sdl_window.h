@@ -53,6 +53,12 @@ class SdlWindow : public IWindow {
   void PresentScaled(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                      int targetY) override;
   void EndScaledPicture() override;
+  void SetMenuStrip(int height) override;
+  int MenuStrip() const override { return strip_; }
+  Rect FrameExtents() const override;
+  void SetOverlay(const uint8_t* pixels, int pitch, int width, int height) override;
+  void FillBlack(const Rect& area) override;
+  bool SetFullScreen(FullScreen kind, const DisplayMode& mode) override;
 
   // For the other SDL services and tests; null while there is no window.
   SDL_Window* Handle() const { return window_; }
@@ -80,6 +86,12 @@ class SdlWindow : public IWindow {
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
   Rect shown_;
+  // The menu bar's strip above the client area, and the picture over all.
+  int strip_ = 0;
+  SDL_Texture* overlay_ = nullptr;
+  int overlayWidth_ = 0;
+  int overlayHeight_ = 0;
+  FullScreen fullScreen_ = FullScreen::kWindowed;
   uint32_t style_ = 0;
   uint32_t exStyle_ = 0;
   bool minimised_ = false;

@@ -1,4 +1,6 @@
 # Runs the shiori program as a player or a script would and checks its exits.
+# Every run starts from nothing: saves of an earlier run would change the results.
+file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/game)
 file(WRITE ${WORK}/game/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
 file(WRITE ${WORK}/game/txt/START.TXT "::START\r\n::END\r\n")

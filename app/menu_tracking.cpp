@@ -1,0 +1,263 @@
+// The menu bar on the screen and the menu's own loop. In window mode the bar
+// sits in the window's strip; in full screen it comes over the top of the
+// picture while the pointer is at the top edge. A click on a title or a
+// released Alt key runs the menu loop: the game stands still (as it does
+// while any menu is open) until an item is chosen or the menu is left, and
+// the chosen item arrives as WM_COMMAND.
+#include <array>
+
+#include "app/app_base.h"
+#include "app/display_mode.h"
+#include "app/menu_bar.h"
+#include "app/vom_base.h"
+#include "app/window.h"
+#include "platform/messages.h"
+
+namespace shiori {
+namespace {
+
+using platform::Point;
+
+// Scan codes the menu reads itself.
+constexpr uint8_t kScanEscape = 0x01;
+constexpr uint8_t kScanReturn = 0x1C;
+constexpr uint8_t kScanLeftAlt = 0x38;
+constexpr uint8_t kScanKeypadEnter = 0x9C;
+constexpr uint8_t kScanRightAlt = 0xB8;
+constexpr uint8_t kScanUp = 0xC8;
+constexpr uint8_t kScanLeft = 0xCB;
+constexpr uint8_t kScanRight = 0xCD;
+constexpr uint8_t kScanDown = 0xD0;
+
+enum MenuKey { kKeyEscape, kKeyReturn, kKeyAlt, kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyCount };
+
+std::array<bool, kKeyCount> ReadKeys(platform::IInputDevices& input) {
+  return {input.IsKeyDown(kScanEscape),
+          input.IsKeyDown(kScanReturn) || input.IsKeyDown(kScanKeypadEnter),
+          input.IsKeyDown(kScanLeftAlt) || input.IsKeyDown(kScanRightAlt),
+          input.IsKeyDown(kScanUp),
+          input.IsKeyDown(kScanDown),
+          input.IsKeyDown(kScanLeft),
+          input.IsKeyDown(kScanRight)};
+}
+
+bool Inside(const platform::Rect& r, Point p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+}  // namespace
+
+Point CVomBase::MenuPointer() const {
+  Point p = app.platform.input->PointerPosition();
+  p.y += app.platform.window->MenuStrip();
+  return p;
+}
+
+void CVomBase::AttachMenuBar(bool attach) {
+  platform::IWindow& os = *app.platform.window;
+  menuBar.attached = attach;
+  const bool windowMode = !IsFullScreenMode(presenter.displayMode);
+  os.SetMenuStrip(attach && windowMode ? kMenuBarHeight : 0);
+  if (!attach) {
+    os.SetOverlay(nullptr, 0, 0, 0);
+    return;
+  }
+  RedrawMenuBar();
+}
+
+void CVomBase::RedrawMenuBar() {
+  if (!menuBar.attached) return;
+  platform::IWindow& os = *app.platform.window;
+  CAntiFont& font = AntiFont();
+  // The layout follows the menu font's cell.
+  int cell = kMenuFontSize + 1;
+  if (font.Initialised()) {
+    FontDescription previous = font.font();
+    previous.height = font.size();
+    const bool hadFont = font.fontsMade() > 0;
+    ScreenText screen;
+    font.SetScreenFont(settings.fontName, screen, kMenuFontSize);
+    cell = font.cellWidth();
+    if (hadFont) font.SetFont(previous);
+  }
+  menuBar.layout = LayOutMenuBar(cell);
+  const int width = os.ClientRect().Width();
+  const int height = menuBar.layout.Height();
+  if (width <= 0) return;
+  if (menuBar.picture.Width() != width || menuBar.picture.Height() != height) {
+    Release(menuBar.picture);
+    if (Create(menuBar.picture, BufferStorage::kHeap, width, height, &MmxSwitch) != kBufferOk) return;
+  }
+  DrawMenuBar(menuBar.picture, menuBar.layout, menuBar.state, menu, font, settings.fontName);
+  // Without a popup only the bar's rows are shown.
+  const int shown = menuBar.state.openPopup >= 0 ? height : kMenuBarHeight;
+  os.SetOverlay(menuBar.picture.pixels, menuBar.picture.pitch, width, shown);
+}
+
+void CVomBase::UpdateMenuBar() {
+  if (menuBar.tracking || !window || app.state == APP_CLOSING || app.state == APP_DESTROYED)
+    return;
+  platform::IWindow& os = *app.platform.window;
+  const bool button = app.platform.input->IsButtonDown(platform::kLeftButton);
+  const bool pressed = button && !menuBar.buttonWasDown;
+  menuBar.buttonWasDown = button;
+  if (!os.IsActive()) return;
+  const Point p = MenuPointer();
+  if (IsFullScreenMode(presenter.displayMode)) {
+    // Up while the pointer is at the very top; kept while it is over the bar.
+    const int reach = menuBar.attached ? kMenuBarHeight : kMenuBarHeight / 2;
+    const bool near = p.y >= 0 && p.y < reach && p.x >= 0 && p.x < os.ClientRect().Width();
+    if (near != menuBar.attached) AttachMenuBar(near);
+  }
+  if (pressed && menuBar.attached && p.y >= 0 && p.y < kMenuBarHeight &&
+      MenuTitleAt(menuBar.layout, p) >= 0)
+    TrackMenu(p, false);
+}
+
+void CVomBase::TrackMenuByKeyboard() {
+  if (!menuBar.tracking) TrackMenu(MenuPointer(), true);
+}
+
+bool CVomBase::ConsumeMenuKeyUp(uint32_t virtualKey) {
+  // A key the menu acted on sends its release afterwards: it is the menu's.
+  bool& pending = virtualKey == platform::kVkEscape ? menuBar.escapeUpPending : menuBar.altUpPending;
+  if (virtualKey != platform::kVkEscape && virtualKey != platform::kVkMenu) return false;
+  if (menuBar.tracking) {
+    pending = false;
+    return true;
+  }
+  if (!pending) return false;
+  pending = false;
+  return true;
+}
+
+void CVomBase::TrackMenu(Point start, bool byKeyboard) {
+  if (menuBar.tracking || !window) return;
+  menuBar.tracking = true;
+  platform::IWindow& os = *app.platform.window;
+  platform::IInputDevices& input = *app.platform.input;
+  if (!menuBar.attached) AttachMenuBar(true);
+  MenuBarState& st = menuBar.state;
+  const MenuBarLayout& layout = menuBar.layout;
+  st = {};
+  if (byKeyboard) {
+    st.hotTitle = 0;
+  } else {
+    st.openPopup = st.hotTitle = MenuTitleAt(layout, start);
+  }
+  RedrawMenuBar();
+  trace.Add("menu", byKeyboard ? std::string("open by keyboard")
+                               : std::string("open ").append(std::to_string(st.openPopup)));
+
+  std::array<bool, kKeyCount> keysBefore = ReadKeys(input);
+  bool buttonBefore = input.IsButtonDown(platform::kLeftButton);
+  Point pointerBefore = start;
+  uint32_t chosen = 0;
+  bool done = false;
+  auto itemId = [&](int popup, int item) { return MenuBarPopups()[popup].items[item].id; };
+  auto openPopup = [&](int popup) {
+    st.openPopup = st.hotTitle = popup;
+    st.hotItem = byKeyboard ? 0 : -1;
+  };
+
+  while (!done) {
+    if (!Pump() || !os.Exists() || !os.IsActive() || app.state == APP_CLOSING) break;
+    const MenuBarState before = st;
+    const Point p = MenuPointer();
+    const bool button = input.IsButtonDown(platform::kLeftButton);
+    const std::array<bool, kKeyCount> keys = ReadKeys(input);
+    auto pressed = [&](MenuKey k) { return keys[k] && !keysBefore[k]; };
+    auto released = [&](MenuKey k) { return !keys[k] && keysBefore[k]; };
+    const int title = MenuTitleAt(layout, p);
+
+    if (p.x != pointerBefore.x || p.y != pointerBefore.y) {
+      if (title >= 0) {
+        st.hotTitle = title;
+        if (st.openPopup >= 0 && st.openPopup != title) openPopup(title);
+      }
+      if (st.openPopup >= 0) {
+        const int item = MenuItemAt(layout, st.openPopup, p);
+        if (item >= 0 || !Inside(layout.popups[st.openPopup], p)) st.hotItem = item;
+      }
+    }
+    if (button && !buttonBefore) {
+      if (title >= 0) {
+        if (st.openPopup == title) {
+          st.openPopup = -1;
+          st.hotItem = -1;
+        } else {
+          openPopup(title);
+        }
+      } else if (st.openPopup < 0 || !Inside(layout.popups[st.openPopup], p)) {
+        done = true;  // a click anywhere else leaves the menu
+      }
+    }
+    if (!button && buttonBefore && st.openPopup >= 0) {
+      const int item = MenuItemAt(layout, st.openPopup, p);
+      if (item >= 0 && menu.Enabled(itemId(st.openPopup, item))) {
+        chosen = itemId(st.openPopup, item);
+        done = true;
+      }
+    }
+
+    if (pressed(kKeyEscape)) menuBar.escapeUpPending = true;
+    if (released(kKeyEscape)) {
+      if (st.openPopup >= 0 && byKeyboard) {
+        st.openPopup = -1;
+        st.hotItem = -1;
+      } else {
+        done = true;
+      }
+    }
+    if (pressed(kKeyAlt)) menuBar.altUpPending = true;
+    if (released(kKeyAlt)) done = true;
+    const int count = kMenuPopupCount;
+    if (pressed(kKeyLeft) || pressed(kKeyRight)) {
+      const int step = pressed(kKeyLeft) ? count - 1 : 1;
+      const int next = ((st.hotTitle < 0 ? 0 : st.hotTitle) + step) % count;
+      if (st.openPopup >= 0) {
+        openPopup(next);
+        st.hotItem = 0;
+      } else {
+        st.hotTitle = next;
+      }
+    }
+    if (pressed(kKeyDown) || pressed(kKeyUp)) {
+      if (st.openPopup < 0) {
+        openPopup(st.hotTitle < 0 ? 0 : st.hotTitle);
+        st.hotItem = 0;
+      } else {
+        const int step = pressed(kKeyUp) ? kMenuItemsPerPopup - 1 : 1;
+        st.hotItem = st.hotItem < 0 ? 0 : (st.hotItem + step) % kMenuItemsPerPopup;
+      }
+    }
+    if (pressed(kKeyReturn)) {
+      if (st.openPopup < 0) {
+        openPopup(st.hotTitle < 0 ? 0 : st.hotTitle);
+        st.hotItem = 0;
+      } else if (st.hotItem >= 0 && menu.Enabled(itemId(st.openPopup, st.hotItem))) {
+        chosen = itemId(st.openPopup, st.hotItem);
+        done = true;
+      }
+    }
+    if (!(st == before)) RedrawMenuBar();
+    keysBefore = keys;
+    buttonBefore = button;
+    pointerBefore = p;
+  }
+
+  st = {};
+  menuBar.tracking = false;
+  menuBar.buttonWasDown = input.IsButtonDown(platform::kLeftButton);
+  if (os.Exists()) {
+    RedrawMenuBar();
+    // In full screen the bar stays only while the pointer is on it.
+    if (IsFullScreenMode(presenter.displayMode)) UpdateMenuBar();
+    // The click or key that ended the menu is not game input.
+    os.PostMessage(platform::kWmExitMenuLoop, 0, 0);
+    if (chosen) os.PostMessage(platform::kWmCommand, chosen, 0);
+  }
+  trace.Add("menu", chosen ? std::string("chose ").append(std::to_string(chosen)) : std::string("left"));
+}
+
+}  // namespace shiori
