@@ -154,9 +154,10 @@ void SetDisplayMode(CAppBase& app, int mode) {
       return;
     }
     vom.presenter.displayMode = mode;
+    // The bar leaves the window first, so that the picture gets the whole screen.
+    vom.AttachMenuBar(false);
     if (!ChangeStyle(app, kWindowModeStyleBits, kFullScreenStyleBits)) PlaceWindowForMode(app);
     if (os.IsMinimised()) os.Show(platform::kSwShowMaximized);
-    vom.AttachMenuBar(false);
   } else if (mode == kModeWindow) {
     vom.presenter.displayMode = kModeWindow;
     vom.presenter.ReleaseScaledPresenter();

@@ -1,5 +1,6 @@
 // Engine initialisation and teardown of CVomBase, in their fixed order.
 #include "app/app_base.h"
+#include "app/display_mode.h"
 #include "app/shell_error.h"
 #include "app/shell_messages.h"
 #include "app/vom_base.h"
@@ -59,6 +60,11 @@ void CVomBase::OpenArchives() {
 }
 
 void CVomBase::Teardown() {
+  // Whatever ended the run, the desktop gets its own resolution back.
+  if (IsFullScreenMode(presenter.displayMode)) {
+    presenter.ReleaseScaledPresenter();
+    app.platform.window->SetFullScreen(platform::FullScreen::kWindowed);
+  }
   StopMovieDevice();
   ShutdownSound();
   SaveReadMarks();

@@ -6,6 +6,7 @@ namespace shiori::platform {
 struct Point {
   int x = 0;
   int y = 0;
+  bool operator==(const Point&) const = default;
 };
 
 // Half-open: [left, right) x [top, bottom).
@@ -17,6 +18,7 @@ struct Rect {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   bool Empty() const { return right <= left || bottom <= top; }
+  bool operator==(const Rect&) const = default;
 };
 
 // Where a copy of `source` to (targetX, targetY) lands inside an area of

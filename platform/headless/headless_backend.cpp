@@ -36,7 +36,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   auto desktop = std::make_unique<RecordingDesktop>();
   desktop_ = desktop.get();
   platform_.desktop = std::move(desktop);
-  player_ = std::make_unique<InputPlayer>(*window_, *input_);
+  player_ = std::make_unique<InputPlayer>(*window_, *input_, *boxes_);
   window_->SetFrameHook([this] { player_->NextFrame(); });
 }
 

@@ -58,6 +58,12 @@ void InputPlayer::Apply(const ScriptedEvent& ev) {
     case ScriptedAction::kRestore:
       window_.Restore();
       break;
+    case ScriptedAction::kMaximise:
+      window_.PostMessage(kWmSysCommand, kScMaximize, 0);
+      break;
+    case ScriptedAction::kAnswer:
+      boxes_.QueueAnswer(ev.delta);
+      break;
     case ScriptedAction::kMessage:
       window_.PostMessage(ev.message, ev.wParam, ev.lParam);
       break;

@@ -13,7 +13,8 @@ namespace shiori::platform::headless {
 
 class InputPlayer {
  public:
-  InputPlayer(HeadlessWindow& window, HeadlessInput& input) : window_(window), input_(input) {}
+  InputPlayer(HeadlessWindow& window, HeadlessInput& input, HeadlessMessageBox& boxes)
+      : window_(window), input_(input), boxes_(boxes) {}
 
   void Load(std::vector<ScriptedEvent> events) {
     events_ = std::move(events);
@@ -29,6 +30,7 @@ class InputPlayer {
 
   HeadlessWindow& window_;
   HeadlessInput& input_;
+  HeadlessMessageBox& boxes_;
   std::vector<ScriptedEvent> events_;
   size_t next_ = 0;
   uint64_t frame_ = 0;

@@ -122,13 +122,21 @@ InputScript ParseInputScript(std::string_view text) {
       ev.delta = static_cast<int>(*delta);
       out.push_back(ev);
     } else if (verb == "close" || verb == "activate" || verb == "deactivate" ||
-               verb == "minimise" || verb == "restore") {
+               verb == "minimise" || verb == "restore" || verb == "maximise") {
       if (!expect(0)) return fail("'" + std::string(verb) + "' takes no arguments");
       ev.action = verb == "close"        ? ScriptedAction::kClose
                   : verb == "activate"   ? ScriptedAction::kActivate
                   : verb == "deactivate" ? ScriptedAction::kDeactivate
                   : verb == "minimise"   ? ScriptedAction::kMinimise
+                  : verb == "maximise"   ? ScriptedAction::kMaximise
                                          : ScriptedAction::kRestore;
+      out.push_back(ev);
+    } else if (verb == "answer") {
+      const std::string_view word = argc == 1 ? words[3] : std::string_view{};
+      const int answer = word == "ok" ? 1 : word == "cancel" ? 2 : word == "yes" ? 6 : word == "no" ? 7 : 0;
+      if (answer == 0) return fail("expected 'answer ok|cancel|yes|no'");
+      ev.action = ScriptedAction::kAnswer;
+      ev.delta = answer;
       out.push_back(ev);
     } else if (verb == "command" || verb == "message") {
       const bool command = verb == "command";

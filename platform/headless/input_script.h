@@ -21,7 +21,9 @@ enum class ScriptedAction {
   kDeactivate,
   kMinimise,
   kRestore,
-  kMessage,  // message, wParam, lParam
+  kMessage,   // message, wParam, lParam
+  kMaximise,  // the window manager's maximise request
+  kAnswer,    // the answer (delta) for the next message box
 };
 
 struct ScriptedEvent {

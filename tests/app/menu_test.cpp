@@ -3,6 +3,7 @@
 // about box and the home page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "platform/text_encoding.h"
 #include "script/script_node.h"
 #include "tests/app/engine_fixture.h"
+#include "tests/support/golden_frame.h"
+#include "platform/headless/input_script.h"
 
 namespace shiori {
 namespace {
@@ -94,6 +97,95 @@ TEST(MenuCommands, AboutBoxAndHomePage) {
     g.Play(5);
     EXPECT_TRUE(g.e.backend.desktop().opened.empty());
   }
+}
+
+// Scripted input chooses items on the engine's menu bar, by mouse (the bar
+// lies above the client area, so its y is negative) and by keyboard.
+struct MenuScript {
+  const char* name;
+  const char* input;
+  const char* chose;  // the trace line of the menu loop's end
+  bool atTitle;       // the script restarted at the title
+  bool running;       // the window still exists
+};
+
+TEST(MenuBar, ScriptedInputChoosesItemsAndTheConfirmationDecides) {
+  // The System popup's items: "タイトルに戻る" at client y 14, "ゲームの終了" at 36.
+  const MenuScript cases[] = {
+      {"title by mouse, yes", "at 5 answer ok\nat 20 click 20 -10\nat 30 click 40 14\n",
+       "menu: chose 112", true, true},
+      {"title by mouse, no", "at 5 answer cancel\nat 20 click 20 -10\nat 30 click 40 14\n",
+       "menu: chose 112", false, true},
+      {"exit by mouse, no", "at 5 answer cancel\nat 20 click 20 -10\nat 30 click 40 36\n",
+       "menu: chose 113", false, true},
+      {"exit by mouse, yes", "at 5 answer ok\nat 20 click 20 -10\nat 30 click 40 36\n",
+       "menu: chose 113", false, false},
+      {"title by keyboard", "at 5 answer ok\nat 20 key Left Alt\nat 30 key Down\nat 40 key Return\n",
+       "menu: chose 112", true, true},
+      {"exit by keyboard", "at 5 answer ok\nat 20 key Right Alt\nat 30 key Down\nat 40 key Down\n"
+       "at 50 key Return\n", "menu: chose 113", false, false},
+      {"a click beside the popup leaves it", "at 20 click 20 -10\nat 30 click 900 400\n",
+       "menu: left", false, true},
+      {"Escape leaves it", "at 20 click 20 -10\nat 30 key Escape\n", "menu: left", false, true},
+  };
+  for (const MenuScript& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuGame g;
+    g.vom->trace.Enable(true);
+    const auto script = platform::headless::ParseInputScript(c.input);
+    ASSERT_EQ(script.error, "");
+    g.e.backend.player().Load(script.events);
+    g.Play(100);
+    const std::vector<std::string>& lines = g.vom->trace.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.chose), lines.end());
+    EXPECT_EQ(g.e.backend.window().Exists(), c.running);
+    if (c.running) {
+      EXPECT_EQ(g.Has("title"), c.atTitle);
+      EXPECT_EQ(g.vom->presenter.displayMode, 0) << "Escape on the menu is the menu's";
+      EXPECT_FALSE(g.vom->menuBar.tracking);
+    }
+  }
+}
+
+TEST(MenuBar, GreyedItemsCannotBeChosen) {
+  MenuGame g;  // no home page: "オフィシャルＨＰへ" is greyed
+  g.vom->trace.Enable(true);
+  // The Help popup, then its second item.
+  g.e.backend.player().Load(
+      platform::headless::ParseInputScript("at 20 click 85 -10\nat 30 click 110 36\nat 40 key Escape\n")
+          .events);
+  g.Play(80);
+  const std::vector<std::string>& lines = g.vom->trace.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "menu: open 1"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "menu: chose 33001"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "menu: left"), lines.end());
+  EXPECT_TRUE(g.e.backend.desktop().opened.empty());
+}
+
+TEST(MenuBar, TheWindowWithItsOpenPopupLooksAsReviewed) {
+  MenuGame g;
+  g.vom->menu.Enable(112, false);  // as while a system screen runs
+  g.e.backend.player().Load(platform::headless::ParseInputScript(
+                                "at 20 click 20 -10\nat 26 move 40 36\nat 40 key Escape\n")
+                                .events);
+  // The menu loop is modal: the picture is taken inside it, once the popup
+  // is open with its second item under the pointer.
+  std::vector<uint8_t> picture;
+  g.e.backend.window().SetFrameHook([&g, &picture] {
+    g.e.backend.player().NextFrame();
+    if (picture.empty() && g.vom->menuBar.tracking && g.vom->menuBar.state.hotItem == 1)
+      picture = g.e.backend.window().WindowPicture();
+  });
+  g.Play(80);
+  ASSERT_FALSE(picture.empty());
+  // The bar and the popup's corner of the window.
+  constexpr int kWidth = 320, kHeight = 100;
+  std::vector<uint8_t> corner(static_cast<size_t>(kWidth) * kHeight * 4);
+  for (int y = 0; y < kHeight; ++y)
+    std::copy_n(&picture[static_cast<size_t>(y) * 1280 * 4], kWidth * 4,
+                &corner[static_cast<size_t>(y) * kWidth * 4]);
+  EXPECT_TRUE(testing::MatchesGolden({corner.data(), kWidth, kHeight, kWidth * 4},
+                                     "app/golden/menu_popup.png"));
 }
 
 }  // namespace
