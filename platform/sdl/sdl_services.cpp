@@ -153,7 +153,11 @@ bool SdlInput::IsKeyDown(uint8_t scanCode) {
 
 bool SdlInput::IsButtonDown(int button) {
   if (!video_.Up()) return false;
-  const uint32_t buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+  // Over the window SDL's own state is current (see PointerPosition).
+  SDL_Window* window = window_.Handle();
+  const uint32_t buttons = window && SDL_GetMouseFocus() == window
+                               ? SDL_GetMouseState(nullptr, nullptr)
+                               : SDL_GetGlobalMouseState(nullptr, nullptr);
   switch (button) {
     case kLeftButton:
       return (buttons & SDL_BUTTON_LMASK) != 0;
@@ -167,8 +171,15 @@ bool SdlInput::IsButtonDown(int button) {
 Point SdlInput::PointerPosition() const {
   if (!video_.Up()) return {};
   int x = 0, y = 0;
+  SDL_Window* window = window_.Handle();
+  if (window && SDL_GetMouseFocus() == window) {
+    // Over the window SDL follows every motion; its global state may lag
+    // (it is refreshed only on raw input events, which not every X server sends).
+    SDL_GetMouseState(&x, &y);
+    return {x, y - window_.MenuStrip()};
+  }
   SDL_GetGlobalMouseState(&x, &y);
-  if (SDL_Window* window = window_.Handle()) {
+  if (window) {
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
     x -= wx;

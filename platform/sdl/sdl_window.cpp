@@ -143,7 +143,10 @@ void SdlWindow::SetTitle(const std::string& sjisTitle) {
 
 void SdlWindow::SetStyle(uint32_t style) {
   style_ = style;
-  if (window_) SDL_SetWindowBordered(window_, HasFrame(style) ? SDL_TRUE : SDL_FALSE);
+  // A full-screen window has no frame anyway; the style's frame comes back
+  // when it is a window again.
+  if (window_ && fullScreen_ == FullScreen::kWindowed)
+    SDL_SetWindowBordered(window_, HasFrame(style) ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlWindow::SetExStyle(uint32_t exStyle) {
@@ -166,9 +169,9 @@ void SdlWindow::SetPos(int x, int y, int width, int height, bool topmost) {
     if (innerWidth > 0 && innerHeight > strip_) SDL_SetWindowSize(window_, innerWidth, innerHeight);
     SDL_SetWindowPosition(window_, x + left, y + top);
     FitTextureToClient();
+    SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
   }
   exStyle_ = topmost ? (exStyle_ | kWsExTopmost) : (exStyle_ & ~kWsExTopmost);
-  SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlWindow::Show(int command) {
@@ -458,9 +461,27 @@ bool SdlWindow::SetFullScreen(FullScreen kind, const DisplayMode& mode) {
       return false;
     flags = SDL_WINDOW_FULLSCREEN;
   }
+  if (kind != FullScreen::kWindowed && fullScreen_ == FullScreen::kWindowed) {
+    // The window is first made to cover the screen itself, as a frameless
+    // window on top: the window manager's full-screen state does the rest,
+    // and where no window manager runs this is all there is.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) == 0) {
+      if (kind == FullScreen::kChangedMode) {
+        bounds.w = mode.width;
+        bounds.h = mode.height;
+      }
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+  }
   // Leaving SDL_WINDOW_FULLSCREEN gives the desktop its resolution back.
   if (SDL_SetWindowFullscreen(window_, flags) != 0) return false;
   fullScreen_ = kind;
+  if (kind == FullScreen::kWindowed)
+    SDL_SetWindowBordered(window_, HasFrame(style_) ? SDL_TRUE : SDL_FALSE);
   FitTextureToClient();
   return true;
 }

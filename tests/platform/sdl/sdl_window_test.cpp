@@ -128,7 +128,12 @@ TEST_F(SdlWindowTest, CreatesHiddenCentredWindowAndShowsIt) {
   IInputDevices& input = *backend_.platform().input;
   ASSERT_EQ(input.Open(), kInputOk);
   SDL_WarpMouseGlobal(x + 100, y + 50);
-  const Point pointer = input.PointerPosition();
+  // The motion reaches SDL with the next events, as in the engine's pump.
+  Point pointer = input.PointerPosition();
+  for (int i = 0; i < 100 && (pointer.x != 100 || pointer.y != 50); ++i, SDL_Delay(10)) {
+    Drain();
+    pointer = input.PointerPosition();
+  }
   EXPECT_EQ(pointer.x, 100);
   EXPECT_EQ(pointer.y, 50);
   input.WarpPointer({7, 9});
