@@ -1,11 +1,13 @@
 // The display modes of a whole engine in a real SDL window on an X server
 // (CTest runs this under xvfb-run on a 1920 x 1080 screen, where no window
-// manager runs): the window centred under its menu bar, the maximise request
-// a window manager makes, Escape, and the pointer mapping of each mode. Pictures are read back from the X server.
+// manager runs): the window centred under its menu bar, the popup opened by
+// a real click, the maximise request a window manager makes, Escape, and the
+// pointer mapping of each mode. Pictures are read back from the X server.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +177,27 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
   Frames(10);
   EXPECT_TRUE(testing::MatchesGolden({x.Grab(corner).data(), 320, 100, 320 * 4},
                                      "app/sdl/golden/window_menu_bar.png"));
+
+  // A real click on "システム" opens its popup; the menu loop holds the frames,
+  // so the picture is taken and the popup left from another thread. The
+  // engine polls the button once a frame, as a player's click lasts several
+  // frames; xdotool's own click would be over within one.
+  std::atomic<bool> shot{false};
+  std::vector<uint8_t> popup;
+  std::thread player([&] {
+    std::system("xdotool mousemove 340 180 mousedown 1 sleep 0.2 mouseup 1");
+    std::system("xdotool sleep 0.3 mousemove 360 226 sleep 0.5");
+    XServer own;
+    popup = own.Grab(corner);
+    std::system("xdotool key Escape");
+    shot = true;
+  });
+  FramesUntil([&] { return shot.load() && !vom->menuBar.tracking; });
+  player.join();
+  EXPECT_FALSE(vom->menuBar.tracking);
+  EXPECT_TRUE(testing::MatchesGolden({popup.data(), 320, 100, 320 * 4},
+                                     "app/sdl/golden/window_menu_popup.png"));
+  EXPECT_EQ(vom->presenter.displayMode, kModeWindow) << "Escape on the menu is the menu's";
 
   // The window manager maximises the window: the scaled full screen.
   x.Maximise(xwindow);
