@@ -35,8 +35,12 @@ void CVomBase::ResetSceneState() {
   backlog.pendingVoice.clear();
 }
 // `float`: the save, load, gallery, music, endings, quick save and load,
-// configuration and status screens.
-void CVomBase::LaunchSystemScreen(int, int) {}
+// configuration and status screens. The quick save and load work; the
+// screens arrive with their own work.
+void CVomBase::LaunchSystemScreen(int which, int) {
+  if (which == 7) QuickSave();
+  if (which == 8) QuickLoad();
+}
 
 // ---- Screens and the display.
 void CVomBase::InitialiseSaveScreen() {}

@@ -26,6 +26,7 @@
 #include "res/resource_lookup.h"
 #include "save/global_file.h"
 #include "save/read_marks.h"
+#include "save/save_image.h"
 #include "save/save_folder.h"
 #include "save/system_settings.h"
 #include "scene/backlog.h"
@@ -368,6 +369,15 @@ class CVomBase : public platform::IWinHook {
   // file; empty when none).
   MenuModel menu;
   std::string homePageAddress;
+  // Saved games (app/save_load.cpp, app/save_state.cpp): the slot files
+  // written and read (1 done, 0 not), the quick slot, and the engine state
+  // gathered into and put back from the file's record.
+  int WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height);
+  int ReadSaveFile(int slot, int askFirst);
+  int QuickSave();
+  int QuickLoad();
+  save::SaveImage CollectSaveImage();
+  void ApplySaveImage(const save::SaveImage& image);
   // The menu bar on the screen (app/menu_tracking.cpp).
   struct MenuBarView {
     bool attached = false;

@@ -1,0 +1,439 @@
+// The engine state a saved game holds: gathered into the file's record, and
+// put back from one. Only the record layer knows the file's layout; here
+// each field meets its place in the engine.
+#include <algorithm>
+
+#include "app/app_base.h"
+#include "app/script_host.h"
+#include "app/vom_base.h"
+#include "app/window.h"
+#include "app/window_properties.h"
+#include "audio/sound_requests.h"
+#include "gfx/load_graphic.h"
+#include "save/save_image.h"
+#include "scene/message_text.h"
+#include "script/script_node.h"
+
+namespace shiori {
+namespace {
+
+using save::SavedVariable;
+
+// Window unit 0 keeps four small attributes: visibility, column, line and
+// whether a fill was set; unit 5 whether the cancel command hid the window.
+int32_t PackAttributes(const MessageWindow& w) {
+  return static_cast<int32_t>((static_cast<uint32_t>(w.visibility & 0xFF) << 24) |
+                              (static_cast<uint32_t>(w.column & 0xFF) << 16) |
+                              (static_cast<uint32_t>(w.line & 0xFF) << 8) | (w.hasFill ? 1u : 0u));
+}
+
+int32_t PackColour(uint8_t red, uint8_t green, uint8_t blue) {
+  return static_cast<int32_t>((static_cast<uint32_t>(red) << 24) |
+                              (static_cast<uint32_t>(green) << 16) |
+                              (static_cast<uint32_t>(blue) << 8));
+}
+
+uint8_t Byte(int32_t packed, int shift) {
+  return static_cast<uint8_t>(static_cast<uint32_t>(packed) >> shift);
+}
+
+// The frames of an icon strip (square frames stacked downwards).
+int32_t LastIconFrame(const GraphicRecord& icon) {
+  if (icon.width <= 0) return 0;
+  return std::max(1, icon.height / icon.width) - 1;
+}
+
+SavedVariable SaveNode(const script::ScriptNode& node) {
+  SavedVariable v;
+  v.name = std::string(node.Name());
+  v.type = static_cast<unsigned char>(node.tag);
+  switch (node.tag) {
+    case script::kTagInt:
+      v.intValue = script::NodeInt(node);
+      break;
+    case script::kTagFloat:
+      v.floatValue = script::NodeFloat(node);
+      break;
+    case script::kTagString:
+      v.text = std::string(script::NodeString(node));
+      break;
+    case script::kTagList:
+      if (const script::ScriptList* children = script::NodeChildren(node))
+        for (const script::ScriptNode* e = children->head; e; e = e->next)
+          v.elements.push_back(SaveNode(*e));
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+void SaveList(const script::ScriptList& list, std::vector<SavedVariable>& out) {
+  for (const script::ScriptNode* n = list.head; n; n = n->next) out.push_back(SaveNode(*n));
+}
+
+void RestoreNode(script::ScriptList& list, const SavedVariable& v) {
+  switch (v.type) {
+    case save::kSavedInt:
+      script::AppendInt(list, v.name, v.intValue);
+      break;
+    case save::kSavedFloat:
+      script::AppendFloat(list, v.name, v.floatValue);
+      break;
+    case save::kSavedText:
+      script::AppendString(list, v.name, v.text);
+      break;
+    case save::kSavedContainer: {
+      script::ScriptNode* node = script::AppendChildList(list, v.name);
+      if (script::ScriptList* children = script::NodeChildren(*node))
+        for (const SavedVariable& e : v.elements) RestoreNode(*children, e);
+      break;
+    }
+    default:
+      // A type without a value: kept as a name with an empty value.
+      script::AppendNode(list, v.name, static_cast<char>(v.type), nullptr);
+      break;
+  }
+}
+
+void RestoreList(script::ScriptList& list, const std::vector<SavedVariable>& saved) {
+  script::FreeList(list);
+  for (const SavedVariable& v : saved) RestoreNode(list, v);
+}
+
+void LoadPicture(CVomBase& vom, GraphicRecord& record, const std::string& name,
+                 const GraphicLoadOptions& options) {
+  if (name.empty()) {
+    record.name[0] = 0;
+    return;
+  }
+  // A picture that cannot be loaded is told and left out (not the old one).
+  record.name[0] = 0;
+  LoadGraphic(record, name, options, vom.resources, *vom.app.platform.messageBox,
+              vom.window ? vom.window->Handle() : nullptr);
+}
+
+}  // namespace
+
+save::SaveImage CVomBase::CollectSaveImage() {
+  save::SaveImage image;
+  if (!script) return image;
+  script::Interpreter& in = script->interpreter;
+  script::ScriptContext& root = script->engine.root;
+  image.memo = in.windowMemo;
+  image.speaker = messages.speakerName;
+  image.file = root.currentFile;
+  image.section = root.currentSection;
+  image.localLabel = root.currentLocalLabel;
+  image.line = root.lineNumber;
+  image.cursorOffset = static_cast<int32_t>(std::min<size_t>(messages.cursor, 0x7FFFFFFF));
+  image.pendingText = messages.pendingText;
+  image.assembledText = messages.workText;
+
+  if (sound) {
+    image.musicLoop = sound->musicLoop;
+    image.musicLock = sound->musicLocked ? 1 : 0;
+    image.musicName = sound->currentMusic;
+    image.effectMode = sound->effectMode;
+    image.effectName = sound->currentEffect;
+    image.ambienceLoop = sound->ambienceLoop;
+    image.ambienceName = sound->currentAmbience;
+  }
+  image.colourFilter = scene.filterKind;
+  image.currentWindow = messages.currentWindow;
+  image.textMode = textMode;
+  // An open backlog keeps the real wait aside.
+  image.waitState = static_cast<int32_t>(waitState == kWaitBacklog ? backlog.keptWait : waitState);
+
+  for (const script::ScriptNode* n = root.controlStack.head; n; n = n->next) {
+    save::SavedStackEntry e;
+    e.name = std::string(n->Name());
+    if (const script::ScriptList* c = script::NodeChildren(*n)) {
+      std::vector<const script::ScriptNode*> parts;
+      for (const script::ScriptNode* p = c->head; p; p = p->next) parts.push_back(p);
+      if (e.name == "jsb" && parts.size() >= 2) {
+        e.section = std::string(script::NodeString(*parts[0]));
+        e.line = script::NodeInt(*parts[1]);
+      } else if (e.name == "gsb" && parts.size() >= 4) {
+        e.file = std::string(script::NodeString(*parts[0]));
+        e.section = std::string(script::NodeString(*parts[1]));
+        e.line = script::NodeInt(*parts[2]);
+        e.localLabel = std::string(script::NodeString(*parts[3]));
+      }
+    } else if (e.name == "wh") {
+      e.line = script::NodeInt(*n);
+    }
+    image.stack.push_back(std::move(e));
+  }
+  SaveList(root.variableList, image.variables);
+  SaveList(script->engine.constantList, image.constants);
+
+  for (int i = 0; i < std::clamp(messages.choiceCount, 0, kChoiceSlots); ++i) {
+    const ChoiceSlot& c = messages.choices[static_cast<size_t>(i)];
+    image.choices.push_back({c.x, c.y, c.width, c.height, c.text});
+  }
+
+  for (const MessageWindow& w : messages.windows) {
+    save::SavedWindow s;
+    s.fixed = {PackAttributes(w), w.x, w.y, w.width, w.height, w.hiddenByCancel ? 1 : 0,
+               w.fillX, w.fillY, w.fillWidth, w.fillHeight,
+               PackColour(w.fillRed, w.fillGreen, w.fillBlue), settings.windowOpacity, w.homeX,
+               w.homeY, w.cellHeight, w.cellWidth, w.linesPerPage, w.charsPerLine};
+    if (w.frame.Shown()) s.frame = save::SavedFrame{std::string(w.frame.Name()), w.frameX, w.frameY};
+    if (w.pageIcon.Shown())
+      s.pageIcon = save::SavedIcon{std::string(w.pageIcon.Name()), w.pageIconX, w.pageIconY,
+                                   LastIconFrame(w.pageIcon),
+                                   (w.pageIconX == -1 || w.pageIconY == -1) ? -1 : 0};
+    if (w.clickIcon.Shown())
+      s.clickIcon = save::SavedIcon{std::string(w.clickIcon.Name()), w.clickIconX, w.clickIconY,
+                                    LastIconFrame(w.clickIcon), 0};
+    s.hasButtons = !w.buttons.empty();
+    for (const SystemButton& b : w.buttons)
+      s.buttons.push_back({std::string(b.image.Name()), b.word, b.x, b.y,
+                           b.hasHover ? std::string(b.hover.Name()) : std::string(),
+                           b.hasHover ? b.hoverX : 0, b.hasHover ? b.hoverY : 0});
+    image.windows.push_back(std::move(s));
+  }
+
+  for (int k = 0; k < scene.sprites.Count(); ++k) {
+    const GraphicRecord& r = scene.sprites[k];
+    save::SavedSprite s;
+    if (r.Shown()) {
+      s.picture = std::string(r.Name());
+      s.x = r.x;
+      s.y = r.y;
+      s.cellsMinusOne = r.cellsMinusOne;
+      s.cell = r.cell;
+    }
+    s.layerKind = r.layerKind;
+    s.blend = r.blend;
+    s.anchor = r.anchor;
+    s.sequence = r.currentSequence;
+    image.sprites.push_back(std::move(s));
+  }
+
+  image.screen = {scene.rasterOn,
+                  scene.rasterKind,
+                  static_cast<int32_t>(scene.backgroundColour),
+                  readTextColouring,
+                  scene.rightClickButton,
+                  weather.state(),
+                  weather.kind(),
+                  weather.overlay().state};
+  image.filterName = weather.overlay().name;
+  image.filterParameters = {weather.overlay().vx, weather.overlay().vy};
+  for (const SceneButton& b : scene.buttons) {
+    save::SavedSceneButton s;
+    // A hidden button keeps its picture's name; it stays hidden.
+    if (b.visible && b.image.Shown()) {
+      s.picture = std::string(b.image.Name());
+      s.x = b.x;
+      s.y = b.y;
+      s.caption = b.caption;
+      s.captionX = b.captionX;
+      s.captionY = b.captionY;
+    }
+    image.sceneButtons.push_back(std::move(s));
+  }
+  for (int g = 0; g < scene.gauges.Count(); ++g) {
+    const Gauge& gauge = scene.gauges[g];
+    image.gauges.push_back({PackColour(gauge.red, gauge.green, gauge.blue), gauge.x, gauge.y,
+                            gauge.width, gauge.height, gauge.tintPercent, gauge.shown,
+                            gauge.direction, gauge.maximum, gauge.value});
+  }
+  return image;
+}
+
+void CVomBase::ApplySaveImage(const save::SaveImage& image) {
+  script::Interpreter& in = script->interpreter;
+  script::ScriptEngine& engine = script->engine;
+  script::ScriptContext& root = engine.root;
+  in.EndMacros();
+
+  // The state block.
+  if (sound) {
+    sound->musicLoop = image.musicLoop;
+    sound->musicLocked = image.musicLock != 0;
+    sound->currentMusic = image.musicName;
+    sound->effectMode = image.effectMode;
+    sound->currentEffect = image.effectName;
+    sound->ambienceLoop = image.ambienceLoop;
+    sound->currentAmbience = image.ambienceName;
+  }
+  scene.filterKind = image.colourFilter;
+  textMode = image.textMode;
+  engine.textMode = image.textMode;
+
+  // The control stack, the variables and the constants.
+  script::FreeList(root.controlStack);
+  for (const save::SavedStackEntry& e : image.stack) {
+    if (e.name == "jsb" || e.name == "gsb") {
+      script::ScriptNode* node = script::AppendChildList(root.controlStack, e.name);
+      script::ScriptList& c = *script::NodeChildren(*node);
+      if (e.name == "gsb") script::AppendString(c, e.name, e.file);
+      script::AppendString(c, e.name, e.section);
+      script::AppendInt(c, e.name, e.line);
+      if (e.name == "gsb") script::AppendString(c, e.name, e.localLabel);
+    } else if (e.name == "wh") {
+      script::AppendInt(root.controlStack, e.name, e.line);
+    } else if (e.name == "top") {
+      script::AppendInt(root.controlStack, e.name, 0);
+    }
+  }
+  RestoreList(root.variableList, image.variables);
+  RestoreList(engine.constantList, image.constants);
+
+  // The choices.
+  messages.choiceCount = static_cast<int>(image.choices.size());
+  for (size_t i = 0; i < image.choices.size(); ++i) {
+    const save::SavedChoice& c = image.choices[i];
+    messages.choices[i] = {c.x, c.y, c.width, c.height, c.text};
+  }
+  messages.highlightedChoice = -1;
+
+  // The windows.
+  messages.windows.resize(image.windows.size());
+  for (size_t i = 0; i < image.windows.size(); ++i) {
+    const save::SavedWindow& s = image.windows[i];
+    MessageWindow& w = messages.windows[i];
+    const auto& f = s.fixed;
+    w.visibility = Byte(f[0], 24);
+    w.hasFill = (f[0] & 1) != 0;
+    w.x = static_cast<int16_t>(f[1]);
+    w.y = static_cast<int16_t>(f[2]);
+    w.hiddenByCancel = f[5] != 0;
+    w.fillX = static_cast<int16_t>(f[6]);
+    w.fillY = static_cast<int16_t>(f[7]);
+    w.fillWidth = static_cast<int16_t>(f[8]);
+    w.fillHeight = static_cast<int16_t>(f[9]);
+    w.fillRed = Byte(f[10], 24);
+    w.fillGreen = Byte(f[10], 16);
+    w.fillBlue = Byte(f[10], 8);
+    w.homeX = static_cast<int16_t>(f[12]);
+    w.homeY = static_cast<int16_t>(f[13]);
+    w.cellHeight = static_cast<uint8_t>(f[14]);
+    w.cellWidth = static_cast<uint8_t>(f[15]);
+    w.linesPerPage = static_cast<uint8_t>(f[16]);
+    w.charsPerLine = static_cast<uint8_t>(f[17]);
+    LoadWindowPicture(*this, w.frame, s.frame ? s.frame->name : std::string());
+    w.frameX = s.frame ? s.frame->x : 0;
+    w.frameY = s.frame ? s.frame->y : 0;
+    LoadWindowPicture(*this, w.pageIcon, s.pageIcon ? s.pageIcon->name : std::string());
+    w.pageIconX = s.pageIcon ? (s.pageIcon->followText ? -1 : s.pageIcon->x) : 0;
+    w.pageIconY = s.pageIcon ? (s.pageIcon->followText ? -1 : s.pageIcon->y) : 0;
+    LoadWindowPicture(*this, w.clickIcon, s.clickIcon ? s.clickIcon->name : std::string());
+    w.clickIconX = s.clickIcon ? s.clickIcon->x : 0;
+    w.clickIconY = s.clickIcon ? s.clickIcon->y : 0;
+    // The frame may have grown the window: the saved size is the one shown.
+    w.width = static_cast<int16_t>(f[3]);
+    w.height = static_cast<int16_t>(f[4]);
+    w.buttons.clear();
+    for (const save::SavedWindowButton& sb : s.buttons) {
+      SystemButton b;
+      LoadWindowPicture(*this, b.image, sb.picture);
+      if (!b.image.Shown()) continue;
+      b.word = sb.word;
+      b.x = sb.x;
+      b.y = sb.y;
+      if (!sb.hover.empty()) {
+        LoadWindowPicture(*this, b.hover, sb.hover);
+        b.hasHover = b.hover.Shown();
+        b.hoverX = sb.hoverX;
+        b.hoverY = sb.hoverY;
+      }
+      w.buttons.push_back(std::move(b));
+    }
+    w.drawn = false;
+    w.Home();
+    w.column = Byte(f[0], 16);
+    w.line = Byte(f[0], 8);
+  }
+  messages.currentWindow =
+      image.currentWindow < static_cast<int32_t>(messages.windows.size()) ? image.currentWindow : -1;
+
+  // The sprites, after the colour filter their pictures go through.
+  scene.sprites.Create(static_cast<int>(image.sprites.size()));
+  for (size_t k = 0; k < image.sprites.size(); ++k) {
+    const save::SavedSprite& s = image.sprites[k];
+    GraphicRecord& r = scene.sprites[static_cast<int>(k)];
+    GraphicLoadOptions options;
+    options.kind = k == 0 ? 0 : 1;
+    options.applyFilter = true;
+    options.filterKind = scene.filterKind;
+    options.expandIndexed = true;
+    LoadPicture(*this, r, s.picture, options);
+    if (r.Shown()) {
+      r.x = static_cast<int16_t>(s.x);
+      r.y = static_cast<int16_t>(s.y);
+      r.cellsMinusOne = static_cast<uint8_t>(s.cellsMinusOne);
+      r.cell = static_cast<uint8_t>(s.cell);
+    }
+    r.layerKind = static_cast<int8_t>(s.layerKind);
+    r.blend = static_cast<uint8_t>(s.blend);
+    r.anchor = static_cast<uint8_t>(s.anchor);
+    r.currentSequence = static_cast<uint16_t>(s.sequence);
+  }
+
+  // The screen-wide state, the weather and the overlay.
+  scene.rasterOn = image.screen[0];
+  scene.rasterKind = image.screen[1];
+  scene.backgroundColour = static_cast<uint32_t>(image.screen[2]);
+  readTextColouring = image.screen[3];
+  scene.rightClickButton = image.screen[4];
+  weather.Reset();
+  if (image.screen[5] == 1 || image.screen[5] == 2) weather.Fall(image.screen[6] + 1);
+  if (image.screen[7] != 0 && !image.filterName.empty())
+    weather.Filter(1, image.filterName, resources.ReadGraphicFile(image.filterName + ".abm"),
+                   image.filterParameters[0], image.filterParameters[1]);
+  WeatherChanged();
+
+  scene.buttons.assign(image.sceneButtons.size(), SceneButton{});
+  for (size_t i = 0; i < image.sceneButtons.size(); ++i) {
+    const save::SavedSceneButton& s = image.sceneButtons[i];
+    SceneButton& b = scene.buttons[i];
+    if (s.picture.empty()) continue;
+    GraphicLoadOptions options;
+    options.kind = 1;
+    options.expandIndexed = true;
+    LoadPicture(*this, b.image, s.picture, options);
+    if (!b.image.Shown()) continue;
+    b.frameCount = 3;
+    b.x = static_cast<int16_t>(s.x);
+    b.y = static_cast<int16_t>(s.y);
+    b.visible = true;
+    b.state = 0;
+    b.caption = s.caption;
+    b.captionX = static_cast<int16_t>(s.captionX);
+    b.captionY = static_cast<int16_t>(s.captionY);
+  }
+
+  scene.gauges.Create(static_cast<int>(image.gauges.size()));
+  for (size_t g = 0; g < image.gauges.size(); ++g) {
+    const auto& u = image.gauges[g];
+    Gauge& gauge = scene.gauges[static_cast<int>(g)];
+    gauge.red = Byte(u[0], 24);
+    gauge.green = Byte(u[0], 16);
+    gauge.blue = Byte(u[0], 8);
+    gauge.x = static_cast<int16_t>(u[1]);
+    gauge.y = static_cast<int16_t>(u[2]);
+    gauge.width = static_cast<int16_t>(u[3]);
+    gauge.height = static_cast<int16_t>(u[4]);
+    gauge.tintPercent = static_cast<int8_t>(u[5]);
+    gauge.shown = static_cast<uint8_t>(u[6]);
+    gauge.direction = static_cast<uint16_t>(u[7]);
+    gauge.maximum = static_cast<int16_t>(u[8]);
+    gauge.value = static_cast<int16_t>(u[9]);
+  }
+
+  // The text: the header's memo, name, pending and assembled text.
+  in.windowMemo = image.memo;
+  ClearBacklogAndPendingText();
+  messages.speakerName = image.speaker;
+  messages.pendingText = image.pendingText;
+  messages.workText = image.assembledText;
+  messages.cursor = std::min<size_t>(static_cast<size_t>(std::max(image.cursorOffset, 0)),
+                                     messages.workText.size());
+  messages.typedFrom = messages.cursor;
+}
+
+}  // namespace shiori
