@@ -397,6 +397,10 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
     options.expandIndexed = true;
     LoadPicture(*this, b.image, s.picture, options);
     if (!b.image.Shown()) continue;
+    // As `btnset` keeps it: the name as the script gave it.
+    std::fill(b.image.name.begin(), b.image.name.end(), '\0');
+    std::copy_n(s.picture.begin(), std::min(s.picture.size(), b.image.name.size() - 1),
+                b.image.name.begin());
     b.frameCount = 3;
     b.x = static_cast<int16_t>(s.x);
     b.y = static_cast<int16_t>(s.y);

@@ -135,6 +135,13 @@ class ImageReader {
   std::string why_;
 };
 
+// Names and words are text: no control bytes.
+bool IsText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
 bool IsElementName(std::string_view name) {
   for (const char* element : kElementNames)
     if (name == element) return true;
@@ -213,6 +220,12 @@ bool ReadWindows(ImageReader& r, const SaveTableSizes& sizes, std::vector<SavedW
         if (!r.Field(b.picture, kName32) || !r.Field(b.word, kName32) || !r.Unit(b.x) ||
             !r.Unit(b.y) || !r.Field(b.hover, kName32) || !r.Unit(b.hoverX) || !r.Unit(b.hoverY))
           return false;
+        // Every saved button has a picture and a word. Windows that followed
+        // a window with buttons (which the layout cannot tell apart from
+        // more buttons) read as records without them.
+        if (b.picture.empty() || b.word.empty() || !IsText(b.picture) || !IsText(b.word) ||
+            !IsText(b.hover))
+          return r.Fail("a window button without its picture or word");
         w.buttons.push_back(std::move(b));
       }
     }

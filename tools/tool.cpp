@@ -4,6 +4,7 @@
 #include "tools/dat_commands.h"
 #include "tools/huff_commands.h"
 #include "tools/image_commands.h"
+#include "tools/save_commands.h"
 #include "tools/script_commands.h"
 #include "tools/sjis_commands.h"
 #include "tools/text_commands.h"
@@ -52,6 +53,9 @@ constexpr char kHelp[] =
     "Player files (system.dat, global.dat, readal.dat; the kind is taken from the name):\n"
     "  dat show FILE                    print the settings, globals or read marks (UTF-8)\n"
     "  dat check FILE                   check the file as the engine does at start\n"
+    "Saved games (the slot files file00.dat-file99.dat, file101.dat):\n"
+    "  save show FILE                   print the saved state section by section (UTF-8)\n"
+    "  save check FILE                  check the file as the engine does before a load\n"
     "\n"
     "  help                             this text\n"
     "\n"
@@ -72,6 +76,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "image") return RunImageCommand(rest, out, err);
   if (command == "script") return RunScriptCommand(rest, out, err);
   if (command == "dat") return RunDatCommand(rest, out, err);
+  if (command == "save") return RunSaveCommand(rest, out, err);
   if (command == "sjis") return RunSjisCommand(rest, err);
   if (command == "text") return RunTextCommand(rest, out, err);
   return Fail(err, kExitUsage, "unknown command: " + command + " (try: shiori-tool help)");

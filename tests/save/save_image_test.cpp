@@ -210,6 +210,12 @@ TEST(SaveImage, RefusesCutDamagedAndForeignFilesWithoutTouchingTheRecord) {
   const int32_t huge = 0x7FFFFFFF;
   std::memcpy(&*at, &huge, 4);
   EXPECT_EQ(parse(count, {4, 16, 8, 4, 0x7FFFFFFF}), ParseResult::kDamaged);
+
+  // Buttons on a window other than the last: the next window reads as a
+  // button record and gives the file away.
+  SaveImage early = FullImage();
+  std::swap(early.windows[0], early.windows[1]);
+  EXPECT_EQ(parse(BuildSaveImage(early), kSizes), ParseResult::kDamaged);
 }
 
 }  // namespace
