@@ -1,15 +1,19 @@
 // A process killed (SIGKILL) at any moment while it saves must leave a
-// global.dat that loads and holds one complete state, earlier or later.
+// global.dat or a slot file that loads and holds one complete state,
+// earlier or later.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include "save/global_file.h"
+#include "save/save_image.h"
+#include "save/save_slot.h"
 #include "tests/save/save_test_support.h"
 
 namespace shiori::save {
@@ -29,14 +33,32 @@ GlobalList StateAt(int32_t k) {
   };
 }
 
-TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
-  SaveDir dir;
-  ASSERT_TRUE(SaveGlobals(dir.Folder(), StateAt(0)));
+// A saved game of state number `k`, its size changing from state to state.
+SaveImage SlotStateAt(int32_t k) {
+  SaveImage image;
+  image.file = "START";
+  image.line = k;
+  image.pendingText = std::string(1 + (k * 7919) % 40000, static_cast<char>('a' + k % 26));
+  SavedVariable check;
+  check.name = "check";
+  check.intValue = ~k;
+  image.variables = {check};
+  return image;
+}
+
+// Rounds of a child process that saves state after state until it is killed
+// at a random moment; after each kill `load` must find one whole state
+// (returning its number) and at most one temporary of `file` may be left.
+void KillMidSaves(SaveDir& dir, const char* file, const std::function<void(int32_t)>& save,
+                  const std::function<int32_t()>& load) {
+  save(0);
   std::mt19937 random(20240607);
   int32_t last = 0;
   int leftTemporaries = 0;
   constexpr int kRounds = 40;
+  const std::string temporary = std::string(file).append(".tmp-");
   for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
     const int32_t first = last + 1;
     // The child says when its first save is complete, and is killed a while
     // later: on a busy machine a fixed delay could end every round before
@@ -47,14 +69,14 @@ TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(saved[0]);
-      SaveGlobals(dir.Folder(), StateAt(first));
+      save(first);
       const char one = 1;
       if (write(saved[1], &one, 1) != 1) _exit(1);
-      for (int32_t k = first + 1;; ++k) SaveGlobals(dir.Folder(), StateAt(k));
+      for (int32_t k = first + 1;; ++k) save(k);
     }
     close(saved[1]);
     char byte = 0;
-    ASSERT_EQ(read(saved[0], &byte, 1), 1) << "round " << round;
+    ASSERT_EQ(read(saved[0], &byte, 1), 1);
     close(saved[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
     kill(child, SIGKILL);
@@ -62,16 +84,12 @@ TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    GlobalList loaded;
-    ASSERT_TRUE(LoadGlobals(dir.Folder(), loaded)) << "round " << round;
-    ASSERT_FALSE(loaded.empty());
-    const int32_t k = loaded[0].intValue;
-    EXPECT_EQ(loaded, StateAt(k)) << "round " << round;
+    const int32_t k = load();
     EXPECT_GE(k, last);
     last = k;
     // At most the one temporary of the save that was cut off.
     int temporaries = 0;
-    for (const std::string& name : dir.Files()) temporaries += name.starts_with("global.dat.tmp-");
+    for (const std::string& name : dir.Files()) temporaries += name.starts_with(temporary);
     EXPECT_LE(temporaries, 1);
     leftTemporaries += temporaries;
   }
@@ -81,8 +99,40 @@ TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
   ::testing::Test::RecordProperty("states_saved", last);
   ::testing::Test::RecordProperty("kills_mid_write", leftTemporaries);
   // The next save clears what the killed writers left.
-  ASSERT_TRUE(SaveGlobals(dir.Folder(), StateAt(last + 1)));
+  save(last + 1);
+  for (const std::string& name : dir.Files()) EXPECT_FALSE(name.starts_with(temporary)) << name;
+}
+
+TEST(CrashSafety, GlobalsSurviveSigkillMidSave) {
+  SaveDir dir;
+  KillMidSaves(
+      dir, "global.dat", [&](int32_t k) { ASSERT_TRUE(SaveGlobals(dir.Folder(), StateAt(k))); },
+      [&] {
+        GlobalList loaded;
+        EXPECT_TRUE(LoadGlobals(dir.Folder(), loaded));
+        if (loaded.empty()) return -1;
+        const int32_t k = loaded[0].intValue;
+        EXPECT_EQ(loaded, StateAt(k));
+        return k;
+      });
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"global.dat"});
+}
+
+TEST(CrashSafety, SlotFilesSurviveSigkillMidSave) {
+  SaveDir dir;
+  KillMidSaves(
+      dir, "file101.dat",
+      [&](int32_t k) {
+        ASSERT_TRUE(WriteSlotFiles(dir.Folder(), kQuickSlot, BuildSaveImage(SlotStateAt(k)), {}));
+      },
+      [&] {
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(ReadSlotFile(dir.Folder(), kQuickSlot, bytes), SlotReadStatus::kOk);
+        SaveImage image;
+        EXPECT_EQ(ParseSaveImage(bytes, {1, 1, 1, 1, 1}, image), ParseResult::kOk);
+        EXPECT_EQ(image, SlotStateAt(image.line));
+        return image.line;
+      });
 }
 
 }  // namespace
