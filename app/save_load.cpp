@@ -18,6 +18,7 @@
 #include "save/save_image.h"
 #include "save/save_slot.h"
 #include "scene/compose.h"
+#include "scene/sprite_commands.h"
 #include "scene/message_text.h"
 #include "scene/transition_state.h"
 #include "script/interpreter_messages.h"
@@ -112,6 +113,16 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   // The scene and the text again.
   SceneContext sceneContext = SceneNow();
   Recompose(sceneContext);
+  // The gauges that were shown, at their values (only level bars are drawn).
+  for (int g = 0; g < scene.gauges.Count(); ++g) {
+    const Gauge& gauge = scene.gauges[g];
+    if (!gauge.shown) continue;
+    if (gauge.direction > 3) {
+      box.Show(owner, kMsgGaugeDirection, kCaptionDebug, platform::kMbOk);
+      continue;
+    }
+    if (gauge.direction == 0) DrawGaugeBar(sceneContext, gauge);
+  }
   RedrawMessageWindowText();
   StartAutoTimer(messages.displayedCount);
   // The old picture is where the cross-fade starts (no load screen holds it).

@@ -106,21 +106,27 @@ void CommandGgon(SceneContext& ctx, const ArgumentSlots& args) {
   if (duration != 0) {
     ctx.state.effects.SetEffect(kEffectGauge, gauge.x, gauge.y, gauge.width, gauge.height, duration,
                                 static_cast<int>(ctx.hooks.Now()), 0, 0);
-  } else if (scene) {
-    // A gauge without a maximum has no bar (rather than a division by zero).
-    const int length = gauge.maximum != 0 ? gauge.width * gauge.value / gauge.maximum : 0;
-    if (length > 0 && gauge.height > 0)
-      RectTint(gauge.x, gauge.y, gauge.x + length - 1, gauge.y + gauge.height - 1, gauge.red,
-               gauge.green, gauge.blue, gauge.tintPercent, *scene, *scene);
-    // The bar must reach the screen now: a still scene is not redrawn, and
-    // the next display command recomposes the scene without it.
-    if (ctx.screens.display) {
-      BlitCopy(*ctx.screens.display, gauge.x, gauge.y, gauge.width, gauge.height, *scene, gauge.x,
-               gauge.y);
-      ctx.hooks.Present();
-    }
+  } else {
+    DrawGaugeBar(ctx, gauge);
   }
   gauge.shown = 1;
+}
+
+void DrawGaugeBar(SceneContext& ctx, const Gauge& gauge) {
+  CBuffer* scene = ctx.screens.scene;
+  if (!scene) return;
+  // A gauge without a maximum has no bar (rather than a division by zero).
+  const int length = gauge.maximum != 0 ? gauge.width * gauge.value / gauge.maximum : 0;
+  if (length > 0 && gauge.height > 0)
+    RectTint(gauge.x, gauge.y, gauge.x + length - 1, gauge.y + gauge.height - 1, gauge.red,
+             gauge.green, gauge.blue, gauge.tintPercent, *scene, *scene);
+  // The bar must reach the screen now: a still scene is not redrawn, and
+  // the next display command recomposes the scene without it.
+  if (ctx.screens.display) {
+    BlitCopy(*ctx.screens.display, gauge.x, gauge.y, gauge.width, gauge.height, *scene, gauge.x,
+             gauge.y);
+    ctx.hooks.Present();
+  }
 }
 
 void CommandGgoff(SceneContext& ctx, const ArgumentSlots& args) {

@@ -30,6 +30,8 @@ void CommandAnmnum(SceneContext& ctx, const ArgumentSlots& args);
 void CommandBmp(SceneContext& ctx, const ArgumentSlots& args);
 void CommandGg(SceneContext& ctx, const ArgumentSlots& args);
 void CommandGgon(SceneContext& ctx, const ArgumentSlots& args);
+// The bar of a gauge at its value, into the scene and onto the display.
+void DrawGaugeBar(SceneContext& ctx, const Gauge& gauge);
 void CommandGgoff(SceneContext& ctx, const ArgumentSlots& args);
 
 // An integer argument: absent or of another type reads as 0.

@@ -131,12 +131,16 @@ TEST(QuickSave, RefusedLoadsLeaveTheGameAndTheFileAlone) {
 TEST(QuickSave, NothingHappensWhileSavingOrLoadingIsNotAllowed) {
   SaveGame g;
   g.Play(40);
-  fs::remove(g.SlotPath("file101.dat"));
+  // An older, larger slot file: saving over it leaves none of its bytes.
+  const std::string old(200000, 'x');
+  std::ofstream(g.SlotPath("file101.dat"), std::ios::binary | std::ios::trunc) << old;
   g.vom->script->interpreter.saveAllowed = 0;
   EXPECT_EQ(g.vom->QuickSave(), 0);
-  EXPECT_FALSE(fs::exists(g.SlotPath("file101.dat")));
+  EXPECT_EQ(g.Bytes(g.SlotPath("file101.dat")), old);
   g.vom->script->interpreter.saveAllowed = 1;
   ASSERT_EQ(g.vom->QuickSave(), 1);
+  EXPECT_EQ(fs::file_size(g.SlotPath("file101.dat")),
+            save::BuildSaveImage(g.vom->CollectSaveImage()).size());
   g.vom->script->interpreter.loadAllowed = 0;
   EXPECT_EQ(g.vom->QuickLoad(), 0);
   EXPECT_TRUE(g.Boxes().empty()) << "not even asked";

@@ -31,7 +31,7 @@ constexpr char kBody[] =
     "wnd(0,BTN,\"button\",\"calllog\",700,20,\"\",0,0)\r\n"
     "wnd(0,BTN,\"button\",\"automode\",800,20,\"\",0,0)\r\n"
     "gg(1, 0)\r\ngg(0, SIZE, 500, 16)\r\ngg(0, MAX, 200)\r\ngg(0, POS, 40, 680)\r\n"
-    "gg(0, COLOR, 4251712)\r\ngg(0, VALUE, 150)\r\n"
+    "gg(0, COLOR, 4251712)\r\ngg(0, VALUE, 150)\r\nggon(0)\r\n"
     "btn(2,NUM)\r\nbtnset(1,\"button\",100,100,\"はい\",20,8)\r\n"
     "fall(1)\r\n"
     "bgmon(\"theme\",0)\r\n"
