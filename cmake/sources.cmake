@@ -87,6 +87,25 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL shiori_link_tool_tests)
 # ---- end of shiori-tool ----
 
+# The demo game's music, ambience, effects and voices: synthesised by a small
+# program of our own. The synthesis is a library the unit tests link too.
+pkg_check_modules(SOUND_GEN_VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+file(GLOB SHIORI_SOUND_GEN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/sound_gen/*.cpp)
+list(FILTER SHIORI_SOUND_GEN_SOURCES EXCLUDE REGEX "/sound_gen_main\\.cpp$")
+add_library(shiori_sound_gen STATIC ${SHIORI_SOUND_GEN_SOURCES})
+target_include_directories(shiori_sound_gen PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(shiori_sound_gen PUBLIC PkgConfig::SOUND_GEN_VORBIS)
+shiori_warnings(shiori_sound_gen)
+add_executable(shiori-sound-gen ${PROJECT_SOURCE_DIR}/tools/sound_gen/sound_gen_main.cpp)
+target_link_libraries(shiori-sound-gen PRIVATE shiori_sound_gen)
+shiori_warnings(shiori-sound-gen)
+function(shiori_link_sound_gen_tests)
+  if(TARGET shiori_tests)
+    target_link_libraries(shiori_tests PRIVATE shiori_sound_gen)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL shiori_link_sound_gen_tests)
+
 # ---- install: the two programs and a desktop entry ----
 include(GNUInstallDirs)
 install(TARGETS shiori shiori-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -329,16 +329,21 @@ bool ReadImage(ImageReader& r, const SaveTableSizes& sizes, SaveImage& image) {
 
 }  // namespace
 
+namespace {
+int SlotFileNumber(int slot) {
+  return slot == 99 ? 0 : slot == kQuickSlot ? 101 : slot + 1;
+}
+}  // namespace
+
 std::string SlotFileName(int slot) {
   char name[32];
-  const int number = slot == 99 ? 0 : slot == kQuickSlot ? 101 : slot + 1;
-  std::snprintf(name, sizeof name, "file%02d.dat", number);
+  std::snprintf(name, sizeof name, "file%02d.dat", SlotFileNumber(slot));
   return name;
 }
 
 std::string ThumbnailFileName(int slot) {
-  std::string name = SlotFileName(slot);
-  name.insert(name.size() - 4, "c");
+  char name[32];
+  std::snprintf(name, sizeof name, "file%02dc.dat", SlotFileNumber(slot));
   return name;
 }
 
