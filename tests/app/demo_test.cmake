@@ -9,7 +9,7 @@ execute_process(COMMAND ${BUILD_DEMO} ${WORK}/game RESULT_VARIABLE rc OUTPUT_VAR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "build-demo: exit ${rc}\n${out}\n${err}")
 endif()
-foreach(f GRP.AOS SCR.AOS setup.ini)
+foreach(f GRP.AOS SCR.AOS BGM.AOS SE.AOS setup.ini)
   if(NOT EXISTS ${WORK}/game/${f})
     message(FATAL_ERROR "build-demo wrote no ${f}")
   endif()
