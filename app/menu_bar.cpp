@@ -81,6 +81,30 @@ void MakeOpaque(CBuffer& target, const Rect& r) {
     for (int x = left; x < right; ++x) target.Row(y)[x * 4 + 3] = 255;
 }
 
+// Selects the menu font for its lifetime and puts the renderer's font back
+// after: the game's text is drawn with whatever font was selected last.
+class MenuFontScope {
+ public:
+  MenuFontScope(CAntiFont& font, std::string_view faceName) : font_(font) {
+    hadFont_ = font.fontsMade() > 0;
+    // The renderer keeps the size times four in the description.
+    previous_ = font.font();
+    previous_.height = font.size();
+    ScreenText screen;
+    font.SetScreenFont(faceName, screen, kMenuFontSize);
+  }
+  ~MenuFontScope() {
+    if (hadFont_) font_.SetFont(previous_);
+  }
+  MenuFontScope(const MenuFontScope&) = delete;
+  MenuFontScope& operator=(const MenuFontScope&) = delete;
+
+ private:
+  CAntiFont& font_;
+  bool hadFont_ = false;
+  FontDescription previous_;
+};
+
 void Text(CAntiFont& font, CBuffer& target, std::string_view text, int x, int y, uint32_t colour) {
   font.DrawString(text, CharCount(text), x, y, colour, target);
 }
@@ -125,6 +149,12 @@ MenuBarLayout LayOutMenuBar(int cellWidth) {
   return layout;
 }
 
+MenuBarLayout LayOutMenuBar(CAntiFont& font, std::string_view faceName) {
+  if (!font.Initialised()) return LayOutMenuBar(kMenuFontSize + 1);
+  MenuFontScope scope(font, faceName);
+  return LayOutMenuBar(font.cellWidth());
+}
+
 int MenuTitleAt(const MenuBarLayout& layout, Point at) {
   for (int i = 0; i < kMenuPopupCount; ++i) {
     const Rect& r = layout.titles[i];
@@ -150,12 +180,7 @@ void DrawMenuBar(CBuffer& overlay, const MenuBarLayout& layout, const MenuBarSta
   Fill(overlay, bar, kBarFill);
   if (!font.Initialised()) return;
 
-  const bool hadFont = font.fontsMade() > 0;
-  // The renderer keeps the size times four in the description.
-  FontDescription previous = font.font();
-  previous.height = font.size();
-  ScreenText screen;
-  font.SetScreenFont(faceName, screen, kMenuFontSize);
+  MenuFontScope scope(font, faceName);
   const int textTop = (kMenuBarHeight - kMenuFontSize) / 2;
 
   for (int i = 0; i < kMenuPopupCount; ++i) {
@@ -181,7 +206,6 @@ void DrawMenuBar(CBuffer& overlay, const MenuBarLayout& layout, const MenuBarSta
     }
     MakeOpaque(overlay, popup);
   }
-  if (hadFont) font.SetFont(previous);
 }
 
 }  // namespace shiori

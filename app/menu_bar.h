@@ -42,6 +42,9 @@ struct MenuBarLayout {
 
 // Where the titles and popups go for a font whose full cell is `cellWidth`.
 MenuBarLayout LayOutMenuBar(int cellWidth);
+// The same for the menu font of `faceName` as the renderer measures it (an
+// estimate while it has no canvas); the renderer's font is put back after.
+MenuBarLayout LayOutMenuBar(CAntiFont& font, std::string_view faceName);
 // The title or the item (of popup `popup`) under a surface point, or -1.
 int MenuTitleAt(const MenuBarLayout& layout, platform::Point at);
 int MenuItemAt(const MenuBarLayout& layout, int popup, platform::Point at);

@@ -69,18 +69,7 @@ void CVomBase::RedrawMenuBar() {
   if (!menuBar.attached) return;
   platform::IWindow& os = *app.platform.window;
   CAntiFont& font = AntiFont();
-  // The layout follows the menu font's cell.
-  int cell = kMenuFontSize + 1;
-  if (font.Initialised()) {
-    FontDescription previous = font.font();
-    previous.height = font.size();
-    const bool hadFont = font.fontsMade() > 0;
-    ScreenText screen;
-    font.SetScreenFont(settings.fontName, screen, kMenuFontSize);
-    cell = font.cellWidth();
-    if (hadFont) font.SetFont(previous);
-  }
-  menuBar.layout = LayOutMenuBar(cell);
+  menuBar.layout = LayOutMenuBar(font, settings.fontName);
   const int width = os.ClientRect().Width();
   const int height = menuBar.layout.Height();
   if (width <= 0) return;

@@ -348,8 +348,11 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
     w.column = Byte(f[0], 16);
     w.line = Byte(f[0], 8);
   }
-  messages.currentWindow =
-      image.currentWindow < static_cast<int32_t>(messages.windows.size()) ? image.currentWindow : -1;
+  // A window number the file names must be one of its windows.
+  messages.currentWindow = image.currentWindow >= 0 && image.currentWindow < static_cast<int32_t>(
+                                                                                 messages.windows.size())
+                               ? image.currentWindow
+                               : -1;
 
   // The sprites, after the colour filter their pictures go through.
   scene.sprites.Create(static_cast<int>(image.sprites.size()));
@@ -381,7 +384,10 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
   readTextColouring = image.screen[3];
   scene.rightClickButton = image.screen[4];
   weather.Reset();
-  if (image.screen[5] == 1 || image.screen[5] == 2) weather.Fall(image.screen[6] + 1);
+  // Only the weather kinds there are (the kind is any number in a file).
+  if ((image.screen[5] == 1 || image.screen[5] == 2) && image.screen[6] >= 0 &&
+      image.screen[6] < kWeatherKinds)
+    weather.Fall(image.screen[6] + 1);
   if (image.screen[7] != 0 && !image.filterName.empty())
     weather.Filter(1, image.filterName, resources.ReadGraphicFile(image.filterName + ".abm"),
                    image.filterParameters[0], image.filterParameters[1]);

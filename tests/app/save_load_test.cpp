@@ -128,6 +128,27 @@ TEST(QuickSave, RefusedLoadsLeaveTheGameAndTheFileAlone) {
   }
 }
 
+TEST(QuickSave, NumbersOutOfRangeInAFileAreNotUsedAsIndexes) {
+  SaveGame g;
+  g.Play(40);
+  const std::string bytes = g.Bytes(g.SlotPath("file101.dat"));
+  save::SaveImage image;
+  ASSERT_EQ(save::ParseSaveImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                                 {256, 4096, 4096, 4096, 15}, image),
+            save::ParseResult::kOk);
+  image.currentWindow = -5;
+  image.screen[5] = 1;           // weather falling
+  image.screen[6] = 0x7FFFFFFF;  // of no kind there is
+  const std::vector<uint8_t> out = save::BuildSaveImage(image);
+  std::ofstream(g.SlotPath("file101.dat"), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  g.e.backend.boxes().QueueAnswer(platform::kIdOk);
+  ASSERT_EQ(g.vom->QuickLoad(), 1);
+  EXPECT_EQ(g.vom->messages.currentWindow, -1);
+  EXPECT_EQ(g.vom->weather.state(), 0);
+  g.Play(100);
+}
+
 TEST(QuickSave, NothingHappensWhileSavingOrLoadingIsNotAllowed) {
   SaveGame g;
   g.Play(40);
