@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/win_hook.h"
@@ -32,6 +34,9 @@ struct RunOptions {
   // Frame-loop iterations before an orderly close; 0 runs until the player quits.
   uint64_t frameLimit = 0;
   std::string screenshotPath;
+  // Pictures of the screen taken after the frame of that number (from 1),
+  // for checking chosen moments of one scripted run.
+  std::vector<std::pair<uint64_t, std::string>> screenshotsAt;
   bool trace = false;
   // Headless introspection: the per-line script trace with the frame loop's
   // trace lines and counters, and the script variables at exit.

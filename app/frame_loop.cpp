@@ -103,7 +103,10 @@ void MainLoop(CVomBase& vom) {
   while (vom.Pump()) {
     vom.DispatchInput();
     vom.FrameBody();
-    if (app.options.frameLimit && ++frames == app.options.frameLimit) {
+    ++frames;
+    for (const auto& [frame, path] : app.options.screenshotsAt)
+      if (frame == frames) WriteScreenshot(vom, path);
+    if (app.options.frameLimit && frames == app.options.frameLimit) {
       CloseWithoutConfirmation(app);
     }
   }

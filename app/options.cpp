@@ -7,7 +7,8 @@ namespace shiori {
 
 const char* UsageText() {
   return "usage: shiori [--game DIR] [--save-dir DIR] [--headless] [--frames N]\n"
-         "              [--screenshot FILE.png] [--input FILE] [--trace FILE]\n"
+         "              [--screenshot FILE.png] [--screenshot-at N FILE.png]\n"
+         "              [--input FILE] [--trace FILE]\n"
          "              [--dump-vars FILE] [--audio-out FILE.wav] [--version] [--help]\n"
          "\n"
          "  --game DIR          the game's folder (default: the folder of this program)\n"
@@ -15,6 +16,8 @@ const char* UsageText() {
          "  --headless          run without a window, on a virtual clock\n"
          "  --frames N          close in order after N frames\n"
          "  --screenshot FILE   write the screen as PNG when the program ends\n"
+         "  --screenshot-at N FILE\n"
+         "                      write the screen as PNG after frame N (repeatable)\n"
          "  --input FILE        scripted input for a headless run\n"
          "  --trace FILE        write every executed script line and what the frame loop\n"
          "                      did to FILE when the program ends\n"
@@ -55,6 +58,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
       if (!value(cl.audioOut)) return fail("--audio-out needs a file name");
     } else if (a == "--screenshot") {
       if (!value(cl.run.screenshotPath)) return fail("--screenshot needs a file name");
+    } else if (a == "--screenshot-at") {
+      std::string n, path;
+      uint64_t frame = 0;
+      if (!value(n) || !value(path)) return fail("--screenshot-at needs a frame and a file name");
+      auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), frame);
+      if (ec != std::errc() || end != n.data() + n.size() || frame == 0)
+        return fail("--screenshot-at needs a positive frame number, not '" + n + "'");
+      cl.run.screenshotsAt.emplace_back(frame, path);
     } else if (a == "--input") {
       if (!value(cl.inputScript)) return fail("--input needs a file name");
     } else if (a == "--fail") {

@@ -126,9 +126,10 @@ void DrawChoiceText(MessageContext& ctx, const MessageWindow& w, const ChoiceSlo
 
 }  // namespace
 
+// A still button picture is a strip of three frames, like a scene button's:
+// at rest, under the pointer, and hit (or auto mode on).
 int SystemButton::FrameCount() const {
-  const int frames = image.frameCount > 1 ? image.frameCount : image.cellsMinusOne + 1;
-  return std::max(frames, 1);
+  return image.frameCount > 1 ? image.frameCount : kSystemButtonFrames;
 }
 
 int SystemButton::FrameHeight() const {

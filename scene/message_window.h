@@ -19,6 +19,9 @@ inline constexpr int kWindowShown = 1;
 inline constexpr int kWindowToShow = 0;  // hidden, shown by the next text
 inline constexpr int kWindowHidden = 2;
 
+// Frames of a still system-button picture.
+inline constexpr int kSystemButtonFrames = 3;
+
 // One system button of a window (`wnd` property 9).
 struct SystemButton {
   GraphicRecord image;  // a vertical strip of frames

@@ -1,6 +1,7 @@
 #include "tools/dat_commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -49,37 +50,48 @@ std::string FloatText(float value) {
   return text;
 }
 
+// The single-number settings by the names `dat show` prints and
+// `dat settings` takes, in the file's order of showing.
+struct NamedSetting {
+  const char* name;
+  int32_t SystemSettings::*field;
+};
+constexpr NamedSetting kNamedSettings[] = {
+    {"displayMode", &SystemSettings::displayMode},
+    {"musicOn", &SystemSettings::musicOn},
+    {"voiceOn", &SystemSettings::voiceOn},
+    {"effectsOn", &SystemSettings::effectsOn},
+    {"noScreenEffects", &SystemSettings::noScreenEffects},
+    {"musicAttenuation", &SystemSettings::musicAttenuation},
+    {"voiceAttenuation", &SystemSettings::voiceAttenuation},
+    {"effectsAttenuation", &SystemSettings::effectsAttenuation},
+    {"textSpeed", &SystemSettings::textSpeed},
+    {"antiAliasedText", &SystemSettings::antiAliasedText},
+    {"skipReadOnly", &SystemSettings::skipReadOnly},
+    {"fontSize", &SystemSettings::fontSize},
+    {"fadeOption", &SystemSettings::fadeOption},
+    {"duckingOption", &SystemSettings::duckingOption},
+    {"stopVoiceOnAdvance", &SystemSettings::stopVoiceOnAdvance},
+    {"voiceFilter", &SystemSettings::voiceFilter},
+    {"autoMode", &SystemSettings::autoMode},
+    {"autoPerCharMs", &SystemSettings::autoPerCharMs},
+    {"autoBaseSeconds", &SystemSettings::autoBaseSeconds},
+    {"autoMinSeconds", &SystemSettings::autoMinSeconds},
+    {"autoNoWait", &SystemSettings::autoNoWait},
+    {"windowOpacity", &SystemSettings::windowOpacity},
+    {"pointerGlide", &SystemSettings::pointerGlide},
+    {"contentVariant", &SystemSettings::contentVariant},
+};
+
 void ShowSystem(const SystemSettings& s, std::ostream& out) {
   auto line = [&out](const char* name, const std::string& value) {
     out << name << std::string(20 - std::min<size_t>(19, std::char_traits<char>::length(name)), ' ')
         << value << "\n";
   };
-  auto number = [&line](const char* name, int32_t v) { line(name, std::to_string(v)); };
-  number("displayMode", s.displayMode);
-  number("musicOn", s.musicOn);
-  number("voiceOn", s.voiceOn);
-  number("effectsOn", s.effectsOn);
-  number("noScreenEffects", s.noScreenEffects);
-  number("musicAttenuation", s.musicAttenuation);
-  number("voiceAttenuation", s.voiceAttenuation);
-  number("effectsAttenuation", s.effectsAttenuation);
-  number("textSpeed", s.textSpeed);
-  number("antiAliasedText", s.antiAliasedText);
-  number("skipReadOnly", s.skipReadOnly);
-  line("fontName", SjisToUtf8(s.fontName));
-  number("fontSize", s.fontSize);
-  number("fadeOption", s.fadeOption);
-  number("duckingOption", s.duckingOption);
-  number("stopVoiceOnAdvance", s.stopVoiceOnAdvance);
-  number("voiceFilter", s.voiceFilter);
-  number("autoMode", s.autoMode);
-  number("autoPerCharMs", s.autoPerCharMs);
-  number("autoBaseSeconds", s.autoBaseSeconds);
-  number("autoMinSeconds", s.autoMinSeconds);
-  number("autoNoWait", s.autoNoWait);
-  number("windowOpacity", s.windowOpacity);
-  number("pointerGlide", s.pointerGlide);
-  number("contentVariant", s.contentVariant);
+  for (const NamedSetting& n : kNamedSettings) {
+    line(n.name, std::to_string(s.*n.field));
+    if (n.field == &SystemSettings::skipReadOnly) line("fontName", SjisToUtf8(s.fontName));
+  }
   // The speaker tables, sixteen speakers to a line.
   auto table = [&out](const char* name, const std::array<int32_t, kSpeakerCount>& values) {
     for (int first = 0; first < kSpeakerCount; first += 16) {
@@ -114,11 +126,39 @@ void ShowReadMarks(const std::vector<save::ReadMark>& marks, std::ostream& out) 
   for (const save::ReadMark& m : marks) out << SjisToUtf8(m.key) << "\t" << m.line << "\n";
 }
 
+// dat settings OUT [NAME=VALUE...]: a system.dat of the engine's defaults
+// with the named numbers changed, e.g. the text speed a game ships with.
+int WriteSettings(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  SystemSettings settings;
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const size_t eq = a.find('=');
+    const std::string name = a.substr(0, eq);
+    const NamedSetting* found = nullptr;
+    for (const NamedSetting& n : kNamedSettings)
+      if (name == n.name) found = &n;
+    int32_t value = 0;
+    const char* first = a.data() + (eq == std::string::npos ? a.size() : eq + 1);
+    const char* last = a.data() + a.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (!found || eq == std::string::npos || ec != std::errc() || end != last || first == last)
+      return Fail(err, kExitUsage, "'" + a + "' is not NAME=NUMBER of a setting dat show prints");
+    settings.*found->field = value;
+  }
+  const std::optional<std::vector<uint8_t>> bytes = save::BuildSystemFile(settings);
+  if (!bytes || !WriteFileAtomically(args[1], *bytes)) return Fail(err, kExitBadData, "cannot write " + args[1]);
+  out << args[1] << ": settings written\n";
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunDatCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() >= 2 && args[0] == "settings") return WriteSettings(args, out, err);
   if (args.size() != 2 || (args[0] != "show" && args[0] != "check"))
-    return Fail(err, kExitUsage, "usage: shiori-tool dat show|check FILE");
+    return Fail(err, kExitUsage,
+                "usage: shiori-tool dat show|check FILE\n"
+                "       shiori-tool dat settings OUT [NAME=VALUE...]");
   const std::string& path = args[1];
   const DatKind kind = KindOf(path);
   if (kind == DatKind::kUnknown)

@@ -53,6 +53,8 @@ constexpr char kHelp[] =
     "Player files (system.dat, global.dat, readal.dat; the kind is taken from the name):\n"
     "  dat show FILE                    print the settings, globals or read marks (UTF-8)\n"
     "  dat check FILE                   check the file as the engine does at start\n"
+    "  dat settings OUT [NAME=VALUE...] a system.dat of the defaults with the named settings\n"
+    "                                   changed (the names dat show prints)\n"
     "Saved games (the slot files file00.dat-file99.dat, file101.dat):\n"
     "  save show FILE                   print the saved state section by section (UTF-8)\n"
     "  save check FILE                  check the file as the engine does before a load\n"

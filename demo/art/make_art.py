@@ -9,6 +9,7 @@ Animation frames: tama_0..4 (a friend who blinks and twitches an ear),
 butterfly_0..7 (beating wings, 120 x 100), nightsky_1..20 (twinkling stars
 and a falling star, laid over night.png).
 Mask (1280 x 720, grey, every level 0..255): sweep, for a mask transition.
+Window furniture, Aki's talking faces and the mist overlay: ui_art.py.
 Everything is drawn here from shapes and gradients; the output is the same
 on every run.
 """
@@ -206,7 +207,7 @@ class Canvas:
         return out
 
 
-def character(body, hair, skin, accent, hair_style, eyes="open", ear_tilt=0.0):
+def character(body, hair, skin, accent, hair_style, eyes="open", ear_tilt=0.0, mouth="smile"):
     c = Canvas(400, 600)
     # body: a long rounded dress / coat, arms, and a scarf
     c.ellipse(200, 430, 120, 185, body)
@@ -244,8 +245,13 @@ def character(body, hair, skin, accent, hair_style, eyes="open", ear_tilt=0.0):
             c.ellipse(ex, 176, 12, 4, (50, 40, 60))
             c.ellipse(ex, 173, 13, 4, skin)
         c.ellipse(ex + (-14 if ex < 200 else 14), 198, 14, 8, (250, 150, 150), alpha=0.5)
-    c.ellipse(200, 212, 14, 6, (190, 90, 100))
-    c.ellipse(200, 209, 14, 5, skin)
+    if mouth == "smile":
+        c.ellipse(200, 212, 14, 6, (190, 90, 100))
+        c.ellipse(200, 209, 14, 5, skin)
+    else:  # talking: half open or open
+        depth = 5 if mouth == "half" else 9
+        c.ellipse(200, 211 + depth / 2, 11, depth, (150, 60, 70))
+        c.ellipse(200, 213 + depth * 0.8, 6, depth / 2.5, (235, 130, 140))
     return c.rows()
 
 
@@ -400,6 +406,8 @@ def main():
             continue  # drawn as an animation below
         write_png(os.path.join(out, name + ".png"), 400, 600, character(*args), 4)
     write_png(os.path.join(out, "sweep.png"), W, H, mask(), 1)
+    import ui_art  # the window furniture; it borrows the drawing above
+    ui_art.draw_all(out)
     for k, rows in enumerate(tama_frames()):
         write_png(os.path.join(out, "tama_%d.png" % k), 400, 600, rows, 4)
     for k in range(BUTTERFLY_FRAMES):

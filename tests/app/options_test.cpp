@@ -14,7 +14,7 @@ TEST(CommandLine, DefaultsAndOptions) {
 
   cl = ParseCommandLine({"--headless", "--frames", "100", "--screenshot", "a.png", "--trace",
                          "t.txt", "--save-dir", "/tmp/s", "--input", "in.txt", "--dump-vars",
-                         "v.txt"},
+                         "v.txt", "--screenshot-at", "250", "b.png", "--screenshot-at", "9", "c.png"},
                         game);
   EXPECT_EQ(cl.error, "");
   EXPECT_TRUE(cl.headless);
@@ -24,6 +24,8 @@ TEST(CommandLine, DefaultsAndOptions) {
   EXPECT_EQ(cl.inputScript, "in.txt");
   EXPECT_EQ(cl.run.traceFile, "t.txt");
   EXPECT_EQ(cl.run.dumpVarsFile, "v.txt");
+  using Shot = std::pair<uint64_t, std::string>;
+  EXPECT_EQ(cl.run.screenshotsAt, (std::vector<Shot>{{250, "b.png"}, {9, "c.png"}}));
 }
 
 TEST(CommandLine, ExplainsWhatIsWrong) {
@@ -40,6 +42,8 @@ TEST(CommandLine, ExplainsWhatIsWrong) {
       {{"--input", "x"}, "--input needs --headless"},
       {{"--trace"}, "--trace needs a file name"},
       {{"--dump-vars"}, "--dump-vars needs a file name"},
+      {{"--screenshot-at", "5"}, "--screenshot-at needs a frame and a file name"},
+      {{"--screenshot-at", "x5", "a.png"}, "--screenshot-at needs a positive frame number, not 'x5'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args, "/").error, c.error);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "save/atomic_file.h"
 #include "save/global_file.h"
 #include "save/read_marks_file.h"
 #include "save/system_file.h"
@@ -93,6 +95,32 @@ TEST(DatCommands, UsageErrors) {
     EXPECT_FALSE(run.err.empty());
   }
   EXPECT_EQ(Dat({"check", dir.Path("readal.dat")}).code, kExitBadData);  // missing
+}
+
+// A game's own starting settings: the defaults with the named numbers
+// changed, read back by the engine's own reader; a wrong name or value
+// writes nothing.
+TEST(DatCommands, SettingsWritesTheDefaultsWithTheNamedChanges) {
+  SaveDir dir;
+  const std::string path = dir.Path("system.dat");
+  DatRun run = Dat({"settings", path, "textSpeed=1", "windowOpacity=85"});
+  ASSERT_EQ(run.code, kExitOk) << run.err;
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(save::ReadSmallFile(path, save::kSystemFileSize, bytes), save::ReadStatus::kOk);
+  SystemSettings read;
+  ASSERT_EQ(save::ParseSystemFile(bytes, read), "");
+  SystemSettings expected;
+  expected.textSpeed = 1;
+  expected.windowOpacity = 85;
+  EXPECT_EQ(save::BuildSystemFile(read), save::BuildSystemFile(expected));
+
+  const std::string other = dir.Path("system.dat.2");
+  for (const char* bad : {"speed=1", "textSpeed=", "textSpeed=fast", "textSpeed"}) {
+    run = Dat({"settings", other, bad});
+    EXPECT_EQ(run.code, kExitUsage) << bad;
+    EXPECT_NE(run.err.find(bad), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(other)) << bad;
+  }
 }
 
 }  // namespace
