@@ -45,7 +45,25 @@ void DrawStripFrame(MessageContext& ctx, GraphicRecord& record, int frame, int f
 
 }  // namespace
 
+void DrawFillShare(MessageContext& ctx, const MessageWindow& w, CBuffer& target, int x, int y,
+                   int width, int height) {
+  if (!w.hasFill) return;
+  const int left = std::max(x, w.x + w.fillX), top = std::max(y, w.y + w.fillY);
+  const int right = std::min(x + width, w.x + w.fillX + w.fillWidth);
+  const int bottom = std::min(y + height, w.y + w.fillY + w.fillHeight);
+  if (right <= left || bottom <= top) return;
+  CBuffer& scratch = ctx.m.work;
+  if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, target.Width(),
+                                          target.Height(), target.mmxSwitch) != kBufferOk)
+    return;
+  const uint32_t colour = w.fillRed | w.fillGreen << 8 | w.fillBlue << 16;
+  FillColour(scratch, left, top, right - left, bottom - top, colour);
+  BlitAlphaConst(target, left, top, right - left, bottom - top, scratch, left, top,
+                 ctx.Opacity255());
+}
+
 void RedrawFrameShare(MessageContext& ctx, MessageWindow& w, int x, int y, int width, int height) {
+  DrawFillShare(ctx, w, ctx.Display(), x, y, width, height);
   if (!w.HasFrame()) return;
   CBuffer& display = ctx.Display();
   const int fx = w.x + w.frameX, fy = w.y + w.frameY;
@@ -313,6 +331,7 @@ void DrawNamePlate(MessageContext& ctx, const MessageWindow& w, CBuffer& target,
 void DrawWindow(MessageContext& ctx, CBuffer& source, MessageWindow& w, CBuffer& target) {
   Copy(target, source, w.x, w.y, ctx.PlateCellWidth(), ctx.PlateCellHeight());
   Copy(target, source, w.x, w.y, w.width, w.height);
+  DrawFillShare(ctx, w, target, w.x, w.y, w.width, w.height);
   if (w.HasFrame())
     DrawGraphic(ctx.scene, w.frame, w.x + w.frameX, w.y + w.frameY, &target, 0, 0, ctx.Opacity255(),
                 false);

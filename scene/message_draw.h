@@ -44,8 +44,13 @@ void DrawSystemButtons(MessageContext& ctx, CBuffer& source, MessageWindow& wind
                        CBuffer& target);
 void RedrawSystemButtons(MessageContext& ctx, MessageWindow& window);
 
-// The frame picture's share of a rectangle of the display screen, at the
-// window opacity (after the rectangle was restored from the scene).
+// The window's fill over the part of (x, y, width, height) it covers, at the
+// window opacity.
+void DrawFillShare(MessageContext& ctx, const MessageWindow& window, CBuffer& target, int x, int y,
+                   int width, int height);
+// The fill's and the frame picture's share of a rectangle of the display
+// screen, at the window opacity (after the rectangle was restored from the
+// scene).
 void RedrawFrameShare(MessageContext& ctx, MessageWindow& window, int x, int y, int width,
                       int height);
 

@@ -214,21 +214,6 @@ void RestoreUnderIcon(MessageContext& ctx, MessageWindow& w, int x, int y, int w
   CBuffer& display = ctx.Display();
   if (ctx.scene.screens.scene)
     BlitCopy(display, x, y, width, height, *ctx.scene.screens.scene, x, y);
-  CBuffer& scratch = ctx.m.work;
-  if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
-                                          display.Height(), display.mmxSwitch) != kBufferOk)
-    return;
-  if (w.hasFill) {
-    const int left = std::max(x, w.x + w.fillX), top = std::max(y, w.y + w.fillY);
-    const int right = std::min(x + width, w.x + w.fillX + w.fillWidth);
-    const int bottom = std::min(y + height, w.y + w.fillY + w.fillHeight);
-    if (right > left && bottom > top) {
-      const uint32_t colour = w.fillRed | w.fillGreen << 8 | w.fillBlue << 16;
-      FillColour(scratch, left, top, right - left, bottom - top, colour);
-      BlitAlphaConst(display, left, top, right - left, bottom - top, scratch, left, top,
-                     ctx.Opacity255());
-    }
-  }
   RedrawFrameShare(ctx, w, x, y, width, height);
 }
 
