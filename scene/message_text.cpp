@@ -467,6 +467,14 @@ void AdvanceWait(MessageContext& ctx) {
       m.speakerName.clear();
       if (w != nullptr) ClearPage(ctx, *w);
       ctx.waitState = 0;
+      // A page end that closed its text leaves only the text's end to type.
+      // It ends here: the typing tick would otherwise end it with a click
+      // wait of its own, over whatever the script does next (a `wait`).
+      if (ctx.scene.state.effects.Running().kind == kEffectTypingKind &&
+          m.cursor >= m.workText.size()) {
+        ctx.host.UpdateReadMarks();
+        EndTyping(ctx);
+      }
       break;
     case 4096:
       ctx.waitState = 0;

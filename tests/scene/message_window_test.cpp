@@ -79,6 +79,16 @@ TEST(MessageText, PageEndWaitsThenClearsThePage) {
   EXPECT_EQ(game.Window().line, 1) << "the next text starts on the cleared page";
 }
 
+// The click that clears a page ends its text: a timed wait after it runs
+// by the clock, rather than turning into a click wait of the ended text.
+TEST(MessageText, AWaitAfterAPageEndRunsByTheClock) {
+  MessageGame game("あいう\r\n\r\nwait(500)\r\nvar%after\r\n", 1);
+  ASSERT_TRUE(game.Waiting(kWaitPage));
+  game.Click();
+  EXPECT_TRUE(game.RunUntil([&] { return game.Int("after") != -99999; }, 700))
+      << "waitState " << game.vom->waitState;
+}
+
 TEST(MessageText, SelectingAWindowHandsItTheVisibility) {
   MessageGame game("wnd(2,NUM)\r\nwnd(-1,TXT,30,60,32,26,4,20)\r\nあ\r\n>1\r\nvar%after\r\n");
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
@@ -190,6 +200,37 @@ TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
     const uint8_t* p = display.Row(w.y + 15 + 1) + (w.x + 182 + 1) * 4;
     EXPECT_EQ(p[0] != 0 || p[1] != 0 || p[2] != 0, mode == 0) << "mode " << mode;
   }
+}
+
+// A window's fill is part of the window wherever it is drawn: laid at the
+// window opacity over the scene, and only inside its rectangle.
+TEST(MessageDraw, TheFillIsDrawnWithTheWindow) {
+  MessageGame game("");
+  game.vom->messages.windows.resize(1);
+  MessageWindow& w = game.Window();
+  w.x = 100;
+  w.y = 100;
+  w.width = 600;
+  w.height = 200;
+  w.hasFill = true;
+  w.fillX = 50;
+  w.fillY = 20;
+  w.fillWidth = 400;
+  w.fillHeight = 100;
+  w.fillRed = 200;
+  w.fillGreen = 100;
+  w.fillBlue = 0;
+  game.vom->settings.windowOpacity = 50;  // 127 of 255
+  MessageContext ctx = game.vom->MessagesNow();
+  CBuffer& display = ctx.Display();
+  FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
+  DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
+  const uint8_t* inside = display.Row(w.y + 60) + (w.x + 300) * 4;
+  EXPECT_NEAR(inside[2], 200 * 127 / 255, 1) << "red at opacity 127";
+  EXPECT_NEAR(inside[1], 100 * 127 / 255, 1);
+  EXPECT_EQ(inside[0], 0);
+  const uint8_t* outside = display.Row(w.y + 150) + (w.x + 300) * 4;
+  EXPECT_EQ(outside[0] | outside[1] | outside[2], 0) << "below the fill rectangle";
 }
 
 // Redrawing the window (after an effect, say) shows exactly what typing
