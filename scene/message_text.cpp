@@ -438,6 +438,14 @@ void ClickText(MessageContext& ctx) {
   AdvanceWait(ctx);
 }
 
+namespace {
+// The text being typed has more to show than the wait that stopped it.
+bool TypingUnfinished(const MessageContext& ctx) {
+  return ctx.scene.state.effects.Running().kind == kEffectTypingKind &&
+         ctx.m.cursor < ctx.m.workText.size();
+}
+}  // namespace
+
 void AdvanceWait(MessageContext& ctx) {
   MessageState& m = ctx.m;
   MessageWindow* w = m.Current();
@@ -455,7 +463,9 @@ void AdvanceWait(MessageContext& ctx) {
         RestoreUnderIcon(ctx, *w, x, y, w->clickIcon.width, h);
         ctx.host.ShowRegion(x, y, w->clickIcon.width, h);
       }
-      ctx.waitState = 0;
+      // A click wait inside a text (\p): the rest of the text types on
+      // before the script moves.
+      ctx.waitState = TypingUnfinished(ctx) ? kWaitTyping : 0;
       break;
     case 4:
       ctx.waitState = 0;
@@ -467,11 +477,11 @@ void AdvanceWait(MessageContext& ctx) {
       m.speakerName.clear();
       if (w != nullptr) ClearPage(ctx, *w);
       ctx.waitState = 0;
-      // A page end that closed its text leaves only the text's end to type.
-      // It ends here: the typing tick would otherwise end it with a click
-      // wait of its own, over whatever the script does next (a `wait`).
-      if (ctx.scene.state.effects.Running().kind == kEffectTypingKind &&
-          m.cursor >= m.workText.size()) {
+      if (ctx.scene.state.effects.Running().kind == kEffectTypingKind) {
+        // A page end closes its text (the assembly drops what follows it),
+        // leaving only the text's end to type. It ends here: the typing
+        // tick would otherwise end it with a click wait of its own, over
+        // whatever the script does next.
         ctx.host.UpdateReadMarks();
         EndTyping(ctx);
       }

@@ -89,6 +89,22 @@ TEST(MessageText, AWaitAfterAPageEndRunsByTheClock) {
       << "waitState " << game.vom->waitState;
 }
 
+// A click at a wait inside a text (\p) types the rest of the text before
+// the script moves on; the whole text stays pending until its page clears.
+TEST(MessageText, TheRestOfATextTypesAfterAClickWaitInsideIt) {
+  MessageGame game("あい\\pうえ\r\nvar%after\r\n", 1);
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  game.Click();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return game.vom->waitState == kWaitTextClick &&
+           game.vom->messages.pendingText.find(platform::Utf8ToSjis("うえ")) != std::string::npos;
+  }));
+  EXPECT_EQ(game.Int("after"), -99999) << "the script waits for the end of the text";
+  EXPECT_EQ(game.vom->messages.pendingText, platform::Utf8ToSjis("あい\\pうえ\n"));
+  game.Click();
+  EXPECT_TRUE(game.RunUntil([&] { return game.Int("after") != -99999; }, 100));
+}
+
 TEST(MessageText, SelectingAWindowHandsItTheVisibility) {
   MessageGame game("wnd(2,NUM)\r\nwnd(-1,TXT,30,60,32,26,4,20)\r\nあ\r\n>1\r\nvar%after\r\n");
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
