@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/app_base.h"
 #include "app/message_pump.h"
@@ -25,6 +26,12 @@ bool TypingMayRun(uint32_t waitState) {
 
 int CVomBase::Pump() {
   PumpOnce(app, lastPumpEnd);
+  // The frame limit counts every pass, so a run ends even inside a modal
+  // loop (a key held down in scripted input, a message box left open).
+  ++pumpPasses;
+  if (app.options.frameLimit && pumpPasses > app.options.frameLimit &&
+      app.state != APP_CLOSING && app.state != APP_DESTROYED)
+    CloseWithoutConfirmation(app);
   if (quitRequested == 1) return 0;
   UpdateMenuBar();
   return quitRequested == 1 ? 0 : 1;
@@ -99,15 +106,17 @@ void MainLoop(CVomBase& vom) {
     vom.SetMenuItemEnabled(kMenuBackToTitle, true);
   }
 
-  uint64_t frames = 0;
+  std::vector<bool> shot(app.options.screenshotsAt.size(), false);
   while (vom.Pump()) {
     vom.DispatchInput();
     vom.FrameBody();
-    ++frames;
-    for (const auto& [frame, path] : app.options.screenshotsAt)
-      if (frame == frames) WriteScreenshot(vom, path);
-    if (app.options.frameLimit && frames == app.options.frameLimit) {
-      CloseWithoutConfirmation(app);
+    // A picture due during a modal loop is taken when the loop is over.
+    for (size_t i = 0; i < shot.size(); ++i) {
+      const auto& [frame, path] = app.options.screenshotsAt[i];
+      if (!shot[i] && frame <= vom.pumpPasses) {
+        WriteScreenshot(vom, path);
+        shot[i] = true;
+      }
     }
   }
 

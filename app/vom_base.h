@@ -67,6 +67,9 @@ class CVomBase : public platform::IWinHook {
   int Initialise(CKeyManager* keyManager, CWindow* window);
   // The paced message pump of every loop: 0 once the program is quitting.
   int Pump();
+  // Passes of the message pump so far: the frames of scripted input, of
+  // --frames and of --screenshot-at, modal loops included.
+  uint64_t pumpPasses = 0;
   // One frame of engine work.
   void FrameBody();
   // Releases what Initialise made.

@@ -24,6 +24,18 @@ if(NOT TRACE MATCHES "trace: frames=100 ")
   message(FATAL_ERROR "the frame body did not run 100 times: ${TRACE}")
 endif()
 
+# --frames counts every pass of the pump: a key held down to the end (the
+# engine waits in a loop of its own for its release) still ends the run, and
+# --screenshot-at takes its pictures at the frames of the input file.
+file(WRITE ${WORK}/held.txt "at 5 key-down Space\n")
+file(REMOVE ${WORK}/at50.png)
+execute_process(COMMAND ${SHIORI} --headless --game ${WORK}/game --frames 100 --input ${WORK}/held.txt
+                        --screenshot-at 50 ${WORK}/at50.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 20)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/at50.png)
+  message(FATAL_ERROR "a run with a key held to the end: exit ${rc}\n${err}")
+endif()
+
 # A game with txt/START.TXT runs it: the trace has each executed line, the
 # variable dump the final values. The line right after ::START is not run at
 # start; the same line after a jump target is.
