@@ -29,8 +29,8 @@ int CVomBase::Pump() {
   // The frame limit counts every pass, so a run ends even inside a modal
   // loop (a key held down in scripted input, a message box left open).
   ++pumpPasses;
-  if (app.options.frameLimit && pumpPasses > app.options.frameLimit &&
-      app.state != APP_CLOSING && app.state != APP_DESTROYED)
+  if (app.options.frameLimit && pumpPasses > app.options.frameLimit && app.state != APP_CLOSING &&
+      app.state != APP_DESTROYED)
     CloseWithoutConfirmation(app);
   if (quitRequested == 1) return 0;
   UpdateMenuBar();

@@ -1,8 +1,8 @@
 #include "tools/dat_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -146,7 +146,8 @@ int WriteSettings(const std::vector<std::string>& args, std::ostream& out, std::
     settings.*found->field = value;
   }
   const std::optional<std::vector<uint8_t>> bytes = save::BuildSystemFile(settings);
-  if (!bytes || !WriteFileAtomically(args[1], *bytes)) return Fail(err, kExitBadData, "cannot write " + args[1]);
+  if (!bytes || !WriteFileAtomically(args[1], *bytes))
+    return Fail(err, kExitBadData, "cannot write " + args[1]);
   out << args[1] << ": settings written\n";
   return kExitOk;
 }

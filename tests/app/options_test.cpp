@@ -12,10 +12,11 @@ TEST(CommandLine, DefaultsAndOptions) {
   EXPECT_EQ(cl.run.gameDir, game);
   EXPECT_EQ(cl.run.saveDir, game + (game.back() == '/' ? "" : "/") + "save");
 
-  cl = ParseCommandLine({"--headless", "--frames", "100", "--screenshot", "a.png", "--trace",
-                         "t.txt", "--save-dir", "/tmp/s", "--input", "in.txt", "--dump-vars",
-                         "v.txt", "--screenshot-at", "250", "b.png", "--screenshot-at", "9", "c.png"},
-                        game);
+  cl = ParseCommandLine(
+      {"--headless", "--frames", "100", "--screenshot", "a.png", "--trace", "t.txt", "--save-dir",
+       "/tmp/s", "--input", "in.txt", "--dump-vars", "v.txt", "--screenshot-at", "250", "b.png",
+       "--screenshot-at", "9", "c.png"},
+      game);
   EXPECT_EQ(cl.error, "");
   EXPECT_TRUE(cl.headless);
   EXPECT_EQ(cl.run.frameLimit, 100u);
@@ -43,7 +44,8 @@ TEST(CommandLine, ExplainsWhatIsWrong) {
       {{"--trace"}, "--trace needs a file name"},
       {{"--dump-vars"}, "--dump-vars needs a file name"},
       {{"--screenshot-at", "5"}, "--screenshot-at needs a frame and a file name"},
-      {{"--screenshot-at", "x5", "a.png"}, "--screenshot-at needs a positive frame number, not 'x5'"},
+      {{"--screenshot-at", "x5", "a.png"},
+       "--screenshot-at needs a positive frame number, not 'x5'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args, "/").error, c.error);
 }
