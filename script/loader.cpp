@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "script/command_names.h"
 #include "script/script_engine.h"
@@ -88,6 +90,18 @@ int ScriptEngine::LoadScript(std::string_view stem, std::string_view label) {
   return 1;
 }
 
+namespace {
+// A defined macro's lines equal these.
+bool SameBody(const ScriptNode& macro, const std::vector<std::string>& body) {
+  const ScriptNode* line = macro.tag == kTagList ? NodeChildren(macro)->head : nullptr;
+  for (const std::string& text : body) {
+    if (line == nullptr || NodeString(*line) != text) return false;
+    line = line->next;
+  }
+  return line == nullptr;
+}
+}  // namespace
+
 void ScriptEngine::BuildLines(std::span<const uint8_t> text) {
   FreeList(lineList);
   lineIndex_.clear();
@@ -143,21 +157,31 @@ void ScriptEngine::DefineMacro(std::string_view name, LineReader& reader) {
     const ScriptNode* variable = FindNode(root.variableList, name.substr(1));
     if (variable != nullptr && variable->tag == kTagString) macroName = NodeString(*variable);
   }
+  // The body is read whole whether the definition is taken or refused: its
+  // lines never take line numbers, so a script's numbering depends on its
+  // text alone (saves and the return lines of ^gsb rely on it).
+  std::vector<std::string> body;
+  while (storedLines_ < kMaxStoredLines && reader.ReadLine(lineBuffer_)) {
+    body.push_back(lineBuffer_);
+    ++storedLines_;
+    if (StartsWith(lineBuffer_, "^endm")) break;
+  }
   if (FindWord(kCommandNames, macroName) >= 0) {
     reporter_.Show(FormatSjis(kMsgMacroIsCommand, {macroName}), kCaptionMacroName);
     return;
   }
-  if (FindNode(macroList, macroName) != nullptr) {
-    reporter_.Show(FormatSjis(kMsgMacroDefined, {macroName}), kCaptionMacroName);
+  if (const ScriptNode* defined = FindNode(macroList, macroName)) {
+    // The same definition loaded again (a script loaded anew, as ^ret does)
+    // is no mistake; another body under the name is, and the first stays.
+    if (!SameBody(*defined, body))
+      reporter_.Show(FormatSjis(kMsgMacroDefined, {macroName}), kCaptionMacroName);
     return;
   }
-  ScriptList& body = *NodeChildren(*AppendChildList(macroList, macroName));
+  ScriptList& list = *NodeChildren(*AppendChildList(macroList, macroName));
   int32_t k = 1;
-  while (storedLines_ < kMaxStoredLines && reader.ReadLine(lineBuffer_)) {
+  for (const std::string& line : body) {
     NumberName number(k++);
-    AppendString(body, number.view, lineBuffer_);
-    ++storedLines_;
-    if (StartsWith(lineBuffer_, "^endm")) break;
+    AppendString(list, number.view, line);
   }
 }
 

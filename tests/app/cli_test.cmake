@@ -147,3 +147,28 @@ if(NOT SAME EQUAL 0)
   message(FATAL_ERROR "two identical runs recorded different sound")
 endif()
 expect_exit(2 --game ${WORK}/game --audio-out ${WORK}/mix3.wav)
+
+# A script with a macro calls a section of another file: ^ret loads it again,
+# and each line after the call runs once, with the numbers it had before.
+file(MAKE_DIRECTORY ${WORK}/macro/txt)
+file(WRITE ${WORK}/macro/setup.ini "[Reg]\r\nSubKey=ShioriTest\r\n")
+file(WRITE ${WORK}/macro/txt/START.TXT
+     "::START\r\nvar%skipped\r\n^macro(\"twice\")\r\n%n+=2\r\n^endm\r\nvar%n\r\n"
+     "^gsb(OTHER.SUB)\r\n%n+=1\r\ntwice\r\nvar%after\r\n::END\r\n")
+file(WRITE ${WORK}/macro/txt/OTHER.TXT "::START\r\n::SUB\r\n%n+=10\r\n^ret\r\n::END\r\n")
+expect_exit(0 --headless --game ${WORK}/macro --frames 40 --trace ${WORK}/macro.trace
+            --dump-vars ${WORK}/macro.vars)
+if(NOT LAST_ERR STREQUAL "")
+  message(FATAL_ERROR "a message box on the way back from ^gsb:\n${LAST_ERR}")
+endif()
+file(READ ${WORK}/macro.vars VARS)
+if(NOT VARS MATCHES "%n=13\n%after=0\n")
+  message(FATAL_ERROR "the lines after ^gsb did not run once each:\n${VARS}")
+endif()
+file(STRINGS ${WORK}/macro.trace lines REGEX "\tSTART\t")
+list(FILTER lines INCLUDE REGEX "\t(%n\\+=1|\\^gsb|twice)")
+list(TRANSFORM lines REPLACE "^[0-9]+\t" "")
+if(NOT lines STREQUAL "START\t4\t^gsb(OTHER.SUB);START\t5\t%n+=1;START\t6\ttwice")
+  message(FATAL_ERROR "the lines around the call, by number:\n${lines}")
+endif()
+

@@ -163,7 +163,7 @@ TEST(LoadScript, TextModeDecidesJoiningOfLaterLoads) {
   EXPECT_EQ(f.Lines()[2], "い");
 }
 
-TEST(DefineMacro, BodiesAreTakenOutAndRefusalsLeaveTheBody) {
+TEST(DefineMacro, BodiesAreTakenOutEvenWhenTheDefinitionIsRefused) {
   EngineFixture f;
   f.Script("M",
            "::START\r\n"
@@ -175,14 +175,14 @@ TEST(DefineMacro, BodiesAreTakenOutAndRefusalsLeaveTheBody) {
            "^macro(\"wait\")\r\n"  // a command name
            "w1\r\n"
            "^endm\r\n"
-           "^macro(\"greet\")\r\n"  // defined above
+           "^macro(\"greet\")\r\n"  // defined above, with another body
            "g2\r\n"
            "^endm\r\n"
            "greet\r\n"
            "::END\r\n");
   f.engine.LoadScript("M");
-  // Macro lines take no numbers; refused bodies are ordinary lines.
-  EXPECT_EQ(f.Lines(), (Strings{"::START", "w1", "^endm", "g2", "^endm", "greet", "::END"}));
+  // No line of a definition takes a number, taken or refused.
+  EXPECT_EQ(f.Lines(), (Strings{"::START", "greet", "::END"}));
   ScriptNode* macro = FindNode(f.engine.macroList, "greet");
   ASSERT_NE(macro, nullptr);
   ASSERT_EQ(macro->tag, kTagList);
@@ -190,17 +190,42 @@ TEST(DefineMacro, BodiesAreTakenOutAndRefusalsLeaveTheBody) {
   for (ScriptNode* n = NodeChildren(*macro)->head; n != nullptr; n = n->next) {
     body.push_back(Utf8(n->Name()) + ":" + Utf8(NodeString(*n)));
   }
-  EXPECT_EQ(body, (Strings{"1:あいさつ", "2:%n=1", "3:^endm"}));
+  EXPECT_EQ(body, (Strings{"1:あいさつ", "2:%n=1", "3:^endm"})) << "the first body stays";
   const std::string refusedCommand =
       "[マクロ名設定エラー] マクロ名にキーワード wait は使用できません。";
   const std::string definedTwice = "[マクロ名設定エラー] マクロ名 greet は既に使用されています。";
   EXPECT_EQ(f.box.Lines(), (Strings{refusedCommand, definedTwice}));
 
-  // Macros outlive the script: loading it again reports each one again.
+  // Loading it again (as ^ret does): the same definition is silent, the
+  // other body and the command name are told again; the numbers stay.
   f.engine.LoadScript("M");
-  EXPECT_EQ(f.box.Lines(),
-            (Strings{refusedCommand, definedTwice, definedTwice, refusedCommand, definedTwice}));
+  EXPECT_EQ(f.box.Lines(), (Strings{refusedCommand, definedTwice, refusedCommand, definedTwice}));
+  EXPECT_EQ(f.Lines(), (Strings{"::START", "greet", "::END"}));
   EXPECT_EQ(f.engine.macroList.count, 1u);
+}
+
+// Two files defining one name with different bodies: the second file's load
+// tells it each time; both files keep their numbering in either order.
+TEST(DefineMacro, NumbersDoNotDependOnWhichFileWasLoadedFirst) {
+  const char* first = "::START\r\n^macro(\"m\")\r\nvar%a\r\n^endm\r\nm\r\nvar%x\r\n::END\r\n";
+  const char* second = "::START\r\n^macro(\"m\")\r\nvar%b\r\n^endm\r\nvar%y\r\n::END\r\n";
+  const Strings firstLines{"::START", "m", "var%x", "::END"};
+  const Strings secondLines{"::START", "var%y", "::END"};
+  for (bool firstFirst : {true, false}) {
+    SCOPED_TRACE(firstFirst ? "A then B" : "B then A");
+    EngineFixture f;
+    f.Script("A", first);
+    f.Script("B", second);
+    const char* order[] = {firstFirst ? "A" : "B", firstFirst ? "B" : "A"};
+    for (int round = 0; round < 2; ++round) {
+      for (const char* name : order) {
+        f.engine.LoadScript(name);
+        EXPECT_EQ(f.Lines(), name[0] == 'A' ? firstLines : secondLines) << name;
+      }
+    }
+    const std::string told = "[マクロ名設定エラー] マクロ名 m は既に使用されています。";
+    EXPECT_EQ(f.box.Lines(), (Strings{told, told})) << "once per load of the file defined second";
+  }
 }
 
 TEST(DefineMacro, NameFromAStringVariable) {
