@@ -1,4 +1,7 @@
 // Engine initialisation and teardown of CVomBase, in their fixed order.
+#include <chrono>
+#include <thread>
+
 #include "app/app_base.h"
 #include "app/display_mode.h"
 #include "app/shell_error.h"
@@ -60,6 +63,9 @@ void CVomBase::OpenArchives() {
 }
 
 void CVomBase::Teardown() {
+  // Tests of a second shutdown signal need a teardown that takes a while.
+  if (app.platform.ShouldFail("teardown.slow"))
+    std::this_thread::sleep_for(std::chrono::seconds(3));
   // Whatever ended the run, the desktop gets its own resolution back.
   if (IsFullScreenMode(presenter.displayMode)) {
     presenter.ReleaseScaledPresenter();

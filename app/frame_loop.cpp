@@ -11,6 +11,7 @@
 #include "app/window.h"
 #include "input/key_manager.h"
 #include "platform/png_file.h"
+#include "platform/shutdown_signals.h"
 
 namespace shiori {
 
@@ -29,9 +30,15 @@ int CVomBase::Pump() {
   // The frame limit counts every pass, so a run ends even inside a modal
   // loop (a key held down in scripted input, a message box left open).
   ++pumpPasses;
-  if (app.options.frameLimit && pumpPasses > app.options.frameLimit && app.state != APP_CLOSING &&
-      app.state != APP_DESTROYED)
+  auto closing = [&] { return app.state == APP_CLOSING || app.state == APP_DESTROYED; };
+  if (app.options.frameLimit && pumpPasses > app.options.frameLimit && !closing())
     CloseWithoutConfirmation(app);
+  // The system asks the program to end (a logout, a shutdown, Ctrl+C): the
+  // confirmed exit's way out, without the question, from any loop that pumps.
+  if (const int signal = platform::ShutdownSignal(); signal != 0 && !closing()) {
+    trace.Add("signal", std::to_string(signal));
+    CloseWithoutConfirmation(app);
+  }
   if (quitRequested == 1) return 0;
   UpdateMenuBar();
   return quitRequested == 1 ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/input_script.h"
+#include "platform/shutdown_signals.h"
 #ifdef SHIORI_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
 #endif
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // SIGTERM, SIGINT and SIGHUP end the engine in order (the frame loop sees
+  // them at its next pump).
+  platform::InstallShutdownSignals();
   if (cl.headless) {
     platform::headless::HeadlessBackend backend;
     if (!cl.inputScript.empty()) {
