@@ -23,16 +23,9 @@ bool IsCmp(std::string_view name) {
   return ext[0] == '.' && lower(ext[1]) == 'c' && lower(ext[2]) == 'm' && lower(ext[3]) == 'p';
 }
 
-std::vector<std::string> Candidates(std::string_view name, bool withCmp) {
-  if (name.find('.') != std::string_view::npos) return {std::string(name)};
-  std::vector<std::string> out = {std::string(name) + ".abm", std::string(name) + ".bmp"};
-  if (withCmp) out.push_back(std::string(name) + ".cmp");
-  return out;
-}
-
 Search Find(std::string_view name, bool withCmp, ResourceLookup& lookup) {
   Search search;
-  const std::vector<std::string> candidates = Candidates(name, withCmp);
+  const std::vector<std::string> candidates = PictureFileNames(name, withCmp);
   for (const std::string& candidate : candidates) {
     std::optional<std::string> path = FindLooseFile(lookup.gameDir(), "grp\\" + candidate);
     if (!path) continue;
@@ -74,6 +67,13 @@ void ShowFailure(const Search& search, std::string_view name, platform::IMessage
 }
 
 }  // namespace
+
+std::vector<std::string> PictureFileNames(std::string_view name, bool withCmp) {
+  if (name.find('.') != std::string_view::npos) return {std::string(name)};
+  std::vector<std::string> out = {std::string(name) + ".abm", std::string(name) + ".bmp"};
+  if (withCmp) out.push_back(std::string(name) + ".cmp");
+  return out;
+}
 
 void StoreRecordName(GraphicRecord& record, std::string_view name) {
   size_t keep = 0;

@@ -38,6 +38,11 @@ struct FoundGraphic {
 int LoadGraphic(GraphicRecord& record, std::string_view name, const GraphicLoadOptions& options,
                 ResourceLookup& lookup, platform::IMessageBox& box, platform::IWindow* owner);
 
+// The file names a picture name is looked for under, in order: a name with
+// a dot as it is, else NAME.abm, NAME.bmp (and NAME.cmp). Each is looked for
+// as a loose grp/ file, then as a GRP.AOS member.
+std::vector<std::string> PictureFileNames(std::string_view name, bool withCmp = true);
+
 // The picture file for the `bmp` command: the same search without .cmp, the
 // file returned as it is stored. Nothing (after the same boxes) when it is
 // missing or unreadable.

@@ -9,6 +9,7 @@
 
 #include "script/interpreter.h"
 #include "script/interpreter_messages.h"
+#include "script/keyword_names.h"
 #include "script/lexer.h"
 #include "script/script_messages.h"
 
@@ -40,9 +41,7 @@ enum KeywordIndex {
   kMacro,
   kEndm,
 };
-constexpr const char* kKeywords[] = {"jp",   "go",  "jsb",  "gsb", "ret",  "if",    "elif", "else",
-                                     "endi", "sw",  "case", "df",  "ends", "wh",    "cont", "brk",
-                                     "endw", "for", "endf", "do",  "untl", "macro", "endm", ""};
+constexpr const auto& kKeywords = kKeywordNames;
 // The block kinds SkipBlock knows: opening and closing keyword.
 struct BlockKind {
   int open;

@@ -1,16 +1,14 @@
 #include "tools/script_commands.h"
 
-#include <dirent.h>
-
-#include <algorithm>
 #include <map>
-#include <set>
 
 #include "platform/text_encoding.h"
 #include "res/huffman.h"
 #include "res/resource_lookup.h"
 #include "script/script_engine.h"
 #include "script/script_messages.h"
+#include "tools/script_files.h"
+#include "tools/script_lint.h"
 #include "tools/tool.h"
 #include "tools/tool_io.h"
 
@@ -19,117 +17,11 @@ namespace {
 
 using script::ScriptEngine;
 
-// The tool shows no boxes: messages are printed where they arise.
-class SilentBox : public platform::IMessageBox {
- public:
-  int Show(platform::IWindow*, std::string_view, std::string_view, uint32_t) override {
-    return platform::kIdOk;
-  }
-};
-
 // A source that hands the engine one text already found.
 class OneScript : public script::IScriptSource {
  public:
   ScriptFile FindScript(std::string_view) override { return {}; }
 };
-
-std::string Utf8(std::string_view sjis) {
-  return platform::SjisToUtf8(sjis);
-}
-
-// A message on one line: its line breaks shown as "\n".
-std::string OneLine(std::string_view sjis) {
-  std::string text = Utf8(sjis);
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c != '\r') {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
-// Where a script was found, for the messages: the path inside the game folder.
-std::string SourceName(const ScriptFile& file, const std::string& stemUtf8) {
-  switch (file.source) {
-    case ScriptFile::Source::kPlainText:
-      return "txt/" + stemUtf8 + ".TXT";
-    case ScriptFile::Source::kPackedFile:
-      return "SCR/" + stemUtf8 + ".scr";
-    case ScriptFile::Source::kArchiveMember:
-      return "SCR.AOS/" + stemUtf8 + ".SCR";
-    case ScriptFile::Source::kNone:
-      break;
-  }
-  return stemUtf8;
-}
-
-// One script as the engine would find it; `ok` when it reads whole.
-struct Found {
-  ScriptFile file;
-  std::string where;
-  bool ok = false;
-};
-
-Found FindOne(ResourceLookup& lookup, const std::string& stemUtf8) {
-  Found found;
-  found.file = lookup.FindScript(platform::Utf8ToSjis(stemUtf8));
-  found.where = SourceName(found.file, stemUtf8);
-  found.ok =
-      found.file.source != ScriptFile::Source::kNone && found.file.status == HuffmanStatus::kOk;
-  return found;
-}
-
-std::string MissingMessage(const std::string& stemUtf8) {
-  return std::string("[") + Utf8(script::kCaptionError) + "] " +
-         OneLine(script::FormatSjis(script::kMsgScriptMissing, {platform::Utf8ToSjis(stemUtf8)}));
-}
-
-// Every stem the game folder holds: txt/*.TXT, SCR/*.scr and the SCR.AOS
-// members *.SCR (folders and extensions in any letter case), once each.
-std::vector<std::string> AllStems(const std::string& gameDir, ResourceLookup& lookup) {
-  std::map<std::string, std::string> byLowerName;  // a stem in any case is one script
-  auto add = [&](const std::string& stemUtf8) { byLowerName.emplace(Lower(stemUtf8), stemUtf8); };
-  auto scanFolder = [&](const std::string& folder, const std::string& extension) {
-    DIR* game = ::opendir(gameDir.c_str());
-    if (game == nullptr) return;
-    while (dirent* d = ::readdir(game)) {
-      if (Lower(d->d_name) != folder) continue;
-      if (DIR* inner = ::opendir((gameDir + "/" + d->d_name).c_str())) {
-        while (dirent* f = ::readdir(inner)) {
-          std::string name = f->d_name;
-          if (name.size() > extension.size() &&
-              Lower(name.substr(name.size() - extension.size())) == extension) {
-            add(name.substr(0, name.size() - extension.size()));
-          }
-        }
-        ::closedir(inner);
-      }
-    }
-    ::closedir(game);
-  };
-  scanFolder("txt", ".txt");
-  scanFolder("scr", ".scr");
-  CArc& archive = lookup.archive(ArcKind::kScr);
-  for (int i = 0; i < archive.Count(); ++i) {
-    std::string name = Utf8(archive.Entry(i).name);
-    if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".scr") {
-      add(name.substr(0, name.size() - 4));
-    }
-  }
-  std::vector<std::string> stems;
-  for (auto& [lower, stem] : byLowerName) stems.push_back(stem);
-  return stems;
-}
 
 // Builds the lines of `text` as the engine does, printing each message as
 // "where:line: [caption] text"; the number of messages printed.
@@ -258,9 +150,10 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "lines") return Lines(rest, out, err);
     if (args[0] == "check") return Check(rest, out, err);
+    if (args[0] == "lint") return RunScriptLint(rest, out, err);
     if (args[0] == "pack" || args[0] == "unpack") return PackOrUnpack(args, err);
   }
-  return Fail(err, kExitUsage, "usage: shiori-tool script lines|check|pack|unpack ...");
+  return Fail(err, kExitUsage, "usage: shiori-tool script lines|check|lint|pack|unpack ...");
 }
 
 }  // namespace shiori::tool

@@ -22,6 +22,13 @@ foreach(f GRP.AOS SCR.AOS BGM.AOS SE.AOS CV.AOS setup.ini save/system.dat)
   endif()
 endforeach()
 
+# Its scripts lint clean.
+execute_process(COMMAND ${SHIORI_TOOL} script lint ${WORK}/game RESULT_VARIABLE rc
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "shiori-tool script lint on the demo: exit ${rc}\n${out}${err}")
+endif()
+
 function(must_match file pattern what)
   file(READ ${file} text)
   if(NOT text MATCHES "${pattern}")
