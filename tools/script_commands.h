@@ -1,7 +1,8 @@
 // `shiori-tool script`: what the engine makes of a script.
 //   script lines GAMEDIR NAME        the numbered logical lines, labels and macros
 //   script check GAMEDIR [NAME...]   every preprocessing message, at its source line
-//   script lint GAMEDIR [NAME...]    jumps, blocks, commands and resources (script_lint.h)
+//   script lint GAMEDIR [NAME...]    jumps, blocks, commands, resources, variables and
+//                                    texts (script_lint.h)
 //   script pack IN.TXT OUT.scr       compress a plain script
 //   script unpack IN.scr OUT.TXT     decompress a packed script
 #pragma once

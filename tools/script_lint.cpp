@@ -6,18 +6,21 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 #include "gfx/load_graphic.h"
 #include "platform/text_encoding.h"
 #include "res/loose_files.h"
 #include "res/resource_lookup.h"
 #include "res/sound_names.h"
+#include "scene/message_draw.h"
 #include "script/command_names.h"
 #include "script/keyword_names.h"
 #include "script/lexer.h"
 #include "script/script_engine.h"
 #include "script/script_source.h"
 #include "tools/script_files.h"
+#include "tools/script_stats.h"
 #include "tools/tool.h"
 #include "tools/tool_io.h"
 
@@ -50,6 +53,17 @@ struct Script {
   std::vector<uint32_t> physical;
   std::set<std::string> sections;
 };
+
+// The command table's names, looked up by hash: a game's scripts name a
+// command on most of their lines.
+bool IsCommandName(std::string_view name) {
+  static const std::unordered_set<std::string_view> names = [] {
+    std::unordered_set<std::string_view> set;
+    for (const char* const* n = script::kCommandNames; **n != '\0'; ++n) set.insert(*n);
+    return set;
+  }();
+  return names.count(name) != 0;
+}
 
 std::string Quoted(std::string_view sjis) {
   return "\"" + Utf8(sjis) + "\"";
@@ -119,6 +133,24 @@ class Linter {
   void Resources(std::string_view name, const char* cursor, uint32_t at);
   bool PictureExists(const std::string& sjisName);
 
+  // Variables, containers and windows: what every script of the game and
+  // every macro body declares, gathered once before the first script is
+  // linted.
+  enum class Use { kRead, kAssign, kArgument, kText };
+  struct Declared {
+    char kind;  // '%', '!', '$', or 'q', 's', 'p' for que, stack, pool
+    std::string where;
+    bool mixed = false;  // declared with more than one kind
+  };
+  void Gather();
+  void GatherLine(const std::string& line, const std::string& where);
+  void Declare(std::string_view name, char kind, const std::string& where);
+  void Variables(const char* cursor, Use first, Use rest, uint32_t at);
+  void Variable(char sign, const std::string& name, Use use, uint32_t at);
+  void Container(std::string_view command, const char* cursor, uint32_t at);
+  void Text(std::string_view line, uint32_t at);
+  void TextFits(std::string_view line, uint32_t at);
+
   ResourceLookup lookup_;
   script::ResourceScriptSource source_;
   SilentBox box_;
@@ -134,6 +166,18 @@ class Linter {
   const Script* script_ = nullptr;
   std::set<std::string> localLabels_;
   std::vector<Open> blocks_;
+  int window_ = -1;  // the window the last literal ">N" selected, else -1
+
+  bool gathered_ = false;
+  std::map<std::string, Declared> declared_;
+  std::set<std::string> globals_;
+  // False when a que, stack or pool names its container by a variable.
+  bool containersKnown_ = true;
+  // The text areas (lines a page, characters a line) each window is given
+  // by a literal wnd(N, TXT, ...); -1 stands for every window. False when
+  // a window's number is not a literal.
+  std::map<int, std::set<std::pair<int, int>>> textAreas_;
+  bool windowsKnown_ = true;
 };
 
 const char* BlockOpener(int kind) {
@@ -154,7 +198,9 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
     Error(0, s.damaged ? "the packed script does not unpack whole" : "no such script");
     return;
   }
+  if (!gathered_) Gather();
   blocks_.clear();
+  window_ = -1;
   StartSection(s, 0);
   for (size_t i = 0; i < s.lines.size(); ++i) {
     const std::string& line = s.lines[i];
@@ -165,11 +211,21 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
       StartSection(s, i + 1);
     } else if (first == '^') {
       Keyword(line, at);
+      Variables(line.c_str(), Use::kRead, Use::kRead, at);
+    } else if (first == '$' || first == '%') {
+      Variables(line.c_str(), Use::kAssign, Use::kRead, at);
+    } else if (first == '>') {
+      const bool literal = line.size() > 1 && line.size() < 6 &&
+                           std::all_of(line.begin() + 1, line.end(), script::IsDigit);
+      window_ = literal ? std::stoi(line.substr(1)) : -1;
+      Variables(line.c_str() + 1, Use::kRead, Use::kRead, at);
+    } else if (first == '\\' || first == '@' || first == '[' || script::IsLeadChar(line[0])) {
+      Text(line, at);
     } else if (script::IsNameChar(static_cast<char>(first))) {
       Command(line, at);
     }
-    // Text, choices, labels, window selections and assignments need no check
-    // here; other first bytes the interpreter passes over.
+    // Choices and labels need no check here; other first bytes the
+    // interpreter passes over.
   }
   EndSection();
 }
@@ -318,8 +374,16 @@ void Linter::Command(std::string_view line, uint32_t at) {
   while (length < line.size() && length < kCommandNameBytes && script::IsNameChar(line[length]))
     ++length;
   const std::string_view name = line.substr(0, length);
-  if (script::FindWord(script::kCommandNames, name) >= 0) {
-    Resources(name, line.data() + length, at);
+  if (IsCommandName(name)) {
+    const char* cursor = line.data() + length;
+    Resources(name, cursor, at);
+    if (name == "var" || name == "def") return;  // declarations (gathered)
+    if (name == "global") {
+      // The global's own name is no variable; a value may be one.
+      while (*cursor != '\0' && *cursor != ',') ++cursor;
+    }
+    Container(name, cursor, at);
+    Variables(cursor, Use::kArgument, Use::kArgument, at);
   } else if (script::FindNode(engine_->macroList, name) == nullptr) {
     Error(at, "unknown command or macro \"" + Utf8(name) + "\"");
   }
@@ -419,6 +483,328 @@ bool Linter::PictureExists(const std::string& sjisName) {
   return it->second;
 }
 
+// The arguments of a list written with literals: each number or constant
+// as its value, anything else (a variable, a string) as nothing.
+std::vector<std::optional<int32_t>> LiteralNumbers(const char* cursor,
+                                                   const script::ScriptList& constants,
+                                                   script::ScriptReporter& reporter) {
+  std::vector<std::optional<int32_t>> values;
+  if (*cursor != '(') return values;
+  ++cursor;
+  for (;;) {
+    script::SkipBlanks(cursor);
+    const char c = *cursor;
+    if (c == ')' || c == '\0') return values;
+    if (c == ',') {
+      ++cursor;
+      continue;
+    }
+    std::optional<int32_t> value;
+    if (c == '!' || c == '$' || c == '%') {
+      ++cursor;
+      script::ReadName(cursor, reporter);
+    } else if (c == '"' || c == '\'') {
+      ++cursor;
+      script::ReadString(cursor, reporter);
+    } else if (script::IsDigit(c) || c == '-' || c == '~') {
+      script::NumberText number = script::ReadNumber(cursor, reporter);
+      if (!script::IsFloatText(number.view())) value = script::NumberValue(number.view());
+    } else {
+      script::NameText name = script::ReadName(cursor, reporter);
+      const script::ScriptNode* constant =
+          name.size == 0 ? nullptr : script::FindNode(constants, name.view());
+      if (constant == nullptr) return values;  // the engine stops reading here too
+      if (constant->tag == script::kTagInt) value = script::NodeInt(*constant);
+    }
+    values.push_back(value);
+  }
+}
+
+const char* KindName(char kind) {
+  switch (kind) {
+    case '%':
+      return "an integer";
+    case '!':
+      return "a float";
+    case '$':
+      return "a string";
+    case 'q':
+      return "a que";
+    case 's':
+      return "a stack";
+    default:
+      return "a pool";
+  }
+}
+
+// The variables the engine makes itself; `cv` is made by the cv command.
+bool EngineVariable(std::string_view name) {
+  return name == "reg" || name == "dbg" || name == "bgm" || name == "cv";
+}
+
+void Linter::Declare(std::string_view name, char kind, const std::string& where) {
+  if (name.empty()) return;
+  auto [it, added] = declared_.try_emplace(std::string(name), Declared{kind, where});
+  if (!added && it->second.kind != kind) it->second.mixed = true;
+}
+
+// Declarations, globals and text areas from every script of the game, and
+// the declarations in macro bodies (they declare when the macro runs).
+void Linter::Gather() {
+  gathered_ = true;
+  for (const auto& [stem, s] : scripts_) {
+    for (size_t i = 0; i < s.lines.size(); ++i)
+      GatherLine(s.lines[i], s.where + ":" + std::to_string(s.physical[i]));
+  }
+  for (const script::ScriptNode* m = engine_->macroList.head; m != nullptr; m = m->next) {
+    const script::ScriptList* body = script::NodeChildren(*m);
+    if (body == nullptr) continue;
+    for (const script::ScriptNode* n = body->head; n != nullptr; n = n->next)
+      GatherLine(std::string(script::NodeString(*n)), "the macro " + Quoted(m->Name()));
+  }
+}
+
+void Linter::GatherLine(const std::string& line, const std::string& where) {
+  script::ScriptReporter& reporter = engine_->reporter();
+  const char* cursor = line.c_str();
+  std::string name;
+  while (script::IsNameChar(*cursor)) name += *cursor++;
+  if (name == "var") {
+    // As the command reads it: sign, name, and a comma between.
+    while (*cursor != '\0') {
+      const char sign = *cursor++;
+      script::NameText declared = script::ReadName(cursor, reporter);
+      if (sign == '%' || sign == '!' || sign == '$') Declare(declared.view(), sign, where);
+      if (*cursor == ',') ++cursor;
+    }
+  } else if (name == "def") {
+    script::NameText declared = script::ReadName(cursor, reporter);
+    script::SkipBlanks(cursor);
+    char kind = '$';
+    if (*cursor != '"') {
+      script::NumberText number = script::ReadNumber(cursor, reporter);
+      kind = script::IsFloatText(number.view()) ? '!' : '%';
+    }
+    Declare(declared.view(), kind, where);
+  } else if (name == "que" || name == "stack" || name == "pool") {
+    std::optional<std::string> container =
+        LiteralArgument(cursor, 0, engine_->constantList, reporter);
+    if (container) {
+      Declare(*container, name[0] == 'q' ? 'q' : name[0] == 's' ? 's' : 'p', where);
+    } else {
+      containersKnown_ = false;
+    }
+  } else if (name == "global") {
+    if (*cursor == '(') ++cursor;
+    script::SkipBlanks(cursor);
+    if (*cursor != '\0') ++cursor;  // the sign
+    globals_.insert(std::string(script::ReadName(cursor, reporter).view()));
+  } else if (name == "wnd") {
+    const auto args = LiteralNumbers(cursor, engine_->constantList, reporter);
+    constexpr int32_t kText = 4;  // TXT
+    if (args.size() < 2 || args[1] != kText) return;
+    if (!args[0] || *args[0] < -1) {
+      windowsKnown_ = false;
+    } else if (args.size() >= 8 && args[6] && args[7]) {
+      textAreas_[*args[0]].insert({*args[6], *args[7]});
+    } else {
+      textAreas_[*args[0]].insert({0, 0});  // not known
+    }
+  }
+}
+
+// Each `%name`, `!name` and `$name` from `cursor` on: the first is taken as
+// `first` (the target of an assignment), the others as `rest`. A `%` or
+// `!` after a value is an operator (modulo, "!=").
+void Linter::Variables(const char* cursor, Use first, Use rest, uint32_t at) {
+  script::ScriptReporter& reporter = engine_->reporter();
+  Use use = first;
+  bool afterValue = false;
+  while (*cursor != '\0') {
+    const char c = *cursor;
+    if (c == '"' || c == '\'') {
+      ++cursor;
+      script::ReadString(cursor, reporter);
+      afterValue = true;
+    } else if (script::IsLeadChar(c) && cursor[1] != '\0') {
+      cursor += 2;
+      afterValue = true;
+    } else if ((c == '%' || c == '!' || c == '$') && !afterValue &&
+               (script::IsNameChar(cursor[1]) || script::IsLeadChar(cursor[1]))) {
+      ++cursor;
+      Variable(c, std::string(script::ReadName(cursor, reporter).view()), use, at);
+      use = rest;
+      afterValue = true;
+    } else {
+      afterValue = script::IsNameChar(c) || c == ')';
+      ++cursor;
+    }
+  }
+}
+
+void Linter::Variable(char sign, const std::string& name, Use use, uint32_t at) {
+  if (name.empty() || EngineVariable(name)) return;
+  // The message text only for a finding: most uses are fine.
+  auto shown = [&] { return Quoted((use == Use::kText ? "\\s" : std::string(1, sign)) + name); };
+  const bool number = sign != '$' && use != Use::kText;
+  auto it = declared_.find(name);
+  if (it == declared_.end()) {
+    if (globals_.count(name) != 0) return;
+    std::string effect;
+    switch (use) {
+      case Use::kRead:
+        effect = number ? "the engine reads it as 0" : "the engine reads it as an empty string";
+        break;
+      case Use::kAssign:
+        effect = "the engine drops the assignment";
+        break;
+      case Use::kArgument:
+        effect = number ? "the engine shows a message and passes 0"
+                        : "the engine shows a message and passes an empty string";
+        break;
+      case Use::kText:
+        effect = "the text shows nothing in its place";
+        break;
+    }
+    Warning(at, shown() + ": " + Quoted(name) +
+                    " is declared by no var in any script of the game; " + effect);
+    return;
+  }
+  const Declared& declared = it->second;
+  const char wanted = use == Use::kText ? '$' : sign;
+  if (declared.mixed || declared.kind == wanted) return;
+  std::string message = shown() + ": " + Quoted(name) + " is declared " + KindName(declared.kind) +
+                        " (" + declared.where + "), not " + KindName(wanted);
+  if (use == Use::kText) message += "; the text shows nothing in its place";
+  Warning(at, message);
+}
+
+// enque/deque (a que's), push/pop (a stack's) and pick/insp/delp/swap (a
+// pool's) on a container named by a literal. enque and push add at the end
+// and deque and pop take from either end of any container, so a pool filled
+// and emptied with them is no fault.
+void Linter::Container(std::string_view command, const char* cursor, uint32_t at) {
+  char kind = 0;
+  if (command == "enque" || command == "deque") {
+    kind = 'q';
+  } else if (command == "push" || command == "pop") {
+    kind = 's';
+  } else if (command == "pick" || command == "insp" || command == "delp" || command == "swap") {
+    kind = 'p';
+  } else {
+    return;
+  }
+  std::optional<std::string> name =
+      LiteralArgument(cursor, 0, engine_->constantList, engine_->reporter());
+  if (!name) return;
+  const std::string shown = std::string(command) + ": " + Quoted(*name);
+  auto it = declared_.find(*name);
+  if (it == declared_.end()) {
+    if (containersKnown_)
+      Error(at, shown + " is declared by no que, stack or pool in any script of the game; the " +
+                    "engine shows a message and the line has no effect");
+    return;
+  }
+  const Declared& declared = it->second;
+  if (declared.mixed) return;
+  const char has = declared.kind;
+  if (has == '%' || has == '!' || has == '$') {
+    Error(at, shown + " is declared " + KindName(has) + " (" + declared.where +
+                  "), not a container; the engine shows a message and the line has no effect");
+  } else if (has != kind && has != 'p') {
+    Error(at, shown + " is declared " + KindName(has) + " (" + declared.where + "), but " +
+                  std::string(command) + " is " + KindName(kind) + "'s command");
+  }
+}
+
+// A text line: the string variables its `\s` escapes show, and whether it
+// fits the window it is typed into.
+void Linter::Text(std::string_view line, uint32_t at) {
+  for (size_t i = 0; i < line.size();) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < line.size()) {
+      i += 2;
+    } else if ((b == '\\' || b == '@') && i + 1 < line.size()) {
+      const char e = line[i + 1];
+      size_t end = i + 2;
+      if (e == 's' || e == 'S' || e == 'c' || e == 'C') {
+        while (end < line.size() && IsEscapeNameByte(line[end])) ++end;
+      }
+      if ((e == 's' || e == 'S') && end > i + 2)
+        Variable('$', std::string(line.substr(i + 2, end - i - 2)), Use::kText, at);
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  TextFits(line, at);
+}
+
+// Lays the text out as the window types it, from the top of a page: a
+// character past the last of a line goes to the next line (unless it may
+// not begin one), `\n` starts a line, a speaker's name takes the first
+// line, and `\f`, `\i` and any other escape end what is shown. A text that
+// needs more lines than the page has is typed on over its top lines.
+// `\s` adds what its variable holds, unknown here: the count is the least.
+void Linter::TextFits(std::string_view line, uint32_t at) {
+  if (window_ < 0 || !windowsKnown_) return;
+  std::set<std::pair<int, int>> areas;
+  for (int key : {window_, -1}) {
+    auto it = textAreas_.find(key);
+    if (it != textAreas_.end()) areas.insert(it->second.begin(), it->second.end());
+  }
+  if (areas.size() != 1) return;
+  const auto [lines, chars] = *areas.begin();
+  if (lines <= 0 || chars <= 0) return;
+  int row = 0;
+  int column = 0;
+  int needed = 0;
+  bool speaker = false;
+  auto place = [&](uint32_t code) {
+    if (column >= chars && !MayNotBeginLine(code)) {
+      ++row;
+      column = 0;
+    }
+    ++column;
+    needed = std::max(needed, row + 1);
+  };
+  for (size_t i = 0; i < line.size();) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < line.size()) {
+      place(b << 8 | static_cast<unsigned char>(line[i + 1]));
+      i += 2;
+    } else if (b == '[') {
+      const size_t close = line.find(']', i);
+      i = close == std::string_view::npos ? line.size() : close + 1;
+      speaker = lines > 1;
+      row = speaker ? 1 : 0;
+      column = 0;
+    } else if ((b == '\\' || b == '@') && i + 1 < line.size()) {
+      const char e = line[i + 1];
+      i += 2;
+      const char k = static_cast<char>(e >= 'A' && e <= 'Z' ? e + 32 : e);
+      if (e >= '0' && e <= '9') {
+        place(0x4000u | static_cast<unsigned char>(e));
+      } else if (k == 'n') {
+        ++row;
+        column = 0;
+      } else if (k == 'c' || k == 's') {
+        while (i < line.size() && IsEscapeNameByte(line[i])) ++i;
+      } else if (k != 'p') {
+        break;
+      }
+    } else {
+      ++i;
+    }
+  }
+  if (needed <= lines) return;
+  std::string message = "text needs " + std::to_string(needed) + " lines in window " +
+                        std::to_string(window_) + ", which has " + std::to_string(lines) +
+                        " lines of " + std::to_string(chars) + " characters";
+  if (speaker) message += " (the first for the speaker's name)";
+  Warning(at, message + "; the rest is typed over its top lines");
+}
+
 // A JSON string: UTF-8 kept, quotes, backslashes and control bytes escaped.
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
@@ -448,10 +834,13 @@ std::string JsonString(std::string_view text) {
 
 int RunScriptLint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   bool json = false;
+  bool stats = false;
   std::vector<std::string> rest;
   for (const std::string& a : args) {
     if (a == "--json") {
       json = true;
+    } else if (a == "--stats") {
+      stats = true;
     } else if (StartsWith(a, "--")) {
       rest.clear();
       break;
@@ -460,7 +849,8 @@ int RunScriptLint(const std::vector<std::string>& args, std::ostream& out, std::
     }
   }
   if (rest.empty())
-    return Fail(err, kExitUsage, "usage: shiori-tool script lint GAMEDIR [NAME...] [--json]");
+    return Fail(err, kExitUsage,
+                "usage: shiori-tool script lint GAMEDIR [NAME...] [--json] [--stats]");
   Linter linter(rest[0]);
   const std::vector<std::string> all = AllStems(rest[0], linter.lookup());
   if (all.empty() && rest.size() == 1)
@@ -484,6 +874,7 @@ int RunScriptLint(const std::vector<std::string>& args, std::ostream& out, std::
       out << where << ':' << f.line << ": " << severity << ": " << f.message << '\n';
     }
   }
+  if (stats) PrintScriptStats(CollectScriptStats(rest[0], stems), json, out);
   return errors ? kExitBadData : kExitOk;
 }
 

@@ -54,6 +54,8 @@ constexpr char kHelp[] =
     "                                   in the game -- the engine shows a message and goes on.\n"
     "                                   --json: one {\"file\",\"line\",\"severity\",\"message\"}\n"
     "                                   object a line. Exit 1 when there is an error\n"
+    "                                   --stats: then a summary of the text (speakers, choices,\n"
+    "                                   voices not found, auto-mode reading time)\n"
     "  script pack IN.TXT OUT.scr       compress a plain script\n"
     "  script unpack IN.scr OUT.TXT     decompress a packed script\n"
     "Text encodings (script sources kept in UTF-8):\n"

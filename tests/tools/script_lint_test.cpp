@@ -21,14 +21,15 @@ std::vector<uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
 }
 
-// A game with a second script (sections START and SUB, the macro `greet`), a
-// loose picture and music, and archived ones; the script under test is
-// txt/T.TXT, written from UTF-8 lines.
+// A game with a second script (sections START and SUB, the macro `greet`
+// whose body declares %inMacro, and a var of $fromOther), a loose picture
+// and music, and archived ones; the script under test is txt/T.TXT, written
+// from UTF-8 lines.
 class LintGame {
  public:
   LintGame() {
-    Script("OTHER",
-           {"::START", "^macro(\"greet\")", "nop", "^endm", "nop", "::SUB", "^ret", "::END"});
+    Script("OTHER", {"::START", "^macro(\"greet\")", "var%inMacro", "^endm", "var$fromOther",
+                     "::SUB", "^ret", "::END"});
     game_.Write("grp/Sky.BMP", "picture");
     game_.WriteArchive("GRP.AOS", {{"hero.cmp", Bytes("packed")}});
     game_.Write("bgm/song.ogg", "music");
@@ -104,7 +105,7 @@ const LintCase kFaults[] = {
      {"::START", "^if(1)", "^else", "^elif(1)", "^endi", "::END"},
      "txt/T.TXT:4: error: ^elif after the ^else of the ^if on line 2 is never reached\n"},
     {"SwitchNotClosed",
-     {"::START", "^sw(%a)", "^case(1)", "::END"},
+     {"::START", "^sw(%reg)", "^case(1)", "::END"},
      "txt/T.TXT:2: error: ^sw is not closed by ^ends before the section ends\n"},
     {"BreakOutsideLoop",
      {"::START", "^if(1)", "^brk", "^endi", "^wh(1)", "^endw", "^cont", "::END"},
@@ -134,10 +135,124 @@ const LintCase kFaults[] = {
      "SE.AOS)\n"
      "txt/T.TXT:4: warning: envon: ambience \"rain\" not found (rain.ogg or rain.wav in se/ or "
      "SE.AOS)\n"},
+    // Variables used but declared nowhere: by var or def in any script or
+    // macro body, by global, or by the engine (reg, dbg, bgm, cv).
+    {"UndeclaredVariables",
+     {"::START", "var%n,$name", "%n=%count+1", "%total+=%n%2", "$nmae=\"x\"+$name",
+      "^if($title==\"a\")", "^endi", "bgon($bg,0,0)", "[\\sname]「\\shero」", "", "%n=%n!=%reg",
+      "%n=%dbg+%inMacro", "$name=$fromOther+$bgm+$cv", "global(%score,%n)", "global(%best,%nobest)",
+      "%n=%score+%best", "def名前\"ハル\"", "$name=$名前", "::END"},
+     "txt/T.TXT:3: warning: \"%count\": \"count\" is declared by no var in any script of the "
+     "game; the engine reads it as 0\n"
+     "txt/T.TXT:4: warning: \"%total\": \"total\" is declared by no var in any script of the "
+     "game; the engine drops the assignment\n"
+     "txt/T.TXT:5: warning: \"$nmae\": \"nmae\" is declared by no var in any script of the "
+     "game; the engine drops the assignment\n"
+     "txt/T.TXT:6: warning: \"$title\": \"title\" is declared by no var in any script of the "
+     "game; the engine reads it as an empty string\n"
+     "txt/T.TXT:8: warning: \"$bg\": \"bg\" is declared by no var in any script of the game; "
+     "the engine shows a message and passes an empty string\n"
+     "txt/T.TXT:9: warning: \"\\shero\": \"hero\" is declared by no var in any script of the "
+     "game; the text shows nothing in its place\n"
+     "txt/T.TXT:15: warning: \"%nobest\": \"nobest\" is declared by no var in any script of the "
+     "game; the engine shows a message and passes 0\n"},
+    {"VariableUsedAsAnotherType",
+     {"::START", "var%count,$place", "$count=\"x\"", "%count=%place", "", "[アキ]「\\scount！」",
+      "", "que(\"q\")", "%count=%q", "debug(!count)", "::END"},
+     "txt/T.TXT:3: warning: \"$count\": \"count\" is declared an integer (txt/T.TXT:2), not a "
+     "string\n"
+     "txt/T.TXT:4: warning: \"%place\": \"place\" is declared a string (txt/T.TXT:2), not an "
+     "integer\n"
+     "txt/T.TXT:6: warning: \"\\scount\": \"count\" is declared an integer (txt/T.TXT:2), not "
+     "a string; the text shows nothing in its place\n"
+     "txt/T.TXT:9: warning: \"%q\": \"q\" is declared a que (txt/T.TXT:8), not an integer\n"
+     "txt/T.TXT:10: warning: \"!count\": \"count\" is declared an integer (txt/T.TXT:2), not a "
+     "float\n"},
+    // Containers: a que's commands (enque, deque), a stack's (push, pop) and
+    // a pool's (pick, insp, delp, swap); enque/push/deque/pop serve a pool.
+    {"ContainerCommandsOfAnotherKind",
+     {"::START", "que(\"q\",1)", "stack(\"st\")", "pool(\"p\")", "var%plain", "enque(\"q\",2)",
+      "pop(\"q\")", "deque(\"st\")", "pick(\"q\")", "push(\"p\",1)", "enque(\"plain\",1)",
+      "deque(\"nosuch\")", "::END"},
+     "txt/T.TXT:7: error: pop: \"q\" is declared a que (txt/T.TXT:2), but pop is a stack's "
+     "command\n"
+     "txt/T.TXT:8: error: deque: \"st\" is declared a stack (txt/T.TXT:3), but deque is a que's "
+     "command\n"
+     "txt/T.TXT:9: error: pick: \"q\" is declared a que (txt/T.TXT:2), but pick is a pool's "
+     "command\n"
+     "txt/T.TXT:11: error: enque: \"plain\" is declared an integer (txt/T.TXT:5), not a "
+     "container; the engine shows a message and the line has no effect\n"
+     "txt/T.TXT:12: error: deque: \"nosuch\" is declared by no que, stack or pool in any script "
+     "of the game; the engine shows a message and the line has no effect\n"},
+    // A container named by a variable may be any: an undeclared one is not
+    // certain.
+    {"ContainerNamedByVariable",
+     {"::START", "var$n", "$n=\"a\"", "que($n)", "deque(\"b\")", "::END"},
+     ""},
+    // Window 0 shows 2 lines of 4 characters, window 1 3 lines; window 2 is
+    // given two text areas, so it is not checked. The text before the first
+    // ">N" has no known window. Consecutive text lines are joined with "\n".
+    {"TextLongerThanItsWindow",
+     {"::START",
+      "wnd(3, NUM)",
+      "wnd(0, TXT, 0, 0, 20, 20, 2, 4)",
+      "wnd(1, TXT, 0, 0, 20, 20, 3, 4)",
+      "wnd(2, TXT, 0, 0, 20, 20, 1, 1)",
+      "wnd(2, TXT, 0, 0, 20, 20, 1, 2)",
+      "あいうえおかきくけこ",
+      "",
+      ">0",
+      "あいうえおかき",
+      "",
+      "あいうえおかきくけ",
+      "",
+      "あいうえ。、",
+      "",
+      "あいう",
+      "えおか",
+      "いう",
+      "",
+      "[アキ]あいうえお",
+      "",
+      "あいうえ\\fかきくけこさしすせそ",
+      "",
+      ">1",
+      "[アキ]あいうえおかき",
+      "",
+      "[アキ]あいうえおかきくけ",
+      "",
+      ">2",
+      "あいうえおかきくけこ",
+      "",
+      "::END"},
+     "txt/T.TXT:12: warning: text needs 3 lines in window 0, which has 2 lines of 4 characters; "
+     "the "
+     "rest is typed over its top lines\n"
+     "txt/T.TXT:16: warning: text needs 3 lines in window 0, which has 2 lines of 4 characters; "
+     "the "
+     "rest is typed over its top lines\n"
+     "txt/T.TXT:20: warning: text needs 3 lines in window 0, which has 2 lines of 4 characters "
+     "(the "
+     "first for the speaker's name); the rest is typed over its top lines\n"
+     "txt/T.TXT:27: warning: text needs 4 lines in window 1, which has 3 lines of 4 characters "
+     "(the "
+     "first for the speaker's name); the rest is typed over its top lines\n"},
     // Every construct used rightly.
     {"CleanScript",
      {"::START",
       "nop",
+      "var%a,$t",
+      "que(\"q\")",
+      "enque(\"q\",%a)",
+      "deque(\"q\")",
+      "stack(\"s\",$t)",
+      "push(\"s\",1)",
+      "pop(\"s\")",
+      "wnd(1, NUM)",
+      "wnd(0, TXT, 0, 0, 20, 20, 3, 10)",
+      ">0",
+      "[\\st]「\\st」",
+      "",
       "$t = \"OTHER.SUB\"",
       "%a = 1",
       "^if(%a == 1)",
