@@ -712,8 +712,10 @@ void Linter::Container(std::string_view command, const char* cursor, uint32_t at
     Error(at, shown + " is declared " + KindName(has) + " (" + declared.where +
                   "), not a container; the engine shows a message and the line has no effect");
   } else if (has != kind && has != 'p') {
-    Error(at, shown + " is declared " + KindName(has) + " (" + declared.where + "), but " +
-                  std::string(command) + " is " + KindName(kind) + "'s command");
+    // The engine lets any container take these (pop on a que takes its last
+    // element): a surprise more than a fault.
+    Warning(at, shown + " is declared " + KindName(has) + " (" + declared.where + "), but " +
+                    std::string(command) + " is " + KindName(kind) + "'s command");
   }
 }
 

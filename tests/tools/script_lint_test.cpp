@@ -174,11 +174,11 @@ const LintCase kFaults[] = {
      {"::START", "que(\"q\",1)", "stack(\"st\")", "pool(\"p\")", "var%plain", "enque(\"q\",2)",
       "pop(\"q\")", "deque(\"st\")", "pick(\"q\")", "push(\"p\",1)", "enque(\"plain\",1)",
       "deque(\"nosuch\")", "::END"},
-     "txt/T.TXT:7: error: pop: \"q\" is declared a que (txt/T.TXT:2), but pop is a stack's "
+     "txt/T.TXT:7: warning: pop: \"q\" is declared a que (txt/T.TXT:2), but pop is a stack's "
      "command\n"
-     "txt/T.TXT:8: error: deque: \"st\" is declared a stack (txt/T.TXT:3), but deque is a que's "
+     "txt/T.TXT:8: warning: deque: \"st\" is declared a stack (txt/T.TXT:3), but deque is a que's "
      "command\n"
-     "txt/T.TXT:9: error: pick: \"q\" is declared a que (txt/T.TXT:2), but pick is a pool's "
+     "txt/T.TXT:9: warning: pick: \"q\" is declared a que (txt/T.TXT:2), but pick is a pool's "
      "command\n"
      "txt/T.TXT:11: error: enque: \"plain\" is declared an integer (txt/T.TXT:5), not a "
      "container; the engine shows a message and the line has no effect\n"
