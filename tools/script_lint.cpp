@@ -756,7 +756,10 @@ void Linter::TextFits(std::string_view line, uint32_t at) {
     if (it != textAreas_.end()) areas.insert(it->second.begin(), it->second.end());
   }
   if (areas.size() != 1) return;
-  const auto [lines, chars] = *areas.begin();
+  // Plain names: a lambda below uses them (older compilers cannot capture
+  // structured bindings).
+  const int lines = areas.begin()->first;
+  const int chars = areas.begin()->second;
   if (lines <= 0 || chars <= 0) return;
   int row = 0;
   int column = 0;
