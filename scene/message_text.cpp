@@ -11,9 +11,6 @@
 namespace shiori {
 namespace {
 
-// The least time between two typed characters, by text speed (ms).
-constexpr uint32_t kCharacterInterval[] = {90, 45, 16};
-constexpr int kShowAtOnceSpeed = 3;
 // Each frame of a wait icon shows this long.
 constexpr uint32_t kIconFrameMs = 66;
 // The fades step this often.

@@ -810,31 +810,6 @@ void Linter::TextFits(std::string_view line, uint32_t at) {
   Warning(at, message + "; the rest is typed over its top lines");
 }
 
-// A JSON string: UTF-8 kept, quotes, backslashes and control bytes escaped.
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (b < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int RunScriptLint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

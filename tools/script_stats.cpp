@@ -16,17 +16,16 @@
 #include "res/resource_lookup.h"
 #include "res/sound_names.h"
 #include "save/system_settings.h"
+#include "scene/message_text.h"
 #include "script/lexer.h"
 #include "script/script_engine.h"
 #include "script/script_source.h"
 #include "tools/script_files.h"
+#include "tools/tool_io.h"
 
 namespace shiori::tool {
 namespace {
 
-// The typing interval of text speeds 0-2 (ms a character); speed 3 shows a
-// text at once. The same numbers as the message windows' typing tick.
-constexpr uint32_t kCharacterIntervalMs[] = {90, 45, 16};
 // A choice block holds at most this many choices (the window's slots).
 constexpr uint64_t kChoiceSlots = 15;
 // The text summary lists at most this many voices not found.
@@ -141,8 +140,8 @@ uint64_t TextMs(const TextLine& t, const SystemSettings& s) {
                          int64_t{s.autoBaseSeconds} * 1000;
   const auto deadline = static_cast<uint64_t>(
       std::max<int64_t>(std::max(byText, int64_t{s.autoMinSeconds} * 1000), 0));
-  const uint64_t typing = s.textSpeed >= 0 && s.textSpeed < 3
-                              ? t.counted * kCharacterIntervalMs[static_cast<size_t>(s.textSpeed)]
+  const uint64_t typing = s.textSpeed >= 0 && s.textSpeed < kShowAtOnceSpeed
+                              ? t.counted * kCharacterInterval[static_cast<size_t>(s.textSpeed)]
                               : 0;
   return std::max(typing, deadline) + (t.waits - 1) * deadline;
 }
@@ -302,24 +301,6 @@ ScriptStats Collector::Finish() {
   return std::move(stats_);
 }
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string Clock(uint64_t ms) {
   const uint64_t seconds = (ms + 500) / 1000;
   char text[32];
@@ -334,8 +315,8 @@ std::string Clock(uint64_t ms) {
 std::string Assumptions() {
   const SystemSettings s{};
   std::string speed = "text speed " + std::to_string(s.textSpeed);
-  if (s.textSpeed >= 0 && s.textSpeed < 3) {
-    speed += " (" + std::to_string(kCharacterIntervalMs[static_cast<size_t>(s.textSpeed)]) +
+  if (s.textSpeed >= 0 && s.textSpeed < kShowAtOnceSpeed) {
+    speed += " (" + std::to_string(kCharacterInterval[static_cast<size_t>(s.textSpeed)]) +
              " ms a character)";
   } else {
     speed += " (text shown at once)";

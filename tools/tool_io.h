@@ -19,4 +19,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 // Reports one problem as a single line "shiori-tool: ..." and returns `code`.
 int Fail(std::ostream& err, int code, std::string_view message);
 
+// `text` as a JSON string: UTF-8 kept, quotes, backslashes and control bytes
+// escaped.
+std::string JsonString(std::string_view text);
+
 }  // namespace shiori::tool
