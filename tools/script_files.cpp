@@ -62,8 +62,12 @@ Found FindOne(ResourceLookup& lookup, const std::string& stemUtf8) {
 }
 
 std::string MissingMessage(const std::string& stemUtf8) {
-  return std::string("[") + Utf8(script::kCaptionError) + "] " +
-         OneLine(script::FormatSjis(script::kMsgScriptMissing, {platform::Utf8ToSjis(stemUtf8)}));
+  // Appended piece by piece: GCC 12 misjudges a sum of temporaries (-Wrestrict).
+  std::string message = "[";
+  message.append(Utf8(script::kCaptionError)).append("] ");
+  message.append(
+      OneLine(script::FormatSjis(script::kMsgScriptMissing, {platform::Utf8ToSjis(stemUtf8)})));
+  return message;
 }
 
 std::vector<std::string> AllStems(const std::string& gameDir, ResourceLookup& lookup) {
