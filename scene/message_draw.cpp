@@ -48,14 +48,19 @@ void DrawStripFrame(MessageContext& ctx, GraphicRecord& record, int frame, int f
 void DrawFillShare(MessageContext& ctx, const MessageWindow& w, CBuffer& target, int x, int y,
                    int width, int height) {
   if (!w.hasFill) return;
-  const int left = std::max(x, w.x + w.fillX), top = std::max(y, w.y + w.fillY);
-  const int right = std::min(x + width, w.x + w.fillX + w.fillWidth);
-  const int bottom = std::min(y + height, w.y + w.fillY + w.fillHeight);
-  if (right <= left || bottom <= top) return;
   CBuffer& scratch = ctx.m.work;
   if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, target.Width(),
                                           target.Height(), target.mmxSwitch) != kBufferOk)
     return;
+  // A script may place a window or its fill partly off the screen; the fill
+  // and its blend clip only on the right and bottom, so clip here first.
+  const int left = std::max({x, w.x + w.fillX, 0});
+  const int top = std::max({y, w.y + w.fillY, 0});
+  const int right =
+      std::min({x + width, w.x + w.fillX + w.fillWidth, target.Width(), scratch.Width()});
+  const int bottom =
+      std::min({y + height, w.y + w.fillY + w.fillHeight, target.Height(), scratch.Height()});
+  if (right <= left || bottom <= top) return;
   const uint32_t colour = w.fillRed | w.fillGreen << 8 | w.fillBlue << 16;
   FillColour(scratch, left, top, right - left, bottom - top, colour);
   BlitAlphaConst(target, left, top, right - left, bottom - top, scratch, left, top,

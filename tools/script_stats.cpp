@@ -14,8 +14,10 @@
 #include "platform/text_encoding.h"
 #include "res/loose_files.h"
 #include "res/resource_lookup.h"
+#include "res/sjis_name.h"
 #include "res/sound_names.h"
 #include "save/system_settings.h"
+#include "scene/message_draw.h"
 #include "scene/message_text.h"
 #include "script/lexer.h"
 #include "script/script_engine.h"
@@ -33,18 +35,12 @@ constexpr size_t kMissingVoicesShown = 20;
 // The interpreter reads at most this many name characters of a command.
 constexpr size_t kCommandNameBytes = 32;
 
-bool IsLead(uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 // The first bytes that make a line text for the interpreter.
 bool IsTextStart(uint8_t b) {
   return b == '\\' || b == '[' || b == '@' || (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
 }
 bool IsEscape(char c) {
   return c == '\\' || c == '@';
-}
-bool IsEscapeNameByte(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 size_t NameEnd(std::string_view text, size_t at) {
   while (at < text.size() && IsEscapeNameByte(text[at])) ++at;
@@ -68,7 +64,7 @@ TextLine ReadTextLine(std::string_view line) {
   TextLine t;
   for (size_t i = 0; i < line.size();) {
     const auto b = static_cast<uint8_t>(line[i]);
-    if (IsLead(b) && i + 1 < line.size()) {
+    if (IsSjisLeadByte(b) && i + 1 < line.size()) {
       ++t.characters;
       ++t.counted;
       i += 2;

@@ -249,6 +249,31 @@ TEST(MessageDraw, TheFillIsDrawnWithTheWindow) {
   EXPECT_EQ(outside[0] | outside[1] | outside[2], 0) << "below the fill rectangle";
 }
 
+// A window and its fill placed partly off the screen: the fill is drawn
+// where it meets the screen and nowhere else (no write outside the picture).
+TEST(MessageDraw, AFillPartlyOffTheScreenIsClipped) {
+  MessageGame game("");
+  game.vom->messages.windows.resize(1);
+  MessageWindow& w = game.Window();
+  w.x = -200;
+  w.y = -20;
+  w.width = 600;
+  w.height = 200;
+  w.hasFill = true;
+  w.fillX = -50;
+  w.fillY = 0;
+  w.fillWidth = 400;
+  w.fillHeight = 300;
+  w.fillRed = 255;
+  MessageContext ctx = game.vom->MessagesNow();
+  CBuffer& display = ctx.Display();
+  FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
+  DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
+  // Row 100 lies below the name plate (at y + 15, 44 rows high).
+  EXPECT_GT(display.Row(100)[10 * 4 + 2], 0) << "inside the fill, on the screen";
+  EXPECT_EQ(display.Row(100)[(150 + 1) * 4 + 2], 0) << "right of the fill";
+}
+
 // Redrawing the window (after an effect, say) shows exactly what typing
 // drew: the same layout, speaker and line breaks included.
 TEST(MessageDraw, ARedrawShowsWhatWasTyped) {

@@ -25,11 +25,11 @@ def main():
         samples.byteswap()
     length = len(samples) / (rate * channels)
     failed = False
-    for spec in sys.argv[2:]:
-        start, end, want = spec.split(":")
+    for stretch in sys.argv[2:]:
+        start, end, want = stretch.split(":")
         start, end = float(start), float(end)
         if end > length:
-            print("%s: the recording is only %.1f s long" % (spec, length))
+            print("%s: the recording is only %.1f s long" % (stretch, length))
             failed = True
             continue
         levels = []
@@ -41,7 +41,7 @@ def main():
         peak = max(abs(x) for x in samples[int(start * rate) * channels:int(end * rate) * channels])
         ok = min(levels) >= 200 if want == "loud" else peak == 0
         if not ok:
-            print("%s: levels per second %s, peak %d" % (spec, [round(v) for v in levels], peak))
+            print("%s: levels per second %s, peak %d" % (stretch, [round(v) for v in levels], peak))
             failed = True
     return 1 if failed else 0
 
