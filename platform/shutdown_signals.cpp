@@ -38,8 +38,4 @@ int ShutdownSignal() {
   return receivedSignal;
 }
 
-void ResetShutdownSignal() {
-  receivedSignal = 0;
-}
-
 }  // namespace shiori::platform

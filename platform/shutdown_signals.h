@@ -12,7 +12,5 @@ namespace shiori::platform {
 void InstallShutdownSignals();
 // The first shutdown signal received, or 0.
 int ShutdownSignal();
-// Forgets a received signal (tests that raise one in-process).
-void ResetShutdownSignal();
 
 }  // namespace shiori::platform
