@@ -72,6 +72,7 @@ void HeadlessAudio::MixUpTo(uint32_t now) {
   last_ = now;
   elapsedMs_ += delta;
   const uint64_t due = elapsedMs_ * kAudioRate / 1000;
+  if (framesMixed_ >= due) return;
   while (framesMixed_ < due) {
     const uint64_t frames = std::min(due - framesMixed_, kMaxPullFrames);
     chunk_.resize(frames * kAudioChannels);
@@ -84,6 +85,10 @@ void HeadlessAudio::MixUpTo(uint32_t now) {
     }
     if (keep_) captured_.insert(captured_.end(), chunk_.begin(), chunk_.end());
   }
+  // The refills the last pull asked for (and the end of a sound they may
+  // report) are done before the clock's move returns, so the engine sees a
+  // sound end at the same frame on every run, however the threads are timed.
+  mix_->Settle();
 }
 
 void HeadlessAudio::FinishRecording() {
