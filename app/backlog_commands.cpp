@@ -19,7 +19,7 @@
 #include "scene/message_draw.h"
 #include "scene/message_text.h"
 #include "scene/sprite_commands.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 
 namespace shiori {

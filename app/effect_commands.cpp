@@ -10,7 +10,7 @@
 #include "scene/screen_warps.h"
 #include "scene/sprite_commands.h"
 #include "scene/sprite_effects.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 
 namespace shiori {

@@ -20,7 +20,7 @@
 #include "scene/message_text.h"
 #include "scene/scene_messages.h"
 #include "scene/sprite_commands.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_node.h"
 

@@ -18,7 +18,7 @@
 #include "scene/message_messages.h"
 #include "scene/scene_messages.h"
 #include "scene/sprite_commands.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 
 namespace shiori {

@@ -3,7 +3,7 @@
 // with the engine's scene context.
 #include "app/script_host.h"
 #include "scene/sprite_commands.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 
 namespace shiori {

@@ -3,7 +3,7 @@
 // Each subsystem fills in its handlers' bodies (they receive the engine core
 // as `user`; the arguments are in the interpreter's slots).
 #include "app/script_host.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 
 namespace shiori {

@@ -12,7 +12,7 @@
 #include "gfx/animation_sequences.h"
 #include "platform/messages.h"
 #include "scene/sprite_commands.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_node.h"
 

@@ -5,7 +5,7 @@
 #include "app/vom_base.h"
 #include "gfx/blit.h"
 #include "scene/message_text.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 
 namespace shiori {

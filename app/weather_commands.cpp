@@ -8,7 +8,7 @@
 #include "app/shell_error.h"
 #include "app/vom_base.h"
 #include "scene/sprite_commands.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 
 namespace shiori {

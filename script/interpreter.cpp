@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "script/interpreter_messages.h"
 #include "script/lexer.h"
@@ -17,32 +16,6 @@ namespace {
 constexpr size_t kMaxMacroDepth = 256;
 // Command names are at most this long.
 constexpr size_t kCommandNameBytes = 32;
-
-// The command table's names by name: the answer FindWord gives (the first
-// slot of that name), in one step.
-const std::unordered_map<std::string_view, int>& CommandIndex() {
-  static const std::unordered_map<std::string_view, int> index = [] {
-    std::unordered_map<std::string_view, int> map;
-    for (int i = 0; kCommandNames[i] != nullptr && kCommandNames[i][0] != '\0'; ++i)
-      map.emplace(kCommandNames[i], i);
-    return map;
-  }();
-  return index;
-}
-
-// The commands after which the frame's run of lines ends.
-bool EndsRun(std::string_view name) {
-  return name == "ef" || name == "ud" || name == "bout" || name == "bin" || name == "wout" ||
-         name == "win" || name == "pause" || name == "wait" || name == "wndon" || name == "wndoff";
-}
-bool SetsScenePending(std::string_view name) {
-  return name == "chon" || name == "choff" || name == "bgon" || name == "bgoff" || name == "cgon" ||
-         name == "cgoff" || name == "mono" || name == "fill";
-}
-bool StartsTransition(std::string_view name) {
-  return name == "ef" || name == "ud" || name == "bout" || name == "bin" || name == "wout" ||
-         name == "win";
-}
 
 // What each slot does until something else is installed.
 void NoEffect(Interpreter&, void*) {}
@@ -234,9 +207,8 @@ void Interpreter::RunCommand(ScriptContext& context, const char* line) {
   const std::string_view name(line, length);
   cursor += length;
 
-  const auto& index = CommandIndex();
-  const auto found = index.find(name);
-  if (found == index.end()) {
+  const int number = CommandNumber(name);
+  if (number < 0) {
     if (ScriptNode* macro = FindNode(engine.macroList, name)) {
       CallMacro(context, *macro);
     } else {
@@ -244,10 +216,10 @@ void Interpreter::RunCommand(ScriptContext& context, const char* line) {
     }
     return;
   }
-  const int number = found->second;
-  if (EndsRun(name)) flags.runAgain = 0;
-  if (SetsScenePending(name)) scenePending = 1;
-  if (StartsTransition(name)) {
+  const uint8_t around = CommandAt(number).flags;
+  if (around & kEndsRun) flags.runAgain = 0;
+  if (around & kSetsScenePending) scenePending = 1;
+  if (around & kStartsTransition) {
     scenePending = 0;
     fadedFlag = 0;
   }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/script_engine.h"
 
 namespace shiori::script {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/script_engine.h"
 #include "script/script_messages.h"
 

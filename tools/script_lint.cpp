@@ -14,12 +14,13 @@
 #include "res/resource_lookup.h"
 #include "res/sound_names.h"
 #include "scene/message_draw.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "script/keyword_names.h"
 #include "script/lexer.h"
 #include "script/script_engine.h"
 #include "script/script_source.h"
 #include "tools/script_files.h"
+#include "tools/script_line_check.h"
 #include "tools/script_stats.h"
 #include "tools/tool.h"
 #include "tools/tool_io.h"
@@ -53,17 +54,6 @@ struct Script {
   std::vector<uint32_t> physical;
   std::set<std::string> sections;
 };
-
-// The command table's names, looked up by hash: a game's scripts name a
-// command on most of their lines.
-bool IsCommandName(std::string_view name) {
-  static const std::unordered_set<std::string_view> names = [] {
-    std::unordered_set<std::string_view> set;
-    for (const char* const* n = script::kCommandNames; **n != '\0'; ++n) set.insert(*n);
-    return set;
-  }();
-  return names.count(name) != 0;
-}
 
 std::string Quoted(std::string_view sjis) {
   return "\"" + Utf8(sjis) + "\"";
@@ -122,6 +112,10 @@ class Linter {
     findings_.insert({file_, line, error, std::move(message)});
   }
   void Error(uint32_t line, std::string message) { Add(line, true, std::move(message)); }
+  void AddAll(uint32_t line, LineFindings& found) {
+    for (LineFinding& f : found) Add(line, f.error, std::move(f.message));
+    found.clear();
+  }
   void Warning(uint32_t line, std::string message) { Add(line, false, std::move(message)); }
 
   void StartSection(const Script& s, size_t index);
@@ -131,6 +125,7 @@ class Linter {
   void Close(Block kind, std::string_view keyword, uint32_t at);
   void Command(std::string_view line, uint32_t at);
   void Resources(std::string_view name, const char* cursor, uint32_t at);
+  void StringAssignment(std::string_view line, uint32_t at);
   bool PictureExists(const std::string& sjisName);
 
   // Variables, containers and windows: what every script of the game and
@@ -166,6 +161,7 @@ class Linter {
   const Script* script_ = nullptr;
   std::set<std::string> localLabels_;
   std::vector<Open> blocks_;
+  LineFindings lineFindings_;
   int window_ = -1;  // the window the last literal ">N" selected, else -1
 
   bool gathered_ = false;
@@ -212,8 +208,18 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
     } else if (first == '^') {
       Keyword(line, at);
       Variables(line.c_str(), Use::kRead, Use::kRead, at);
+      CheckStringsClosed(line.c_str(), lineFindings_);
     } else if (first == '$' || first == '%') {
       Variables(line.c_str(), Use::kAssign, Use::kRead, at);
+      CheckStringsClosed(line.c_str(), lineFindings_);
+      if (first == '%') {
+        CheckIntegerAssignment(line.c_str(), engine_->reporter(), lineFindings_);
+      } else {
+        StringAssignment(line, at);
+      }
+    } else if (first == '!') {
+      Warning(at, Quoted(line) + ": a \"!\" assignment has no effect (a float takes a value " +
+                      "only from var, def or global)");
     } else if (first == '>') {
       const bool literal = line.size() > 1 && line.size() < 6 &&
                            std::all_of(line.begin() + 1, line.end(), script::IsDigit);
@@ -223,7 +229,9 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
       Text(line, at);
     } else if (script::IsNameChar(static_cast<char>(first))) {
       Command(line, at);
+      CheckStringsClosed(line.c_str(), lineFindings_);
     }
+    AddAll(at, lineFindings_);
     // Choices and labels need no check here; other first bytes the
     // interpreter passes over.
   }
@@ -275,6 +283,7 @@ void Linter::Keyword(std::string_view line, uint32_t at) {
     Jump(word, cursor, at);
   } else if (word == "if") {
     blocks_.push_back({Block::kIf, at});
+    CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
   } else if (word == "elif" || word == "else") {
     if (Open* top = inside(Block::kIf, "is not inside an ^if block")) {
       if (top->sawElse) {
@@ -283,6 +292,7 @@ void Linter::Keyword(std::string_view line, uint32_t at) {
       }
       if (word == "else") top->sawElse = true;
     }
+    if (word == "elif") CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
   } else if (word == "endi") {
     Close(Block::kIf, word, at);
   } else if (word == "sw") {
@@ -293,6 +303,7 @@ void Linter::Keyword(std::string_view line, uint32_t at) {
     Close(Block::kSw, word, at);
   } else if (word == "wh") {
     blocks_.push_back({Block::kWh, at});
+    CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
   } else if (word == "endw") {
     Close(Block::kWh, word, at);
   } else if (word == "cont" || word == "brk") {
@@ -374,8 +385,10 @@ void Linter::Command(std::string_view line, uint32_t at) {
   while (length < line.size() && length < kCommandNameBytes && script::IsNameChar(line[length]))
     ++length;
   const std::string_view name = line.substr(0, length);
-  if (IsCommandName(name)) {
+  if (const int number = script::CommandNumber(name); number >= 0) {
     const char* cursor = line.data() + length;
+    CheckArguments(name, script::CommandAt(number), cursor, engine_->constantList,
+                   engine_->reporter(), lineFindings_);
     Resources(name, cursor, at);
     if (name == "var" || name == "def") return;  // declarations (gathered)
     if (name == "global") {
@@ -387,6 +400,20 @@ void Linter::Command(std::string_view line, uint32_t at) {
   } else if (script::FindNode(engine_->macroList, name) == nullptr) {
     Error(at, "unknown command or macro \"" + Utf8(name) + "\"");
   }
+}
+
+// `$name`, "=" or "+=", then `$` variables and literals joined by '+'.
+void Linter::StringAssignment(std::string_view line, uint32_t at) {
+  const char* cursor = line.data() + 1;
+  const script::NameText target = script::ReadName(cursor, engine_->reporter());
+  std::string_view written;
+  const int op = script::ReadOperator(cursor, &written);
+  if (target.size > 0 && (op == script::kOpAssign || op == script::kOpAddAssign)) return;
+  Error(at, Quoted(line) + ": " +
+                (target.size == 0 || op < 0
+                     ? std::string("no string assignment ($name = or +=)")
+                     : Quoted(written) + " does not assign a string (= " + "or += do)") +
+                "; the engine changes nothing");
 }
 
 // The argument in slot `slot` when the script writes it as a string

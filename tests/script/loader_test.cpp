@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "res/huffman.h"
-#include "script/command_names.h"
+#include "script/command_table.h"
 #include "tests/res/game_folder.h"
 #include "tests/script/script_test_support.h"
 

@@ -87,28 +87,28 @@ const LintCase kFaults[] = {
      "txt/T.TXT:2: error: ^go needs (stem), (stem.section) or (.section)\n"},
     // Blocks: they end with their section.
     {"IfLeftOpenAtSectionEnd",
-     {"::START", "^if(1)", "nop", "::SUB", "^endi", "::END"},
+     {"::START", "^if(%reg==1)", "nop", "::SUB", "^endi", "::END"},
      "txt/T.TXT:2: error: ^if is not closed by ^endi before the section ends\n"
      "txt/T.TXT:5: error: ^endi without an open ^if\n"},
     {"InnerBlockLeftOpenByOuterClose",
-     {"::START", "^wh(1)", "^if(1)", "^endw", "::END"},
+     {"::START", "^wh(%reg<3)", "^if(%reg==1)", "^endw", "::END"},
      "txt/T.TXT:3: error: ^if is not closed by ^endi before the ^endw on line 4 closes the ^wh "
      "on line 2\n"},
     {"ElseOutsideIf",
      {"::START", "^else", "::END"},
      "txt/T.TXT:2: error: ^else is not inside an ^if block\n"},
     {"CaseInsideLoopNotSwitch",
-     {"::START", "^wh(1)", "^case(1)", "^endw", "::END"},
+     {"::START", "^wh(%reg<3)", "^case(1)", "^endw", "::END"},
      "txt/T.TXT:3: error: ^case is not inside an ^sw block (the innermost open block is the ^wh "
      "on line 2)\n"},
     {"ElifAfterElse",
-     {"::START", "^if(1)", "^else", "^elif(1)", "^endi", "::END"},
+     {"::START", "^if(%reg==1)", "^else", "^elif(%reg==2)", "^endi", "::END"},
      "txt/T.TXT:4: error: ^elif after the ^else of the ^if on line 2 is never reached\n"},
     {"SwitchNotClosed",
      {"::START", "^sw(%reg)", "^case(1)", "::END"},
      "txt/T.TXT:2: error: ^sw is not closed by ^ends before the section ends\n"},
     {"BreakOutsideLoop",
-     {"::START", "^if(1)", "^brk", "^endi", "^wh(1)", "^endw", "^cont", "::END"},
+     {"::START", "^if(%reg==1)", "^brk", "^endi", "^wh(%reg<3)", "^endw", "^cont", "::END"},
      "txt/T.TXT:3: error: ^brk is not inside a ^wh loop\n"
      "txt/T.TXT:7: error: ^cont is not inside a ^wh loop\n"},
     // Names. The macro definition and the comment take physical lines only.
@@ -154,6 +154,8 @@ const LintCase kFaults[] = {
      "the engine shows a message and passes an empty string\n"
      "txt/T.TXT:9: warning: \"\\shero\": \"hero\" is declared by no var in any script of the "
      "game; the text shows nothing in its place\n"
+     "txt/T.TXT:11: error: \"%n\": in the expression \"%n!=%reg\", the engine stops reading at "
+     "\"!=%reg\" and ignores the rest\n"
      "txt/T.TXT:15: warning: \"%nobest\": \"nobest\" is declared by no var in any script of the "
      "game; the engine shows a message and passes 0\n"},
     {"VariableUsedAsAnotherType",
@@ -237,6 +239,84 @@ const LintCase kFaults[] = {
      "txt/T.TXT:27: warning: text needs 4 lines in window 1, which has 3 lines of 4 characters "
      "(the "
      "first for the speaker's name); the rest is typed over its top lines\n"},
+    // Argument lists against the command table: a value of the wrong type
+    // is read as bytes of another kind (error); a name left out loads
+    // nothing (error); a number left out reads 0 and values past the last
+    // are ignored (warnings).
+    {"ArgumentCountsAndTypes",
+     {"::START", "bout(500.0)", "wait", "bgon()", "seon(\"step\",0,1,2)", "title(1)", "num(5)",
+      "wnd(0,TXT,\"x\")", "max(1,2,3,4,5,6,7,8,9,10,11)", "ud(OL_FADE,500)", "title\"x\"", "cls",
+      "::END"},
+     "txt/T.TXT:2: error: bout: value 1 (\"500.0\") is a float, but the command reads an "
+     "integer there\n"
+     "txt/T.TXT:3: warning: wait takes at least 1 value, not 0 (missing: an integer); the engine "
+     "reads 0 in their place\n"
+     "txt/T.TXT:4: error: bgon takes at least 1 value, not 0 (missing: a string); the engine "
+     "reads an empty name in their place\n"
+     "txt/T.TXT:5: warning: seon takes at most 3 values, not 4; the engine ignores the rest\n"
+     "txt/T.TXT:6: error: title: value 1 (\"1\") is an integer, but the command reads a string "
+     "there\n"
+     "txt/T.TXT:7: error: num: value 1 (\"5\") is an integer, but the command reads a string "
+     "there\n"
+     "txt/T.TXT:9: error: max: 11 values; the engine shows a message and drops all after the "
+     "tenth\n"
+     "txt/T.TXT:10: error: ud: unknown constant \"OL_FADE\" in the argument list; the engine "
+     "shows a message and reads no further\n"
+     "txt/T.TXT:11: error: title: \"\"x\"\" after the command is no argument list (values go "
+     "in parentheses right after the name); the engine reads no values\n"},
+    // Strings, comparisons and assignments the engine reads otherwise than
+    // they are written.
+    {"LineSyntax",
+     {"::START",
+      "var$name",
+      "title(\"abc)",
+      "$name=\"it's",
+      "^if(%reg==)",
+      "^endi",
+      "^if(%reg=1)",
+      "^endi",
+      "^wh(%reg<3&&%reg>0)",
+      "^endw",
+      "^if(\"a\"<=\"b\")",
+      "^endi",
+      "^if(%reg)",
+      "^endi",
+      "%reg=(1+2",
+      "%reg+1",
+      "%reg==1",
+      "%reg=-%reg",
+      "%reg=2*",
+      "$name-=\"x\"",
+      "!f=1.5",
+      "seon('step\",0)",
+      "::END"},
+     "txt/T.TXT:3: error: the string \"abc) is not closed by '\"' before the line ends; the "
+     "engine takes the rest of the line into it\n"
+     "txt/T.TXT:4: error: the string \"it's is not closed by '\"' before the line ends; the "
+     "engine takes the rest of the line into it\n"
+     "txt/T.TXT:5: error: ^if: the comparison \"%reg==)\" has no value after \"==\"; the engine "
+     "compares with 0\n"
+     "txt/T.TXT:7: error: ^if: \"=\" does not compare numbers; the engine shows a message and "
+     "takes the condition as false\n"
+     "txt/T.TXT:9: error: ^wh: the engine tests one comparison and ignores \"&&%reg>0)\" after "
+     "it\n"
+     "txt/T.TXT:11: error: ^if: \"<=\" does not compare strings; the engine shows a message and "
+     "takes the condition as false\n"
+     "txt/T.TXT:13: error: ^if: no comparison operator at \")\"; the engine shows a message and "
+     "takes the condition as false\n"
+     "txt/T.TXT:15: error: \"%reg\": in the expression \"(1+2\", a \"(\" is not closed; the "
+     "engine shows a message\n"
+     "txt/T.TXT:16: error: \"%reg\": \"+\" assigns nothing (\"+=\" would); the engine changes "
+     "nothing\n"
+     "txt/T.TXT:17: error: \"%reg\": \"==\" compares and assigns nothing; the engine shows a "
+     "message\n"
+     "txt/T.TXT:18: error: \"%reg\": in the expression \"-%reg\", \"-\" is no number (a sign "
+     "goes with a number literal only)\n"
+     "txt/T.TXT:19: error: \"%reg\": in the expression \"2*\", a value is missing at the end\n"
+     "txt/T.TXT:20: error: \"$name-=\"x\"\": \"-=\" does not assign a string (= or += do); the "
+     "engine changes nothing\n"
+     "txt/T.TXT:21: warning: \"!f=1.5\": a \"!\" assignment has no effect (a float takes a "
+     "value only from var, def or global)\n"},
     // Every construct used rightly.
     {"CleanScript",
      {"::START",
