@@ -3,17 +3,58 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace shiori::platform {
 namespace {
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The converters of one thread, one a direction, opened on first use and
+// closed when the thread ends: opening one costs more than converting a
+// line, and the tools convert a name for each of thousands of findings.
+class Converters {
+ public:
+  Converters() = default;
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+  ~Converters() {
+    for (const Entry& e : open_) iconv_close(e.cd);
+  }
+  // A converter in its initial state, or kNoConverter.
+  iconv_t Get(const char* to, const char* from) {
+    for (const Entry& e : open_) {
+      if (std::strcmp(e.to, to) == 0 && std::strcmp(e.from, from) == 0) {
+        iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return e.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to, from);
+    if (cd != kNoConverter) open_.push_back({to, from, cd});
+    return cd;
+  }
+
+ private:
+  struct Entry {
+    const char* to;
+    const char* from;
+    iconv_t cd;
+  };
+  std::vector<Entry> open_;
+};
+
+iconv_t OpenConverter(const char* to, const char* from) {
+  thread_local Converters converters;
+  return converters.Get(to, from);
+}
+
 // Converts with iconv, putting `replacement` in place of every byte sequence
 // that has no form in the target code set.
 std::string Convert(const char* to, const char* from, std::string_view in,
                     std::string_view replacement, int skipOnError) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  iconv_t cd = OpenConverter(to, from);
+  if (cd == kNoConverter) return std::string(in);
   std::string out;
   out.reserve(in.size() * 3 / 2 + 4);
   char* src = const_cast<char*>(in.data());
@@ -38,15 +79,14 @@ std::string Convert(const char* to, const char* from, std::string_view in,
     src += skip;
     srcLeft -= skip;
   }
-  iconv_close(cd);
   return out;
 }
 
 bool ConvertStrict(const char* to, const char* from, std::string_view in, std::string& out,
                    size_t& badOffset) {
   out.clear();
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  iconv_t cd = OpenConverter(to, from);
+  if (cd == kNoConverter) {
     badOffset = 0;
     return false;
   }
@@ -64,7 +104,6 @@ bool ConvertStrict(const char* to, const char* from, std::string_view in, std::s
     ok = false;
     break;
   }
-  iconv_close(cd);
   return ok;
 }
 

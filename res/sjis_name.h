@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace shiori {
@@ -32,6 +33,34 @@ inline bool SjisNamesEqualIgnoringCase(std::string_view a, std::string_view b) {
     if (FoldAsciiLetter(x) != FoldAsciiLetter(y)) return false;
   }
   return true;
+}
+
+// `name` with its ASCII letters made small (trail bytes kept): names equal
+// ignoring case fold to the same text.
+inline std::string FoldSjisName(std::string_view name) {
+  std::string out(name);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto b = static_cast<uint8_t>(out[i]);
+    if (IsSjisLeadByte(b) && i + 1 < out.size()) {
+      ++i;
+    } else {
+      out[i] = static_cast<char>(FoldAsciiLetter(b));
+    }
+  }
+  return out;
+}
+
+// Whether a name holds a '/' or '\\' of its own (not a trail byte).
+inline bool SjisNameHasSeparator(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<uint8_t>(name[i]);
+    if (IsSjisLeadByte(b) && i + 1 < name.size()) {
+      ++i;
+    } else if (b == '/' || b == '\\') {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The longest prefix of `name` of at most `limit` bytes that does not end in

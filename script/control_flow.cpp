@@ -16,31 +16,6 @@
 namespace shiori::script {
 namespace {
 
-enum KeywordIndex {
-  kJp = 0,
-  kGo,
-  kJsb,
-  kGsb,
-  kRet,
-  kIf,
-  kElif,
-  kElse,
-  kEndi,
-  kSw,
-  kCase,
-  kDf,
-  kEnds,
-  kWh,
-  kCont,
-  kBrk,
-  kEndw,
-  kFor,
-  kEndf,
-  kDo,
-  kUntl,
-  kMacro,
-  kEndm,
-};
 constexpr const auto& kKeywords = kKeywordNames;
 // The block kinds SkipBlock knows: opening and closing keyword.
 struct BlockKind {

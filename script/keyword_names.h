@@ -12,4 +12,31 @@ inline constexpr const char* kKeywordNames[] = {
     "ends", "wh", "cont", "brk", "endw", "for", "endf", "do",   "untl", "macro", "endm", ""};
 inline constexpr size_t kKeywordMaxChars = 7;
 
+// The keywords by number.
+enum KeywordIndex {
+  kJp = 0,
+  kGo,
+  kJsb,
+  kGsb,
+  kRet,
+  kIf,
+  kElif,
+  kElse,
+  kEndi,
+  kSw,
+  kCase,
+  kDf,
+  kEnds,
+  kWh,
+  kCont,
+  kBrk,
+  kEndw,
+  kFor,
+  kEndf,
+  kDo,
+  kUntl,
+  kMacro,
+  kEndm,
+};
+
 }  // namespace shiori::script

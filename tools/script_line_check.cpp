@@ -330,7 +330,8 @@ class ExpressionCheck {
 void CheckIntegerAssignment(const char* line, ScriptReporter& reporter, LineFindings& out) {
   const char* cursor = line + 1;
   const script::NameText target = ReadName(cursor, reporter);
-  const std::string shown = Quoted(std::string("%") + std::string(target.view()));
+  // The text only for a finding: most assignments are sound.
+  auto shown = [&] { return Quoted(std::string("%") + std::string(target.view())); };
   std::string_view written;
   const int op = ReadOperator(cursor, &written);
   if (target.size == 0 || op < 0) {
@@ -339,14 +340,14 @@ void CheckIntegerAssignment(const char* line, ScriptReporter& reporter, LineFind
     return;
   }
   if (IsRelation(op)) {
-    out.push_back({true, shown + ": " + Quoted(written) +
+    out.push_back({true, shown() + ": " + Quoted(written) +
                              " compares and assigns nothing; the engine shows a message"});
     return;
   }
   const bool plain = (op >= script::kOpAdd && op <= script::kOpPow) ||
                      (op >= script::kOpAnd && op <= script::kOpNot);
   if (plain) {
-    out.push_back({true, shown + ": " + Quoted(written) + " assigns nothing (" +
+    out.push_back({true, shown() + ": " + Quoted(written) + " assigns nothing (" +
                              Quoted(std::string(written) + "=") +
                              " would); the engine changes "
                              "nothing"});
@@ -357,7 +358,7 @@ void CheckIntegerAssignment(const char* line, ScriptReporter& reporter, LineFind
   if (fault.empty() && *cursor != '\0')
     fault = "the engine stops reading at " + Quoted(cursor) + " and ignores the rest";
   if (!fault.empty())
-    out.push_back({true, shown + ": in the expression " + Quoted(start) + ", " + fault});
+    out.push_back({true, shown() + ": in the expression " + Quoted(start) + ", " + fault});
 }
 
 }  // namespace shiori::tool

@@ -19,11 +19,13 @@
 #include "script/lexer.h"
 #include "script/script_engine.h"
 #include "script/script_source.h"
+#include "tools/script_encoding_check.h"
 #include "tools/script_files.h"
 #include "tools/script_line_check.h"
 #include "tools/script_stats.h"
 #include "tools/tool.h"
 #include "tools/tool_io.h"
+#include "tools/voice_files.h"
 
 namespace shiori::tool {
 namespace {
@@ -50,23 +52,102 @@ struct Script {
   std::string where;
   bool ok = false;
   bool damaged = false;  // there, but a packed text that does not decode whole
-  std::vector<std::string> lines;
+  // The lines, each a view of `storage` followed there by a NUL (the
+  // engine's readers take NUL-terminated lines).
+  std::string storage;
+  std::vector<std::string_view> lines;
   std::vector<uint32_t> physical;
   std::set<std::string> sections;
+  std::string text;  // the file's text as read (unpacked)
 };
 
 std::string Quoted(std::string_view sjis) {
   return "\"" + Utf8(sjis) + "\"";
 }
 
+// What a resource named by a script is: these, or a SoundKind.
+constexpr int kPictureKind = -2;
+constexpr int kVoiceKind = -1;
+
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+// The argument in slot `slot` when the script writes it as a string
+// literal, read as the engine's argument reader reads the list.
+std::optional<std::string> LiteralArgument(const char* cursor, int slot,
+                                           const script::ScriptList& constants,
+                                           script::ScriptReporter& reporter) {
+  if (*cursor != '(') return std::nullopt;
+  ++cursor;
+  for (int index = 0;;) {
+    script::SkipBlanks(cursor);
+    const char c = *cursor;
+    if (c == ')' || c == '\0') return std::nullopt;
+    if (c == ',') {
+      ++cursor;
+      continue;
+    }
+    std::optional<std::string> literal;
+    if (c == '!' || c == '$' || c == '%') {
+      ++cursor;
+      script::ReadName(cursor, reporter);
+    } else if (c == '"' || c == '\'') {
+      ++cursor;
+      literal = std::string(script::ReadString(cursor, reporter).view());
+    } else if (script::IsDigit(c) || c == '-' || c == '~') {
+      script::ReadNumber(cursor, reporter);
+    } else {
+      script::NameText constant = script::ReadName(cursor, reporter);
+      // An unknown constant ends the list for the engine as well.
+      if (constant.size == 0 || script::FindNode(constants, constant.view()) == nullptr)
+        return std::nullopt;
+    }
+    if (index++ == slot) return literal;
+  }
+}
+
+// The arguments of a list written with literals: each number or constant
+// as its value, anything else (a variable, a string) as nothing.
+std::vector<std::optional<int32_t>> LiteralNumbers(const char* cursor,
+                                                   const script::ScriptList& constants,
+                                                   script::ScriptReporter& reporter) {
+  std::vector<std::optional<int32_t>> values;
+  if (*cursor != '(') return values;
+  ++cursor;
+  for (;;) {
+    script::SkipBlanks(cursor);
+    const char c = *cursor;
+    if (c == ')' || c == '\0') return values;
+    if (c == ',') {
+      ++cursor;
+      continue;
+    }
+    std::optional<int32_t> value;
+    if (c == '!' || c == '$' || c == '%') {
+      ++cursor;
+      script::ReadName(cursor, reporter);
+    } else if (c == '"' || c == '\'') {
+      ++cursor;
+      script::ReadString(cursor, reporter);
+    } else if (script::IsDigit(c) || c == '-' || c == '~') {
+      script::NumberText number = script::ReadNumber(cursor, reporter);
+      if (!script::IsFloatText(number.view())) value = script::NumberValue(number.view());
+    } else {
+      script::NameText name = script::ReadName(cursor, reporter);
+      const script::ScriptNode* constant =
+          name.size == 0 ? nullptr : script::FindNode(constants, name.view());
+      if (constant == nullptr) return values;  // the engine stops reading here too
+      if (constant->tag == script::kTagInt) value = script::NodeInt(*constant);
+    }
+    values.push_back(value);
+  }
 }
 
 class Linter {
  public:
   explicit Linter(const std::string& gameDir) : lookup_(gameDir), source_(lookup_) {
-    lookup_.OpenArchives("", false);
+    OpenArchivesWithVoices(lookup_);
     engine_ = std::make_unique<ScriptEngine>(source_, box_);
   }
 
@@ -82,14 +163,21 @@ class Linter {
     s.ok = found.ok;
     s.damaged = found.file.source != ScriptFile::Source::kNone && !found.ok;
     if (!s.ok) return s;
+    s.text.assign(found.file.text.begin(), found.file.text.end());
     // Every built script has its "::END" label (the loader adds one), so the
     // load never swaps in the default script for want of "::START".
     engine_->LoadScript(platform::Utf8ToSjis(stemUtf8), "END");
+    std::vector<size_t> ends;
+    ends.reserve(engine_->lineList.count);
     for (script::ScriptNode* n = engine_->lineList.head; n != nullptr; n = n->next) {
       std::string_view text = script::NodeString(*n);
-      s.lines.emplace_back(text);
+      s.storage.append(text).push_back('\0');
+      ends.push_back(s.storage.size() - 1);
       if (StartsWith(text, "::")) s.sections.emplace(text.substr(2));
     }
+    s.lines.reserve(ends.size());
+    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++] + 1)
+      s.lines.emplace_back(s.storage.data() + start, ends[i] - start);
     s.physical = engine_->physicalLines;
     return s;
   }
@@ -125,6 +213,8 @@ class Linter {
   void Close(Block kind, std::string_view keyword, uint32_t at);
   void Command(std::string_view line, uint32_t at);
   void Resources(std::string_view name, const char* cursor, uint32_t at);
+  void Resource(std::string_view command, int kind, const char* what, const std::string& sjisName,
+                uint32_t at);
   void StringAssignment(std::string_view line, uint32_t at);
   bool PictureExists(const std::string& sjisName);
 
@@ -138,8 +228,16 @@ class Linter {
     bool mixed = false;  // declared with more than one kind
   };
   void Gather();
-  void GatherLine(const std::string& line, const std::string& where);
-  void Declare(std::string_view name, char kind, const std::string& where);
+  // Where a declaration is: a script's line, or (line 0) a macro.
+  struct Place {
+    std::string_view file;
+    uint32_t line;
+    std::string Text() const {
+      return line == 0 ? std::string(file) : std::string(file) + ":" + std::to_string(line);
+    }
+  };
+  void GatherLine(std::string_view line, const Place& where);
+  void Declare(std::string_view name, char kind, const Place& where);
   void Variables(const char* cursor, Use first, Use rest, uint32_t at);
   void Variable(char sign, const std::string& name, Use use, uint32_t at);
   void Container(std::string_view command, const char* cursor, uint32_t at);
@@ -154,6 +252,10 @@ class Linter {
   std::set<Finding> findings_;
   std::map<std::string, bool> pictures_;
   std::map<std::pair<int, std::string>, bool> sounds_;
+  VoiceFiles voices_{lookup_};
+  // The cv() prefix of the voices of `\c` escapes, as the script has set it
+  // so far; unset when it was not set by a literal.
+  std::optional<std::string> voicePrefix_;
 
   // The script being linted.
   size_t file_ = 0;
@@ -165,7 +267,7 @@ class Linter {
   int window_ = -1;  // the window the last literal ">N" selected, else -1
 
   bool gathered_ = false;
-  std::map<std::string, Declared> declared_;
+  std::map<std::string, Declared, std::less<>> declared_;
   std::set<std::string> globals_;
   // False when a que, stack or pool names its container by a variable.
   bool containersKnown_ = true;
@@ -195,11 +297,13 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
     return;
   }
   if (!gathered_) Gather();
+  for (EncodingFinding& f : CheckScriptEncoding(s.text)) Add(f.line, f.error, std::move(f.message));
   blocks_.clear();
   window_ = -1;
+  voicePrefix_ = std::string();  // each script is read on its own, from an empty prefix
   StartSection(s, 0);
   for (size_t i = 0; i < s.lines.size(); ++i) {
-    const std::string& line = s.lines[i];
+    const std::string_view line = s.lines[i];
     const uint32_t at = s.physical[i];
     const auto first = static_cast<unsigned char>(line.empty() ? '\0' : line[0]);
     if (StartsWith(line, "::")) {
@@ -207,13 +311,13 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
       StartSection(s, i + 1);
     } else if (first == '^') {
       Keyword(line, at);
-      Variables(line.c_str(), Use::kRead, Use::kRead, at);
-      CheckStringsClosed(line.c_str(), lineFindings_);
+      Variables(line.data(), Use::kRead, Use::kRead, at);
+      CheckStringsClosed(line.data(), lineFindings_);
     } else if (first == '$' || first == '%') {
-      Variables(line.c_str(), Use::kAssign, Use::kRead, at);
-      CheckStringsClosed(line.c_str(), lineFindings_);
+      Variables(line.data(), Use::kAssign, Use::kRead, at);
+      CheckStringsClosed(line.data(), lineFindings_);
       if (first == '%') {
-        CheckIntegerAssignment(line.c_str(), engine_->reporter(), lineFindings_);
+        CheckIntegerAssignment(line.data(), engine_->reporter(), lineFindings_);
       } else {
         StringAssignment(line, at);
       }
@@ -223,13 +327,13 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
     } else if (first == '>') {
       const bool literal = line.size() > 1 && line.size() < 6 &&
                            std::all_of(line.begin() + 1, line.end(), script::IsDigit);
-      window_ = literal ? std::stoi(line.substr(1)) : -1;
-      Variables(line.c_str() + 1, Use::kRead, Use::kRead, at);
+      window_ = literal ? std::stoi(std::string(line.substr(1))) : -1;
+      Variables(line.data() + 1, Use::kRead, Use::kRead, at);
     } else if (first == '\\' || first == '@' || first == '[' || script::IsLeadChar(line[0])) {
       Text(line, at);
     } else if (script::IsNameChar(static_cast<char>(first))) {
       Command(line, at);
-      CheckStringsClosed(line.c_str(), lineFindings_);
+      CheckStringsClosed(line.data(), lineFindings_);
     }
     AddAll(at, lineFindings_);
     // Choices and labels need no check here; other first bytes the
@@ -243,7 +347,7 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
 void Linter::StartSection(const Script& s, size_t from) {
   localLabels_.clear();
   for (size_t i = from; i < s.lines.size() && !StartsWith(s.lines[i], "::"); ++i) {
-    if (StartsWith(s.lines[i], ":")) localLabels_.insert(s.lines[i].substr(1));
+    if (StartsWith(s.lines[i], ":")) localLabels_.emplace(s.lines[i].substr(1));
   }
 }
 
@@ -279,37 +383,57 @@ void Linter::Keyword(std::string_view line, uint32_t at) {
     Error(at, message);
     return static_cast<Open*>(nullptr);
   };
-  if (word == "jp" || word == "jsb" || word == "go" || word == "gsb") {
-    Jump(word, cursor, at);
-  } else if (word == "if") {
-    blocks_.push_back({Block::kIf, at});
-    CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
-  } else if (word == "elif" || word == "else") {
-    if (Open* top = inside(Block::kIf, "is not inside an ^if block")) {
-      if (top->sawElse) {
-        Error(at, "^" + word + " after the ^else of the ^if on line " + std::to_string(top->line) +
-                      " is never reached");
+  switch (keyword) {
+    case script::kJp:
+    case script::kJsb:
+    case script::kGo:
+    case script::kGsb:
+      Jump(word, cursor, at);
+      break;
+    case script::kIf:
+      blocks_.push_back({Block::kIf, at});
+      CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
+      break;
+    case script::kElif:
+    case script::kElse:
+      if (Open* top = inside(Block::kIf, "is not inside an ^if block")) {
+        if (top->sawElse) {
+          Error(at, "^" + word + " after the ^else of the ^if on line " +
+                        std::to_string(top->line) + " is never reached");
+        }
+        if (keyword == script::kElse) top->sawElse = true;
       }
-      if (word == "else") top->sawElse = true;
-    }
-    if (word == "elif") CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
-  } else if (word == "endi") {
-    Close(Block::kIf, word, at);
-  } else if (word == "sw") {
-    blocks_.push_back({Block::kSw, at});
-  } else if (word == "case" || word == "df") {
-    inside(Block::kSw, "is not inside an ^sw block");
-  } else if (word == "ends") {
-    Close(Block::kSw, word, at);
-  } else if (word == "wh") {
-    blocks_.push_back({Block::kWh, at});
-    CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
-  } else if (word == "endw") {
-    Close(Block::kWh, word, at);
-  } else if (word == "cont" || word == "brk") {
-    bool inLoop = std::any_of(blocks_.begin(), blocks_.end(),
-                              [](const Open& o) { return o.kind == Block::kWh; });
-    if (!inLoop) Error(at, "^" + word + " is not inside a ^wh loop");
+      if (keyword == script::kElif)
+        CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
+      break;
+    case script::kEndi:
+      Close(Block::kIf, word, at);
+      break;
+    case script::kSw:
+      blocks_.push_back({Block::kSw, at});
+      break;
+    case script::kCase:
+    case script::kDf:
+      inside(Block::kSw, "is not inside an ^sw block");
+      break;
+    case script::kEnds:
+      Close(Block::kSw, word, at);
+      break;
+    case script::kWh:
+      blocks_.push_back({Block::kWh, at});
+      CheckCondition(word, cursor, engine_->reporter(), lineFindings_);
+      break;
+    case script::kEndw:
+      Close(Block::kWh, word, at);
+      break;
+    case script::kCont:
+    case script::kBrk:
+      if (std::none_of(blocks_.begin(), blocks_.end(),
+                       [](const Open& o) { return o.kind == Block::kWh; }))
+        Error(at, "^" + word + " is not inside a ^wh loop");
+      break;
+    default:
+      break;
   }
 }
 
@@ -390,6 +514,8 @@ void Linter::Command(std::string_view line, uint32_t at) {
     CheckArguments(name, script::CommandAt(number), cursor, engine_->constantList,
                    engine_->reporter(), lineFindings_);
     Resources(name, cursor, at);
+    if (name == "cv")
+      voicePrefix_ = LiteralArgument(cursor, 0, engine_->constantList, engine_->reporter());
     if (name == "var" || name == "def") return;  // declarations (gathered)
     if (name == "global") {
       // The global's own name is no variable; a value may be one.
@@ -416,82 +542,85 @@ void Linter::StringAssignment(std::string_view line, uint32_t at) {
                 "; the engine changes nothing");
 }
 
-// The argument in slot `slot` when the script writes it as a string
-// literal, read as the engine's argument reader reads the list.
-std::optional<std::string> LiteralArgument(const char* cursor, int slot,
-                                           const script::ScriptList& constants,
-                                           script::ScriptReporter& reporter) {
-  if (*cursor != '(') return std::nullopt;
-  ++cursor;
-  for (int index = 0;;) {
-    script::SkipBlanks(cursor);
-    const char c = *cursor;
-    if (c == ')' || c == '\0') return std::nullopt;
-    if (c == ',') {
-      ++cursor;
-      continue;
-    }
-    std::optional<std::string> literal;
-    if (c == '!' || c == '$' || c == '%') {
-      ++cursor;
-      script::ReadName(cursor, reporter);
-    } else if (c == '"' || c == '\'') {
-      ++cursor;
-      literal = std::string(script::ReadString(cursor, reporter).view());
-    } else if (script::IsDigit(c) || c == '-' || c == '~') {
-      script::ReadNumber(cursor, reporter);
-    } else {
-      script::NameText constant = script::ReadName(cursor, reporter);
-      // An unknown constant ends the list for the engine as well.
-      if (constant.size == 0 || script::FindNode(constants, constant.view()) == nullptr)
-        return std::nullopt;
-    }
-    if (index++ == slot) return literal;
-  }
-}
-
 void Linter::Resources(std::string_view name, const char* cursor, uint32_t at) {
-  enum Kind { kPicture = -1 };
   struct Use {
     const char* command;
     int slot;
-    int kind;  // kPicture or a SoundKind
+    int kind;
     const char* what;
+    // The slot holds a name only when slot `modeSlot` is a literal from
+    // `modeFirst` to `modeLast` (a window's property, a transition's kind).
+    int modeSlot = -1;
+    int modeFirst = 0;
+    int modeLast = 0;
+    const char* suffix = "";  // added to the name by the command
   };
   static constexpr Use kUses[] = {
-      {"bgon", 0, kPicture, "picture"},
-      {"cgon", 0, kPicture, "picture"},
-      {"chon", 1, kPicture, "picture"},
+      {"bgon", 0, kPictureKind, "picture"},
+      {"cgon", 0, kPictureKind, "picture"},
+      {"chon", 1, kPictureKind, "picture"},
+      {"bmp", 0, kPictureKind, "picture"},
+      {"btnset", 1, kPictureKind, "button picture"},
+      {"ud", 1, kPictureKind, "mask", 0, 2, 2, ".msk"},                 // OL_MASK
+      {"wnd", 2, kPictureKind, "window picture", 1, 6, 9},              // FRM, FP, PP, BTN
+      {"wnd", 6, kPictureKind, "window picture", 1, 9, 9},              // BTN's hover picture
+      {"wbl", 1, kPictureKind, "backlog picture", 0, 6, 6},             // its frame
+      {"wbl", 1, kPictureKind, "backlog picture", 0, 9, 9},             // a button
+      {"filter", 1, kPictureKind, "overlay picture", 0, 1, 1, ".abm"},  // filter(1, NAME, ...)
       {"bgmon", 0, static_cast<int>(SoundKind::kBgm), "music"},
       {"envon", 0, static_cast<int>(SoundKind::kEnv), "ambience"},
       {"seon", 0, static_cast<int>(SoundKind::kSe), "sound effect"},
+      {"cvon", 0, kVoiceKind, "voice"},
   };
-  const Use* use = std::find_if(std::begin(kUses), std::end(kUses),
-                                [&](const Use& u) { return name == u.command; });
-  if (use == std::end(kUses)) return;
-  std::optional<std::string> resource =
-      LiteralArgument(cursor, use->slot, engine_->constantList, engine_->reporter());
-  if (!resource || resource->empty()) return;
-  const std::string shown = std::string(name) + ": " + use->what + " " + Quoted(*resource);
-  if (use->kind == kPicture) {
-    if (PictureExists(*resource)) return;
-    const std::string tried = resource->find('.') != std::string::npos
-                                  ? Utf8(*resource)
-                                  : Utf8(*resource) + ".abm, .bmp or .cmp";
-    Warning(at, shown + " not found (" + tried + " in grp/ or GRP.AOS)");
+  std::optional<std::vector<std::optional<int32_t>>> numbers;  // read when a use needs them
+  for (const Use& use : kUses) {
+    if (name != use.command) continue;
+    if (use.modeSlot >= 0) {
+      if (!numbers) numbers = LiteralNumbers(cursor, engine_->constantList, engine_->reporter());
+      const size_t mode = static_cast<size_t>(use.modeSlot);
+      if (mode >= numbers->size() || !(*numbers)[mode] || *(*numbers)[mode] < use.modeFirst ||
+          *(*numbers)[mode] > use.modeLast)
+        continue;
+    }
+    std::optional<std::string> resource =
+        LiteralArgument(cursor, use.slot, engine_->constantList, engine_->reporter());
+    if (!resource || resource->empty()) continue;
+    Resource(name, use.kind, use.what, *resource + use.suffix, at);
+  }
+}
+
+// One resource named by a literal: a warning when the engine's lookup
+// cannot find it (the engine shows a message and goes on).
+void Linter::Resource(std::string_view command, int kind, const char* what,
+                      const std::string& sjisName, uint32_t at) {
+  // The text only for a finding: most names are found.
+  auto shown = [&] { return std::string(command) + ": " + what + " " + Quoted(sjisName); };
+  if (kind == kPictureKind) {
+    if (PictureExists(sjisName)) return;
+    const std::string tried = sjisName.find('.') != std::string::npos
+                                  ? Utf8(sjisName)
+                                  : Utf8(sjisName) + ".abm, .bmp or .cmp";
+    Warning(at, shown() + " not found (" + tried + " in grp/ or GRP.AOS)");
     return;
   }
-  const auto kind = static_cast<SoundKind>(use->kind);
-  auto [it, added] = sounds_.try_emplace({use->kind, *resource}, false);
+  if (kind == kVoiceKind) {
+    if (voices_.Exists(sjisName)) return;
+    const SoundNames names = MakeSoundNames(sjisName);
+    Warning(at, shown() + " not found (" + Utf8(names.ogg) + " or " + Utf8(names.wav) +
+                    " in cv/ or CV.AOS)");
+    return;
+  }
+  const auto sound = static_cast<SoundKind>(kind);
+  auto [it, added] = sounds_.try_emplace({kind, sjisName}, false);
   if (added) {
     it->second =
-        lookup_.FindSound(kind, *resource, box_, nullptr).where != SoundLocation::Where::kNotFound;
+        lookup_.FindSound(sound, sjisName, box_, nullptr).where != SoundLocation::Where::kNotFound;
   }
   if (it->second) return;
-  const SoundNames names = MakeSoundNames(*resource);
-  const char* place = kind == SoundKind::kBgm ? "bgm/ or BGM.AOS" : "se/ or SE.AOS";
-  Warning(at, shown + " not found (" + Utf8(names.ogg) + " or " + Utf8(names.wav) + " in " + place +
-                  ")");
+  const SoundNames names = MakeSoundNames(sjisName);
+  const char* place = sound == SoundKind::kBgm ? "bgm/ or BGM.AOS" : "se/ or SE.AOS";
+  Warning(at, shown() + " not found (" + Utf8(names.ogg) + " or " + Utf8(names.wav) + " in " +
+                  place + ")");
 }
 
 // The picture search of the engine's loader: each of its file names as a
@@ -508,43 +637,6 @@ bool Linter::PictureExists(const std::string& sjisName) {
     }
   }
   return it->second;
-}
-
-// The arguments of a list written with literals: each number or constant
-// as its value, anything else (a variable, a string) as nothing.
-std::vector<std::optional<int32_t>> LiteralNumbers(const char* cursor,
-                                                   const script::ScriptList& constants,
-                                                   script::ScriptReporter& reporter) {
-  std::vector<std::optional<int32_t>> values;
-  if (*cursor != '(') return values;
-  ++cursor;
-  for (;;) {
-    script::SkipBlanks(cursor);
-    const char c = *cursor;
-    if (c == ')' || c == '\0') return values;
-    if (c == ',') {
-      ++cursor;
-      continue;
-    }
-    std::optional<int32_t> value;
-    if (c == '!' || c == '$' || c == '%') {
-      ++cursor;
-      script::ReadName(cursor, reporter);
-    } else if (c == '"' || c == '\'') {
-      ++cursor;
-      script::ReadString(cursor, reporter);
-    } else if (script::IsDigit(c) || c == '-' || c == '~') {
-      script::NumberText number = script::ReadNumber(cursor, reporter);
-      if (!script::IsFloatText(number.view())) value = script::NumberValue(number.view());
-    } else {
-      script::NameText name = script::ReadName(cursor, reporter);
-      const script::ScriptNode* constant =
-          name.size == 0 ? nullptr : script::FindNode(constants, name.view());
-      if (constant == nullptr) return values;  // the engine stops reading here too
-      if (constant->tag == script::kTagInt) value = script::NodeInt(*constant);
-    }
-    values.push_back(value);
-  }
 }
 
 const char* KindName(char kind) {
@@ -569,10 +661,14 @@ bool EngineVariable(std::string_view name) {
   return name == "reg" || name == "dbg" || name == "bgm" || name == "cv";
 }
 
-void Linter::Declare(std::string_view name, char kind, const std::string& where) {
+void Linter::Declare(std::string_view name, char kind, const Place& where) {
   if (name.empty()) return;
-  auto [it, added] = declared_.try_emplace(std::string(name), Declared{kind, where});
-  if (!added && it->second.kind != kind) it->second.mixed = true;
+  auto it = declared_.find(name);
+  if (it == declared_.end()) {
+    declared_.emplace(std::string(name), Declared{kind, where.Text()});
+  } else if (it->second.kind != kind) {
+    it->second.mixed = true;
+  }
 }
 
 // Declarations, globals and text areas from every script of the game, and
@@ -580,20 +676,21 @@ void Linter::Declare(std::string_view name, char kind, const std::string& where)
 void Linter::Gather() {
   gathered_ = true;
   for (const auto& [stem, s] : scripts_) {
-    for (size_t i = 0; i < s.lines.size(); ++i)
-      GatherLine(s.lines[i], s.where + ":" + std::to_string(s.physical[i]));
+    for (size_t i = 0; i < s.lines.size(); ++i) GatherLine(s.lines[i], {s.where, s.physical[i]});
   }
   for (const script::ScriptNode* m = engine_->macroList.head; m != nullptr; m = m->next) {
     const script::ScriptList* body = script::NodeChildren(*m);
     if (body == nullptr) continue;
+    const std::string macro = "the macro " + Quoted(m->Name());
     for (const script::ScriptNode* n = body->head; n != nullptr; n = n->next)
-      GatherLine(std::string(script::NodeString(*n)), "the macro " + Quoted(m->Name()));
+      GatherLine(script::NodeString(*n), {macro, 0});
   }
 }
 
-void Linter::GatherLine(const std::string& line, const std::string& where) {
+// `line` ends at a NUL (the readers need one).
+void Linter::GatherLine(std::string_view line, const Place& where) {
   script::ScriptReporter& reporter = engine_->reporter();
-  const char* cursor = line.c_str();
+  const char* cursor = line.data();
   std::string name;
   while (script::IsNameChar(*cursor)) name += *cursor++;
   if (name == "var") {
@@ -761,6 +858,11 @@ void Linter::Text(std::string_view line, uint32_t at) {
       }
       if ((e == 's' || e == 'S') && end > i + 2)
         Variable('$', std::string(line.substr(i + 2, end - i - 2)), Use::kText, at);
+      if ((e == 'c' || e == 'C') && end > i + 2 && voicePrefix_) {
+        const std::string_view voice = line.substr(i + 2, end - i - 2);
+        Resource("\\c" + std::string(voice), kVoiceKind, "voice",
+                 *voicePrefix_ + std::string(voice), at);
+      }
       i = end;
     } else {
       ++i;

@@ -1,11 +1,15 @@
-// `shiori-tool script lint GAMEDIR [NAME...] [--json]`: the faults a script
-// writer can see without running the game — jumps to labels, sections or
-// files that do not exist, blocks that do not close or close the wrong
-// block, unknown commands, macros and keywords, container commands of
-// another kind's or on what is no container (errors); pictures and sounds
-// named by literal strings that the game does not have, variables no script
-// declares or declares with another type, and texts longer than their
-// window holds (warnings).
+// `shiori-tool script lint GAMEDIR [NAME...] [--json] [--stats]`: the
+// faults a script writer can see without running the game. Errors: jumps to
+// labels, sections or files that do not exist, blocks that do not close or
+// close the wrong block, unknown commands, macros, keywords and constants,
+// argument values of a type the command cannot read (from the command
+// table), strings never closed, comparisons and assignments the engine reads
+// otherwise than written, container commands on what is no container,
+// scripts saved as UTF-8 and characters Shift-JIS has no form for.
+// Warnings: pictures, sounds and voices named by literal strings that the
+// game does not have, values left out or past the last a command reads,
+// variables no script declares or declares with another type, and texts
+// longer than their window holds.
 #pragma once
 
 #include <ostream>

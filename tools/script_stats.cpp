@@ -1,21 +1,14 @@
 #include "tools/script_stats.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
-#include "platform/file_lookup.h"
 #include "platform/text_encoding.h"
-#include "res/loose_files.h"
 #include "res/resource_lookup.h"
 #include "res/sjis_name.h"
-#include "res/sound_names.h"
 #include "save/system_settings.h"
 #include "scene/message_draw.h"
 #include "scene/message_text.h"
@@ -24,6 +17,7 @@
 #include "script/script_source.h"
 #include "tools/script_files.h"
 #include "tools/tool_io.h"
+#include "tools/voice_files.h"
 
 namespace shiori::tool {
 namespace {
@@ -145,9 +139,7 @@ uint64_t TextMs(const TextLine& t, const SystemSettings& s) {
 class Collector {
  public:
   explicit Collector(const std::string& gameDir) : lookup_(gameDir), source_(lookup_) {
-    const auto cv = platform::FindCaseInsensitive(gameDir, "CV.AOS");
-    lookup_.OpenArchives(cv ? *cv : "", false);
-    lookup_.ReopenVoiceArchive();
+    OpenArchivesWithVoices(lookup_);
     engine_ = std::make_unique<script::ScriptEngine>(source_, box_);
   }
 
@@ -158,7 +150,6 @@ class Collector {
   void Text(std::string_view line, const std::string& where, uint32_t at);
   void Command(std::string_view line, const std::string& where, uint32_t at);
   void Voice(const std::string& sjisName, const std::string& where, uint32_t at);
-  bool VoiceExists(const std::string& sjisName);
 
   ResourceLookup lookup_;
   script::ResourceScriptSource source_;
@@ -167,9 +158,7 @@ class Collector {
   const SystemSettings defaults_{};
   ScriptStats stats_;
   std::map<std::optional<std::string>, SpeakerStats> speakers_;  // by Shift-JIS name
-  std::map<std::string, bool> voiceFound_;
-  bool cvListed_ = false;
-  std::set<std::string> cvFiles_;  // the files of cv/, small-letter UTF-8 names
+  VoiceFiles voices_{lookup_};
   std::map<std::string, size_t> missingIndex_;
   // The cv() prefix as the script has set it so far; unset when the
   // argument was not a literal.
@@ -240,47 +229,8 @@ void Collector::Command(std::string_view line, const std::string& where, uint32_
   }
 }
 
-// The voice lookup of the engine: cv/NAME.ogg or .wav (folder and file in
-// any letter case), then the same names in CV.AOS. The engine searches the
-// folder for each voice it plays; here the folder is listed once, as a game
-// names thousands of voices.
-bool Collector::VoiceExists(const std::string& sjisName) {
-  if (!cvListed_) {
-    cvListed_ = true;
-    if (DIR* game = ::opendir(lookup_.gameDir().c_str())) {
-      while (dirent* d = ::readdir(game)) {
-        if (Lower(d->d_name) != "cv") continue;
-        const std::string folder = lookup_.gameDir() + "/" + d->d_name;
-        if (DIR* cv = ::opendir(folder.c_str())) {
-          while (dirent* f = ::readdir(cv)) {
-            struct stat st {};
-            if (::stat((folder + "/" + f->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-              cvFiles_.insert(Lower(f->d_name));
-          }
-          ::closedir(cv);
-        }
-      }
-      ::closedir(game);
-    }
-  }
-  const SoundNames names = MakeSoundNames(sjisName);
-  CArc* archive = lookup_.VoiceArchive();
-  for (const std::string* file : {&names.ogg, &names.wav}) {
-    const std::string utf8 = Utf8(*file);
-    if (utf8.find_first_of("/\\") != std::string::npos) {
-      if (FindLooseFile(lookup_.gameDir(), "cv\\" + *file)) return true;  // a name with folders
-    } else if (cvFiles_.count(Lower(utf8)) != 0) {
-      return true;
-    }
-    if (archive != nullptr && archive->SizeOf(*file) >= 0) return true;
-  }
-  return false;
-}
-
 void Collector::Voice(const std::string& sjisName, const std::string& where, uint32_t at) {
-  auto [it, added] = voiceFound_.try_emplace(sjisName, false);
-  if (added) it->second = VoiceExists(sjisName);
-  if (it->second) return;
+  if (voices_.Exists(sjisName)) return;
   auto [missing, first] = missingIndex_.try_emplace(sjisName, stats_.missingVoices.size());
   if (first) stats_.missingVoices.push_back({Utf8(sjisName), where + ":" + std::to_string(at), 0});
   ++stats_.missingVoices[missing->second].uses;

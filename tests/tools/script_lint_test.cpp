@@ -34,11 +34,16 @@ class LintGame {
     game_.WriteArchive("GRP.AOS", {{"hero.cmp", Bytes("packed")}});
     game_.Write("bgm/song.ogg", "music");
     game_.WriteArchive("SE.AOS", {{"step.wav", Bytes("effect")}});
+    game_.Write("cv/V01.ogg", "voice");
+    game_.WriteArchive("CV.AOS", {{"hr/002.ogg", Bytes("voice")}});
   }
   void Script(const std::string& stem, const std::vector<std::string>& lines) const {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     game_.Write("txt/" + stem + ".TXT", platform::Utf8ToSjis(text));
+  }
+  void RawScript(const std::string& stem, const std::string& bytes) const {
+    game_.Write("txt/" + stem + ".TXT", bytes);
   }
   std::string root() const { return game_.root(); }
 
@@ -135,6 +140,34 @@ const LintCase kFaults[] = {
      "SE.AOS)\n"
      "txt/T.TXT:4: warning: envon: ambience \"rain\" not found (rain.ogg or rain.wav in se/ or "
      "SE.AOS)\n"},
+    // Pictures a command takes in one mode only: a transition's mask, the
+    // window and backlog pictures of their picture properties, the overlay.
+    // The same slots in other modes hold no name.
+    {"MissingPicturesOfModes",
+     {"::START", "ud(OL_MASK,\"wipe\",500)", "ud(OL_RGB,\"wipe\")", "wnd(0,FRM,\"frame\",0,0)",
+      "wnd(0,BTN,\"Sky\",\"SAVE\",0,0,\"hover\",0,0)", "wnd(0,SIZE,\"x\")",
+      "wbl(6,\"logframe\",0,0)", "wbl(9,\"hero\",0,0,0)", "filter(1,\"mist\",1,0)",
+      "filter(0,\"mist\")", "bmp(\"shot\")", "btnset(0,\"btn\",0,0)", "::END"},
+     "txt/T.TXT:2: warning: ud: mask \"wipe.msk\" not found (wipe.msk in grp/ or GRP.AOS)\n"
+     "txt/T.TXT:4: warning: wnd: window picture \"frame\" not found (frame.abm, .bmp or .cmp in "
+     "grp/ or GRP.AOS)\n"
+     "txt/T.TXT:5: warning: wnd: window picture \"hover\" not found (hover.abm, .bmp or .cmp in "
+     "grp/ or GRP.AOS)\n"
+     "txt/T.TXT:7: warning: wbl: backlog picture \"logframe\" not found (logframe.abm, .bmp or "
+     ".cmp in grp/ or GRP.AOS)\n"
+     "txt/T.TXT:9: warning: filter: overlay picture \"mist.abm\" not found (mist.abm in grp/ or "
+     "GRP.AOS)\n"
+     "txt/T.TXT:11: warning: bmp: picture \"shot\" not found (shot.abm, .bmp or .cmp in grp/ or "
+     "GRP.AOS)\n"
+     "txt/T.TXT:12: warning: btnset: button picture \"btn\" not found (btn.abm, .bmp or .cmp in "
+     "grp/ or GRP.AOS)\n"},
+    // Voices: cvon by its name, \c by the cv() prefix set before it in the
+    // same script; after cv() with a variable the prefix is not known.
+    {"MissingVoices",
+     {"::START", "var$p", "cvon(\"v01\")", "\\cv01あ", "cv(\"hr/\")", "\\c001あ", "\\c002い",
+      "cv($p)", "\\c003う", "::END"},
+     "txt/T.TXT:6: warning: \\c001: voice \"hr/001\" not found (hr/001.ogg or hr/001.wav in cv/ "
+     "or CV.AOS)\n"},
     // Variables used but declared nowhere: by var or def in any script or
     // macro body, by global, or by the engine (reg, dbg, bgm, cv).
     {"UndeclaredVariables",
@@ -380,6 +413,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptLintFault, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<LintCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// What the engine reads is Shift-JIS: a script saved as UTF-8 is an error
+// as a whole and at each character Shift-JIS lacks; a byte that is no
+// Shift-JIS character is a warning at its line.
+TEST(ScriptLint, ScriptsThatAreNotShiftJis) {
+  LintGame game;
+  game.RawScript("U", "::START\r\n[アキ]こんにちは\r\nnop\r\n花😀です\r\n::END\r\n");
+  ToolRun utf8 = Tool({"script", "lint", game.root(), "U"});
+  EXPECT_EQ(utf8.out,
+            "txt/U.TXT:1: error: the script is UTF-8, but the engine reads Shift-JIS: its text "
+            "shows as garbage (shiori-tool sjis encode converts it)\n"
+            "txt/U.TXT:4: error: \"😀\" (U+1F600) has no Shift-JIS form; the engine cannot show "
+            "it\n");
+  EXPECT_EQ(utf8.code, kExitBadData);
+
+  game.RawScript("S", platform::Utf8ToSjis("::START\r\nあ\r\n") + "\x82\x20x\r\n::END\r\n");
+  ToolRun sjis = Tool({"script", "lint", game.root(), "S"});
+  EXPECT_EQ(sjis.out,
+            "txt/S.TXT:3: warning: byte 0x82 at column 1 is no Shift-JIS character; the engine "
+            "shows an odd glyph or none\n");
+  EXPECT_EQ(sjis.code, kExitOk);
+}
 
 TEST(ScriptLint, JsonPrintsOneEscapedObjectPerFinding) {
   LintGame game;

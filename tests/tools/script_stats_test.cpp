@@ -68,6 +68,10 @@ TEST(ScriptStats, SummarisesSpeakersChoicesVoicesAndReadingTime) {
   ToolRun run = Tool({"script", "lint", game.root(), "T", "--stats"});
   EXPECT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(run.out,
+            "txt/T.TXT:5: warning: \\c002: voice \"a_002\" not found (a_002.ogg or a_002.wav in "
+            "cv/ or CV.AOS)\n"
+            "txt/T.TXT:12: warning: cvon: voice \"b_02\" not found (b_02.ogg or b_02.wav in cv/ or "
+            "CV.AOS)\n"
             "stats: 1 scripts, 6 text lines, 26 characters, 1 choice blocks (2 choices)\n"
             "  春香: 3 lines, 12 characters\n"
             "  秋: 2 lines, 7 characters\n"
@@ -85,6 +89,10 @@ TEST(ScriptStats, JsonIsOneObjectAfterTheFindings) {
   ToolRun run = Tool({"script", "lint", "--json", game.root(), "T", "--stats"});
   EXPECT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(run.out,
+            "{\"file\":\"txt/T.TXT\",\"line\":5,\"severity\":\"warning\",\"message\":\"\\\\c002: "
+            "voice \\\"a_002\\\" not found (a_002.ogg or a_002.wav in cv/ or CV.AOS)\"}\n"
+            "{\"file\":\"txt/T.TXT\",\"line\":12,\"severity\":\"warning\",\"message\":\"cvon: "
+            "voice \\\"b_02\\\" not found (b_02.ogg or b_02.wav in cv/ or CV.AOS)\"}\n"
             "{\"stats\":{\"scripts\":1,\"textLines\":6,\"characters\":26,\"speakers\":["
             "{\"speaker\":\"春香\",\"lines\":3,\"characters\":12},"
             "{\"speaker\":\"秋\",\"lines\":2,\"characters\":7},"
