@@ -108,6 +108,7 @@ void ScriptEngine::BuildLines(std::span<const uint8_t> text) {
   FreeList(labelList);
   FreeList(localLabelList);
   physicalLines.clear();
+  macroTexts.clear();
   sawEndLine = false;
   storedLines_ = 0;
 
@@ -161,11 +162,14 @@ void ScriptEngine::DefineMacro(std::string_view name, LineReader& reader) {
   // lines never take line numbers, so a script's numbering depends on its
   // text alone (saves and the return lines of ^gsb rely on it).
   std::vector<std::string> body;
+  MacroText& text = macroTexts.emplace_back();
   while (storedLines_ < kMaxStoredLines && reader.ReadLine(lineBuffer_)) {
     body.push_back(lineBuffer_);
+    text.physical.push_back(reader.lineStart());
     ++storedLines_;
     if (StartsWith(lineBuffer_, "^endm")) break;
   }
+  text.lines = body;
   if (FindWord(kCommandNames, macroName) >= 0) {
     reporter_.Show(FormatSjis(kMsgMacroIsCommand, {macroName}), kCaptionMacroName);
     return;

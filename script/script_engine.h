@@ -116,6 +116,14 @@ class ScriptEngine {
   // The physical line (from 1) on which each stored line began; entry i is
   // line i + 1.
   std::vector<uint32_t> physicalLines;
+  // The macro definitions of the last text built, taken or refused: their
+  // body lines as written (the "^endm" line last) with the physical line
+  // each began on.
+  struct MacroText {
+    std::vector<std::string> lines;
+    std::vector<uint32_t> physical;
+  };
+  std::vector<MacroText> macroTexts;
   // Whether the last text built had its own "::END" line.
   bool sawEndLine = false;
   // Told of every message shown while lines are built, with the physical

@@ -57,6 +57,10 @@ struct Script {
   std::string storage;
   std::vector<std::string_view> lines;
   std::vector<uint32_t> physical;
+  // The lines the interpreter runs come first; then the bodies of the
+  // macros the script defines, each a range of `lines` ("^endm" last).
+  size_t runLines = 0;
+  std::vector<std::pair<size_t, size_t>> macros;
   std::set<std::string> sections;
   std::string text;  // the file's text as read (unpacked)
 };
@@ -168,17 +172,26 @@ class Linter {
     // load never swaps in the default script for want of "::START".
     engine_->LoadScript(platform::Utf8ToSjis(stemUtf8), "END");
     std::vector<size_t> ends;
-    ends.reserve(engine_->lineList.count);
-    for (script::ScriptNode* n = engine_->lineList.head; n != nullptr; n = n->next) {
-      std::string_view text = script::NodeString(*n);
+    auto keep = [&](std::string_view text) {
       s.storage.append(text).push_back('\0');
       ends.push_back(s.storage.size() - 1);
+    };
+    for (script::ScriptNode* n = engine_->lineList.head; n != nullptr; n = n->next) {
+      std::string_view text = script::NodeString(*n);
+      keep(text);
       if (StartsWith(text, "::")) s.sections.emplace(text.substr(2));
+    }
+    s.physical = engine_->physicalLines;
+    s.runLines = ends.size();
+    for (const script::ScriptEngine::MacroText& macro : engine_->macroTexts) {
+      const size_t first = ends.size();
+      for (const std::string& line : macro.lines) keep(line);
+      s.physical.insert(s.physical.end(), macro.physical.begin(), macro.physical.end());
+      s.macros.emplace_back(first, ends.size());
     }
     s.lines.reserve(ends.size());
     for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++] + 1)
       s.lines.emplace_back(s.storage.data() + start, ends[i] - start);
-    s.physical = engine_->physicalLines;
     return s;
   }
 
@@ -206,7 +219,8 @@ class Linter {
   }
   void Warning(uint32_t line, std::string message) { Add(line, false, std::move(message)); }
 
-  void StartSection(const Script& s, size_t index);
+  void LintLines(const Script& s, size_t first, size_t last);
+  void StartSection(const Script& s, size_t from, size_t last);
   void EndSection();
   void Keyword(std::string_view line, uint32_t at);
   void Jump(std::string_view keyword, const char* cursor, uint32_t at);
@@ -228,13 +242,11 @@ class Linter {
     bool mixed = false;  // declared with more than one kind
   };
   void Gather();
-  // Where a declaration is: a script's line, or (line 0) a macro.
+  // Where a declaration is: a script's line.
   struct Place {
     std::string_view file;
     uint32_t line;
-    std::string Text() const {
-      return line == 0 ? std::string(file) : std::string(file) + ":" + std::to_string(line);
-    }
+    std::string Text() const { return std::string(file) + ":" + std::to_string(line); }
   };
   void GatherLine(std::string_view line, const Place& where);
   void Declare(std::string_view name, char kind, const Place& where);
@@ -298,40 +310,47 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
   }
   if (!gathered_) Gather();
   for (EncodingFinding& f : CheckScriptEncoding(s.text)) Add(f.line, f.error, std::move(f.message));
+  voicePrefix_ = std::string();  // each script is read on its own, from an empty prefix
+  LintLines(s, 0, s.runLines);
+  // A macro's body is checked as written in the script, as its own section:
+  // the window it types into is not known.
+  for (const auto& [first, last] : s.macros) LintLines(s, first, last);
+}
+
+void Linter::LintLines(const Script& s, size_t first, size_t last) {
   blocks_.clear();
   window_ = -1;
-  voicePrefix_ = std::string();  // each script is read on its own, from an empty prefix
-  StartSection(s, 0);
-  for (size_t i = 0; i < s.lines.size(); ++i) {
+  StartSection(s, first, last);
+  for (size_t i = first; i < last; ++i) {
     const std::string_view line = s.lines[i];
     const uint32_t at = s.physical[i];
-    const auto first = static_cast<unsigned char>(line.empty() ? '\0' : line[0]);
+    const auto kind = static_cast<unsigned char>(line.empty() ? '\0' : line[0]);
     if (StartsWith(line, "::")) {
       EndSection();
-      StartSection(s, i + 1);
-    } else if (first == '^') {
+      StartSection(s, i + 1, last);
+    } else if (kind == '^') {
       Keyword(line, at);
       Variables(line.data(), Use::kRead, Use::kRead, at);
       CheckStringsClosed(line.data(), lineFindings_);
-    } else if (first == '$' || first == '%') {
+    } else if (kind == '$' || kind == '%') {
       Variables(line.data(), Use::kAssign, Use::kRead, at);
       CheckStringsClosed(line.data(), lineFindings_);
-      if (first == '%') {
+      if (kind == '%') {
         CheckIntegerAssignment(line.data(), engine_->reporter(), lineFindings_);
       } else {
         StringAssignment(line, at);
       }
-    } else if (first == '!') {
+    } else if (kind == '!') {
       Warning(at, Quoted(line) + ": a \"!\" assignment has no effect (a float takes a value " +
                       "only from var, def or global)");
-    } else if (first == '>') {
+    } else if (kind == '>') {
       const bool literal = line.size() > 1 && line.size() < 6 &&
                            std::all_of(line.begin() + 1, line.end(), script::IsDigit);
       window_ = literal ? std::stoi(std::string(line.substr(1))) : -1;
       Variables(line.data() + 1, Use::kRead, Use::kRead, at);
-    } else if (first == '\\' || first == '@' || first == '[' || script::IsLeadChar(line[0])) {
+    } else if (kind == '\\' || kind == '@' || kind == '[' || script::IsLeadChar(line[0])) {
       Text(line, at);
-    } else if (script::IsNameChar(static_cast<char>(first))) {
+    } else if (script::IsNameChar(static_cast<char>(kind))) {
       Command(line, at);
       CheckStringsClosed(line.data(), lineFindings_);
     }
@@ -343,10 +362,10 @@ void Linter::Lint(size_t fileIndex, const std::string& stemUtf8) {
 }
 
 // The local labels of the section whose first line (after its "::" line)
-// is lines[from]: up to the next section label.
-void Linter::StartSection(const Script& s, size_t from) {
+// is lines[from]: up to the next section label or lines[last].
+void Linter::StartSection(const Script& s, size_t from, size_t last) {
   localLabels_.clear();
-  for (size_t i = from; i < s.lines.size() && !StartsWith(s.lines[i], "::"); ++i) {
+  for (size_t i = from; i < last && !StartsWith(s.lines[i], "::"); ++i) {
     if (StartsWith(s.lines[i], ":")) localLabels_.emplace(s.lines[i].substr(1));
   }
 }
@@ -671,19 +690,12 @@ void Linter::Declare(std::string_view name, char kind, const Place& where) {
   }
 }
 
-// Declarations, globals and text areas from every script of the game, and
-// the declarations in macro bodies (they declare when the macro runs).
+// Declarations, globals and text areas from every script of the game,
+// macro bodies included (they declare when the macro runs).
 void Linter::Gather() {
   gathered_ = true;
   for (const auto& [stem, s] : scripts_) {
     for (size_t i = 0; i < s.lines.size(); ++i) GatherLine(s.lines[i], {s.where, s.physical[i]});
-  }
-  for (const script::ScriptNode* m = engine_->macroList.head; m != nullptr; m = m->next) {
-    const script::ScriptList* body = script::NodeChildren(*m);
-    if (body == nullptr) continue;
-    const std::string macro = "the macro " + Quoted(m->Name());
-    for (const script::ScriptNode* n = body->head; n != nullptr; n = n->next)
-      GatherLine(script::NodeString(*n), {macro, 0});
   }
 }
 

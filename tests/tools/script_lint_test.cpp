@@ -121,6 +121,13 @@ const LintCase kFaults[] = {
      {"::START", "^macro(\"local\")", "nop", "^endm", "# a note", "frobnicate(1)", "local", "greet",
       "::END"},
      "txt/T.TXT:6: error: unknown command or macro \"frobnicate\"\n"},
+    // A macro's body is checked where it is written, as a section of its
+    // own (its lines take no line numbers of the script, but physical ones).
+    {"FaultsInsideAMacroBody",
+     {"::START", "^macro(\"m\")", "bout(1.5)", "^if(%reg==1)", "^endm", "m", "::END"},
+     "txt/T.TXT:3: error: bout: value 1 (\"1.5\") is a float, but the command reads an integer "
+     "there\n"
+     "txt/T.TXT:4: error: ^if is not closed by ^endi before the section ends\n"},
     {"UnknownKeyword",
      {"::START", "^goto(x)", "::END"},
      "txt/T.TXT:2: error: unknown keyword \"^goto\"\n"},
