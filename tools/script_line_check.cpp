@@ -32,11 +32,6 @@ const char* StringEnd(const char* p) {
   return nullptr;
 }
 
-// What the argument reader makes of one value: its slot type.
-char TypeLetter(int32_t tag) {
-  return tag == script::kArgString ? 's' : tag == script::kArgFloat ? 'f' : 'i';
-}
-
 const char* TypeName(char letter) {
   switch (letter) {
     case 'i':
@@ -84,74 +79,11 @@ struct Signature {
 
 }  // namespace
 
-void CheckArguments(std::string_view command, const script::CommandInfo& info, const char* cursor,
-                    const script::ScriptList& constants, ScriptReporter& reporter,
-                    LineFindings& out) {
-  if (info.arguments == nullptr) return;
-  const std::string name(command);
-  struct Value {
-    char type;
-    std::string written;
-  };
-  std::vector<Value> values;
-  bool listEnded = false;  // at its ')', or cut off where the engine stops
-  bool readable = true;    // false: the values the engine reads are not the ones written
-  if (*cursor == '(') {
-    ++cursor;
-    for (;;) {
-      const char c = *cursor;
-      if (c == ')' || c == '\0') {
-        listEnded = c == ')';
-        break;
-      }
-      if (c == ',') {
-        ++cursor;
-        continue;
-      }
-      const char* start = cursor;
-      char type = 'i';
-      if (c == '!' || c == '$' || c == '%') {
-        ++cursor;
-        ReadName(cursor, reporter);
-        type = c == '$' ? 's' : c == '!' ? 'f' : 'i';
-      } else if (c == '"' || c == '\'') {
-        if (StringEnd(cursor + 1) == nullptr) {
-          readable = false;  // the string check reports it
-          break;
-        }
-        ++cursor;
-        ReadString(cursor, reporter);
-        type = 's';
-      } else if (IsDigit(c) || c == '-' || c == '~') {
-        type = script::IsFloatText(ReadNumber(cursor, reporter).view()) ? 'f' : 'i';
-      } else {
-        script::NameText constant = ReadName(cursor, reporter);
-        const script::ScriptNode* node =
-            constant.size > 0 ? script::FindNode(constants, constant.view()) : nullptr;
-        if (node == nullptr) {
-          out.push_back(
-              {true, name + ": " +
-                         (constant.size > 0 ? "unknown constant " + Quoted(constant.view())
-                                            : "unexpected " + Quoted(std::string(1, c))) +
-                         " in the argument list; the engine shows a message and reads "
-                         "no further"});
-          readable = false;
-          break;
-        }
-        type = TypeLetter(node->tag);
-      }
-      values.push_back({type, std::string(start, cursor)});
-    }
-    if (readable && !listEnded)
-      out.push_back({false, name + ": the argument list has no closing \")\""});
-  } else if (*cursor != '\0') {
-    readable = false;
-    out.push_back({true, name + ": " + Quoted(cursor) +
-                             " after the command is no argument list (values go in parentheses "
-                             "right after the name); the engine reads no values"});
-  }
+namespace {
 
-  if (!readable) return;
+void CheckCount(const std::string& name, const script::CommandInfo& info, const ArgumentList& list,
+                LineFindings& out) {
+  const std::vector<ListedValue>& values = list.values;
   const Signature signature(info.arguments);
   const size_t given = values.size();
   if (given > static_cast<size_t>(script::kArgumentSlots)) {
@@ -180,6 +112,36 @@ void CheckArguments(std::string_view command, const script::CommandInfo& info, c
                              Quoted(values[i].written) + ") is " + TypeName(values[i].type) +
                              ", but the command reads " + TypeName(wanted) + " there"});
   }
+}
+
+}  // namespace
+
+void CheckArguments(std::string_view command, const script::CommandInfo& info, const char* cursor,
+                    const ArgumentList& list, LineFindings& out) {
+  if (info.arguments == nullptr) return;
+  const std::string name(command);
+  if (!list.present) {
+    if (*cursor != '\0')
+      out.push_back({true, name + ": " + Quoted(cursor) +
+                               " after the command is no argument list (values go in parentheses "
+                               "right after the name); the engine reads no values"});
+    else
+      CheckCount(name, info, list, out);
+    return;
+  }
+  if (list.stopped) {
+    // An unclosed string is the string check's to report.
+    if (!list.unclosedString)
+      out.push_back({true, name + ": " +
+                               (list.unknown.size() > 1 || script::IsNameChar(list.unknown[0])
+                                    ? "unknown constant " + Quoted(list.unknown)
+                                    : "unexpected " + Quoted(list.unknown)) +
+                               " in the argument list; the engine shows a message and reads no "
+                               "further"});
+    return;
+  }
+  if (!list.closed) out.push_back({false, name + ": the argument list has no closing \")\""});
+  CheckCount(name, info, list, out);
 }
 
 void CheckStringsClosed(const char* line, LineFindings& out) {

@@ -14,6 +14,7 @@
 #include "script/command_table.h"
 #include "script/script_node.h"
 #include "script/script_reporter.h"
+#include "tools/argument_list.h"
 
 namespace shiori::tool {
 
@@ -24,9 +25,9 @@ struct LineFinding {
 using LineFindings = std::vector<LineFinding>;
 
 // The argument list at `cursor` (after the command's name) of `command`.
+// `cursor`: right after the name; `list`: the list read from there.
 void CheckArguments(std::string_view command, const script::CommandInfo& info, const char* cursor,
-                    const script::ScriptList& constants, script::ScriptReporter& reporter,
-                    LineFindings& out);
+                    const ArgumentList& list, LineFindings& out);
 
 // String literals anywhere in a code line (a command, an assignment or a
 // keyword line): a `"` or `'` opens one and only `"` closes it.

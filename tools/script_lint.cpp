@@ -77,77 +77,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The argument in slot `slot` when the script writes it as a string
-// literal, read as the engine's argument reader reads the list.
-std::optional<std::string> LiteralArgument(const char* cursor, int slot,
-                                           const script::ScriptList& constants,
-                                           script::ScriptReporter& reporter) {
-  if (*cursor != '(') return std::nullopt;
-  ++cursor;
-  for (int index = 0;;) {
-    script::SkipBlanks(cursor);
-    const char c = *cursor;
-    if (c == ')' || c == '\0') return std::nullopt;
-    if (c == ',') {
-      ++cursor;
-      continue;
-    }
-    std::optional<std::string> literal;
-    if (c == '!' || c == '$' || c == '%') {
-      ++cursor;
-      script::ReadName(cursor, reporter);
-    } else if (c == '"' || c == '\'') {
-      ++cursor;
-      literal = std::string(script::ReadString(cursor, reporter).view());
-    } else if (script::IsDigit(c) || c == '-' || c == '~') {
-      script::ReadNumber(cursor, reporter);
-    } else {
-      script::NameText constant = script::ReadName(cursor, reporter);
-      // An unknown constant ends the list for the engine as well.
-      if (constant.size == 0 || script::FindNode(constants, constant.view()) == nullptr)
-        return std::nullopt;
-    }
-    if (index++ == slot) return literal;
-  }
-}
-
-// The arguments of a list written with literals: each number or constant
-// as its value, anything else (a variable, a string) as nothing.
-std::vector<std::optional<int32_t>> LiteralNumbers(const char* cursor,
-                                                   const script::ScriptList& constants,
-                                                   script::ScriptReporter& reporter) {
-  std::vector<std::optional<int32_t>> values;
-  if (*cursor != '(') return values;
-  ++cursor;
-  for (;;) {
-    script::SkipBlanks(cursor);
-    const char c = *cursor;
-    if (c == ')' || c == '\0') return values;
-    if (c == ',') {
-      ++cursor;
-      continue;
-    }
-    std::optional<int32_t> value;
-    if (c == '!' || c == '$' || c == '%') {
-      ++cursor;
-      script::ReadName(cursor, reporter);
-    } else if (c == '"' || c == '\'') {
-      ++cursor;
-      script::ReadString(cursor, reporter);
-    } else if (script::IsDigit(c) || c == '-' || c == '~') {
-      script::NumberText number = script::ReadNumber(cursor, reporter);
-      if (!script::IsFloatText(number.view())) value = script::NumberValue(number.view());
-    } else {
-      script::NameText name = script::ReadName(cursor, reporter);
-      const script::ScriptNode* constant =
-          name.size == 0 ? nullptr : script::FindNode(constants, name.view());
-      if (constant == nullptr) return values;  // the engine stops reading here too
-      if (constant->tag == script::kTagInt) value = script::NodeInt(*constant);
-    }
-    values.push_back(value);
-  }
-}
-
 class Linter {
  public:
   explicit Linter(const std::string& gameDir) : lookup_(gameDir), source_(lookup_) {
@@ -172,6 +101,9 @@ class Linter {
     // load never swaps in the default script for want of "::START".
     engine_->LoadScript(platform::Utf8ToSjis(stemUtf8), "END");
     std::vector<size_t> ends;
+    // The lines hold no more than the text and a NUL each (the loader's own
+    // "::END" aside): one allocation.
+    s.storage.reserve(engine_->scriptText.size() + engine_->lineList.count + 16);
     auto keep = [&](std::string_view text) {
       s.storage.append(text).push_back('\0');
       ends.push_back(s.storage.size() - 1);
@@ -226,7 +158,7 @@ class Linter {
   void Jump(std::string_view keyword, const char* cursor, uint32_t at);
   void Close(Block kind, std::string_view keyword, uint32_t at);
   void Command(std::string_view line, uint32_t at);
-  void Resources(std::string_view name, const char* cursor, uint32_t at);
+  void Resources(std::string_view name, const ArgumentList& list, uint32_t at);
   void Resource(std::string_view command, int kind, const char* what, const std::string& sjisName,
                 uint32_t at);
   void StringAssignment(std::string_view line, uint32_t at);
@@ -252,7 +184,7 @@ class Linter {
   void Declare(std::string_view name, char kind, const Place& where);
   void Variables(const char* cursor, Use first, Use rest, uint32_t at);
   void Variable(char sign, const std::string& name, Use use, uint32_t at);
-  void Container(std::string_view command, const char* cursor, uint32_t at);
+  void Container(std::string_view command, const ArgumentList& list, uint32_t at);
   void Text(std::string_view line, uint32_t at);
   void TextFits(std::string_view line, uint32_t at);
 
@@ -530,17 +462,16 @@ void Linter::Command(std::string_view line, uint32_t at) {
   const std::string_view name = line.substr(0, length);
   if (const int number = script::CommandNumber(name); number >= 0) {
     const char* cursor = line.data() + length;
-    CheckArguments(name, script::CommandAt(number), cursor, engine_->constantList,
-                   engine_->reporter(), lineFindings_);
-    Resources(name, cursor, at);
-    if (name == "cv")
-      voicePrefix_ = LiteralArgument(cursor, 0, engine_->constantList, engine_->reporter());
+    const ArgumentList list = ReadArgumentList(cursor, engine_->constantList, engine_->reporter());
+    CheckArguments(name, script::CommandAt(number), cursor, list, lineFindings_);
+    Resources(name, list, at);
+    if (name == "cv") voicePrefix_ = list.Text(0);
+    Container(name, list, at);
     if (name == "var" || name == "def") return;  // declarations (gathered)
     if (name == "global") {
       // The global's own name is no variable; a value may be one.
       while (*cursor != '\0' && *cursor != ',') ++cursor;
     }
-    Container(name, cursor, at);
     Variables(cursor, Use::kArgument, Use::kArgument, at);
   } else if (script::FindNode(engine_->macroList, name) == nullptr) {
     Error(at, "unknown command or macro \"" + Utf8(name) + "\"");
@@ -561,7 +492,7 @@ void Linter::StringAssignment(std::string_view line, uint32_t at) {
                 "; the engine changes nothing");
 }
 
-void Linter::Resources(std::string_view name, const char* cursor, uint32_t at) {
+void Linter::Resources(std::string_view name, const ArgumentList& list, uint32_t at) {
   struct Use {
     const char* command;
     int slot;
@@ -591,18 +522,13 @@ void Linter::Resources(std::string_view name, const char* cursor, uint32_t at) {
       {"seon", 0, static_cast<int>(SoundKind::kSe), "sound effect"},
       {"cvon", 0, kVoiceKind, "voice"},
   };
-  std::optional<std::vector<std::optional<int32_t>>> numbers;  // read when a use needs them
   for (const Use& use : kUses) {
     if (name != use.command) continue;
     if (use.modeSlot >= 0) {
-      if (!numbers) numbers = LiteralNumbers(cursor, engine_->constantList, engine_->reporter());
-      const size_t mode = static_cast<size_t>(use.modeSlot);
-      if (mode >= numbers->size() || !(*numbers)[mode] || *(*numbers)[mode] < use.modeFirst ||
-          *(*numbers)[mode] > use.modeLast)
-        continue;
+      const std::optional<int32_t> mode = list.Number(static_cast<size_t>(use.modeSlot));
+      if (!mode || *mode < use.modeFirst || *mode > use.modeLast) continue;
     }
-    std::optional<std::string> resource =
-        LiteralArgument(cursor, use.slot, engine_->constantList, engine_->reporter());
+    const std::optional<std::string> resource = list.Text(static_cast<size_t>(use.slot));
     if (!resource || resource->empty()) continue;
     Resource(name, use.kind, use.what, *resource + use.suffix, at);
   }
@@ -723,8 +649,8 @@ void Linter::GatherLine(std::string_view line, const Place& where) {
     }
     Declare(declared.view(), kind, where);
   } else if (name == "que" || name == "stack" || name == "pool") {
-    std::optional<std::string> container =
-        LiteralArgument(cursor, 0, engine_->constantList, reporter);
+    const std::optional<std::string> container =
+        ReadArgumentList(cursor, engine_->constantList, reporter).Text(0);
     if (container) {
       Declare(*container, name[0] == 'q' ? 'q' : name[0] == 's' ? 's' : 'p', where);
     } else {
@@ -736,15 +662,16 @@ void Linter::GatherLine(std::string_view line, const Place& where) {
     if (*cursor != '\0') ++cursor;  // the sign
     globals_.insert(std::string(script::ReadName(cursor, reporter).view()));
   } else if (name == "wnd") {
-    const auto args = LiteralNumbers(cursor, engine_->constantList, reporter);
+    const ArgumentList args = ReadArgumentList(cursor, engine_->constantList, reporter);
     constexpr int32_t kText = 4;  // TXT
-    if (args.size() < 2 || args[1] != kText) return;
-    if (!args[0] || *args[0] < -1) {
+    if (args.Number(1) != kText) return;
+    const std::optional<int32_t> window = args.Number(0);
+    if (!window || *window < -1) {
       windowsKnown_ = false;
-    } else if (args.size() >= 8 && args[6] && args[7]) {
-      textAreas_[*args[0]].insert({*args[6], *args[7]});
+    } else if (args.Number(6) && args.Number(7)) {
+      textAreas_[*window].insert({*args.Number(6), *args.Number(7)});
     } else {
-      textAreas_[*args[0]].insert({0, 0});  // not known
+      textAreas_[*window].insert({0, 0});  // not known
     }
   }
 }
@@ -819,7 +746,7 @@ void Linter::Variable(char sign, const std::string& name, Use use, uint32_t at) 
 // pool's) on a container named by a literal. enque and push add at the end
 // and deque and pop take from either end of any container, so a pool filled
 // and emptied with them is no fault.
-void Linter::Container(std::string_view command, const char* cursor, uint32_t at) {
+void Linter::Container(std::string_view command, const ArgumentList& list, uint32_t at) {
   char kind = 0;
   if (command == "enque" || command == "deque") {
     kind = 'q';
@@ -830,8 +757,7 @@ void Linter::Container(std::string_view command, const char* cursor, uint32_t at
   } else {
     return;
   }
-  std::optional<std::string> name =
-      LiteralArgument(cursor, 0, engine_->constantList, engine_->reporter());
+  const std::optional<std::string> name = list.Text(0);
   if (!name) return;
   const std::string shown = std::string(command) + ": " + Quoted(*name);
   auto it = declared_.find(*name);
