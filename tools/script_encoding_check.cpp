@@ -90,9 +90,12 @@ std::vector<EncodingFinding> CheckScriptEncoding(std::string_view text) {
       if (platform::Utf8ToSjisStrict(line, converted, bad)) return;
       const size_t n = bad < line.size() ? Utf8Sequence(line, bad) : 0;
       const std::string_view character = line.substr(bad, n == 0 ? 1 : n);
-      out.push_back({number, true,
-                     "\"" + std::string(character) + "\" (" + CodePoint(character) +
-                         ") has no Shift-JIS form; the engine cannot show it"});
+      // Built by appending: GCC 12 -O3 misjudges a sum that starts with a
+      // literal and a temporary.
+      std::string message = "\"";
+      message.append(character).append("\" (").append(CodePoint(character));
+      message.append(") has no Shift-JIS form; the engine cannot show it");
+      out.push_back({number, true, std::move(message)});
     });
     return out;
   }

@@ -32,6 +32,12 @@ std::string Utf8(std::string_view sjis) {
   return platform::SjisToUtf8(sjis);
 }
 
+std::string QuotedUtf8(std::string_view sjis) {
+  // Appended: GCC 12 -O3 misjudges a sum that starts with a literal and a
+  // temporary.
+  return std::string("\"").append(Utf8(sjis)).append("\"");
+}
+
 std::string OneLine(std::string_view sjis) {
   std::string text = Utf8(sjis);
   std::string out;

@@ -21,6 +21,8 @@ class SilentBox : public platform::IMessageBox {
 };
 
 std::string Utf8(std::string_view sjis);
+// A Shift-JIS text in double quotes, in UTF-8: how findings show names.
+std::string QuotedUtf8(std::string_view sjis);
 // A message on one line: its line breaks shown as "\n".
 std::string OneLine(std::string_view sjis);
 // ASCII letters made small.

@@ -18,7 +18,7 @@ using script::ReadString;
 using script::ScriptReporter;
 
 std::string Quoted(std::string_view sjis) {
-  return "\"" + Utf8(sjis) + "\"";
+  return QuotedUtf8(sjis);
 }
 
 // Past the closing '"' of a literal whose body starts at `p`, as the
@@ -193,7 +193,7 @@ bool IsRelation(int op) {
 
 void CheckCondition(std::string_view keyword, const char* cursor, ScriptReporter& reporter,
                     LineFindings& out) {
-  const std::string word = "^" + std::string(keyword);
+  const std::string word = std::string("^").append(keyword);
   if (*cursor == '(') ++cursor;
   const char* start = cursor;
   const bool strings = *cursor == '$' || *cursor == '"';
@@ -293,7 +293,7 @@ void CheckIntegerAssignment(const char* line, ScriptReporter& reporter, LineFind
   const char* cursor = line + 1;
   const script::NameText target = ReadName(cursor, reporter);
   // The text only for a finding: most assignments are sound.
-  auto shown = [&] { return Quoted(std::string("%") + std::string(target.view())); };
+  auto shown = [&] { return Quoted(std::string("%").append(target.view())); };
   std::string_view written;
   const int op = ReadOperator(cursor, &written);
   if (target.size == 0 || op < 0) {

@@ -66,7 +66,7 @@ struct Script {
 };
 
 std::string Quoted(std::string_view sjis) {
-  return "\"" + Utf8(sjis) + "\"";
+  return QuotedUtf8(sjis);
 }
 
 // What a resource named by a script is: these, or a SoundKind.

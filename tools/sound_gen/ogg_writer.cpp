@@ -6,7 +6,8 @@
 
 namespace shiori::soundgen {
 
-std::vector<uint8_t> EncodeOgg(const Sound& sound, int serial, float quality) {
+std::vector<uint8_t> EncodeVorbis(const float* samples, size_t frames,
+                                  const VorbisSettings& settings) {
   std::vector<uint8_t> out;
   auto put = [&out](const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -14,19 +15,20 @@ std::vector<uint8_t> EncodeOgg(const Sound& sound, int serial, float quality) {
   };
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, sound.channels, kRate, quality) != 0) {
+  if (settings.channels <= 0 ||
+      vorbis_encode_init_vbr(&vi, settings.channels, settings.rate, settings.quality) != 0) {
     vorbis_info_clear(&vi);
     return {};
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "ENCODER", "shiori-sound-gen");
+  if (settings.encoderTag != nullptr) vorbis_comment_add_tag(&vc, "ENCODER", settings.encoderTag);
   vorbis_dsp_state vd;
   vorbis_analysis_init(&vd, &vi);
   vorbis_block vb;
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, serial);
+  ogg_stream_init(&os, settings.serial);
   ogg_packet header, comments, codebooks;
   vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
   ogg_stream_packetin(&os, &header);
@@ -37,17 +39,17 @@ std::vector<uint8_t> EncodeOgg(const Sound& sound, int serial, float quality) {
 
   // Blocks of input, then an empty write that marks the end; every packet
   // the encoder hands back goes into pages as it comes.
-  constexpr size_t kBlock = 4096;
-  const size_t frames = sound.Frames(), channels = size_t(sound.channels);
+  const size_t channels = static_cast<size_t>(settings.channels);
+  const size_t block = std::max<size_t>(settings.blockFrames, 1);
   for (size_t at = 0;;) {
-    const size_t n = std::min(kBlock, frames - at);
+    const size_t n = std::min(block, frames - at);
     if (n == 0) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
       for (size_t i = 0; i < n; ++i)
         for (size_t c = 0; c < channels; ++c)
-          buffer[c][i] = std::clamp(sound.samples[(at + i) * channels + c], -1.0f, 1.0f);
+          buffer[c][i] = std::clamp(samples[(at + i) * channels + c], -1.0f, 1.0f);
       vorbis_analysis_wrote(&vd, static_cast<int>(n));
       at += n;
     }
