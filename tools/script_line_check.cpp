@@ -77,10 +77,6 @@ struct Signature {
   }
 };
 
-}  // namespace
-
-namespace {
-
 void CheckCount(const std::string& name, const script::CommandInfo& info, const ArgumentList& list,
                 LineFindings& out) {
   const std::vector<ListedValue>& values = list.values;
