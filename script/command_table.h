@@ -5,12 +5,15 @@
 // checks argument lists against it: one table for both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace shiori::script {
 
 inline constexpr int kCommandSlots = 256;
+// The interpreter reads at most this many name characters of a command.
+inline constexpr size_t kCommandNameBytes = 32;
 
 enum CommandFlag : uint8_t {
   kEndsRun = 1,           // the frame's run of lines ends after the command

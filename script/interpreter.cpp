@@ -14,8 +14,6 @@ namespace {
 
 // Macro calls nest at most this deep; each level is a context of its own.
 constexpr size_t kMaxMacroDepth = 256;
-// Command names are at most this long.
-constexpr size_t kCommandNameBytes = 32;
 
 // What each slot does until something else is installed.
 void NoEffect(Interpreter&, void*) {}

@@ -4,20 +4,14 @@
 #include "script/lexer.h"
 
 namespace shiori::tool {
-namespace {
 
-// Whether the literal whose body starts at `p` is closed by a '"' before
-// the line ends, as the engine's string reader goes (a backslash or a lead
-// byte takes the next byte with it).
-bool StringCloses(const char* p) {
-  while (*p != '\0') {
-    if (*p == '"') return true;
+const char* StringLiteralEnd(const char* body) {
+  for (const char* p = body; *p != '\0';) {
+    if (*p == '"') return p + 1;
     p += (script::IsLeadChar(*p) || *p == '\\') && p[1] != '\0' ? 2 : 1;
   }
-  return false;
+  return nullptr;
 }
-
-}  // namespace
 
 ArgumentList ReadArgumentList(const char* cursor, const script::ScriptList& constants,
                               script::ScriptReporter& reporter) {
@@ -42,7 +36,7 @@ ArgumentList ReadArgumentList(const char* cursor, const script::ScriptList& cons
       script::ReadName(cursor, reporter);
       value.type = c == '$' ? 's' : c == '!' ? 'f' : 'i';
     } else if (c == '"' || c == '\'') {
-      if (!StringCloses(cursor + 1)) {
+      if (StringLiteralEnd(cursor + 1) == nullptr) {
         list.stopped = true;
         list.unclosedString = true;
         return list;

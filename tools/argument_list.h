@@ -41,6 +41,11 @@ struct ArgumentList {
   }
 };
 
+// Past the closing '"' of a string literal whose body starts at `body`, as
+// the engine's string reader goes (a backslash or a lead byte takes the next
+// byte with it); null when the line ends first.
+const char* StringLiteralEnd(const char* body);
+
 // `cursor`: right after the command's name.
 ArgumentList ReadArgumentList(const char* cursor, const script::ScriptList& constants,
                               script::ScriptReporter& reporter);

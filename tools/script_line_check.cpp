@@ -21,17 +21,6 @@ std::string Quoted(std::string_view sjis) {
   return QuotedUtf8(sjis);
 }
 
-// Past the closing '"' of a literal whose body starts at `p`, as the
-// engine's string reader goes (a backslash or a lead byte takes the next
-// byte with it); null when the line ends first.
-const char* StringEnd(const char* p) {
-  while (*p != '\0') {
-    if (*p == '"') return p + 1;
-    p += (script::IsLeadChar(*p) || *p == '\\') && p[1] != '\0' ? 2 : 1;
-  }
-  return nullptr;
-}
-
 const char* TypeName(char letter) {
   switch (letter) {
     case 'i':
@@ -143,7 +132,7 @@ void CheckArguments(std::string_view command, const script::CommandInfo& info, c
 void CheckStringsClosed(const char* line, LineFindings& out) {
   for (const char* p = line; *p != '\0';) {
     if (*p == '"' || *p == '\'') {
-      const char* end = StringEnd(p + 1);
+      const char* end = StringLiteralEnd(p + 1);
       if (end == nullptr) {
         out.push_back({true, "the string " + Utf8(p) +
                                  " is not closed by '\"' before the line ends; the engine takes "

@@ -12,6 +12,7 @@
 #include "platform/text_encoding.h"
 #include "res/loose_files.h"
 #include "res/resource_lookup.h"
+#include "res/sjis_name.h"
 #include "res/sound_names.h"
 #include "scene/message_draw.h"
 #include "script/command_table.h"
@@ -33,8 +34,6 @@ namespace {
 using script::ScriptEngine;
 
 using script::kKeywordNames;
-// The interpreter reads at most this many name characters of a command.
-constexpr size_t kCommandNameBytes = 32;
 
 struct Finding {
   size_t file;  // index into the scripts linted, in the order they are printed
@@ -73,10 +72,6 @@ std::string Quoted(std::string_view sjis) {
 constexpr int kPictureKind = -2;
 constexpr int kVoiceKind = -1;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 class Linter {
  public:
   explicit Linter(const std::string& gameDir) : lookup_(gameDir), source_(lookup_) {
@@ -111,7 +106,7 @@ class Linter {
     for (script::ScriptNode* n = engine_->lineList.head; n != nullptr; n = n->next) {
       std::string_view text = script::NodeString(*n);
       keep(text);
-      if (StartsWith(text, "::")) s.sections.emplace(text.substr(2));
+      if (text.starts_with("::")) s.sections.emplace(text.substr(2));
     }
     s.physical = engine_->physicalLines;
     s.runLines = ends.size();
@@ -257,7 +252,7 @@ void Linter::LintLines(const Script& s, size_t first, size_t last) {
     const std::string_view line = s.lines[i];
     const uint32_t at = s.physical[i];
     const auto kind = static_cast<unsigned char>(line.empty() ? '\0' : line[0]);
-    if (StartsWith(line, "::")) {
+    if (line.starts_with("::")) {
       EndSection();
       StartSection(s, i + 1, last);
     } else if (kind == '^') {
@@ -297,8 +292,8 @@ void Linter::LintLines(const Script& s, size_t first, size_t last) {
 // is lines[from]: up to the next section label or lines[last].
 void Linter::StartSection(const Script& s, size_t from, size_t last) {
   localLabels_.clear();
-  for (size_t i = from; i < last && !StartsWith(s.lines[i], "::"); ++i) {
-    if (StartsWith(s.lines[i], ":")) localLabels_.emplace(s.lines[i].substr(1));
+  for (size_t i = from; i < last && !s.lines[i].starts_with("::"); ++i) {
+    if (s.lines[i].starts_with(":")) localLabels_.emplace(s.lines[i].substr(1));
   }
 }
 
@@ -457,7 +452,8 @@ void Linter::Jump(std::string_view keyword, const char* cursor, uint32_t at) {
 
 void Linter::Command(std::string_view line, uint32_t at) {
   size_t length = 0;
-  while (length < line.size() && length < kCommandNameBytes && script::IsNameChar(line[length]))
+  while (length < line.size() && length < script::kCommandNameBytes &&
+         script::IsNameChar(line[length]))
     ++length;
   const std::string_view name = line.substr(0, length);
   if (const int number = script::CommandNumber(name); number >= 0) {
@@ -786,7 +782,7 @@ void Linter::Container(std::string_view command, const ArgumentList& list, uint3
 void Linter::Text(std::string_view line, uint32_t at) {
   for (size_t i = 0; i < line.size();) {
     const auto b = static_cast<unsigned char>(line[i]);
-    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < line.size()) {
+    if (IsSjisLeadByte(b) && i + 1 < line.size()) {
       i += 2;
     } else if ((b == '\\' || b == '@') && i + 1 < line.size()) {
       const char e = line[i + 1];
@@ -842,7 +838,7 @@ void Linter::TextFits(std::string_view line, uint32_t at) {
   };
   for (size_t i = 0; i < line.size();) {
     const auto b = static_cast<unsigned char>(line[i]);
-    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < line.size()) {
+    if (IsSjisLeadByte(b) && i + 1 < line.size()) {
       place(b << 8 | static_cast<unsigned char>(line[i + 1]));
       i += 2;
     } else if (b == '[') {
@@ -888,7 +884,7 @@ int RunScriptLint(const std::vector<std::string>& args, std::ostream& out, std::
       json = true;
     } else if (a == "--stats") {
       stats = true;
-    } else if (StartsWith(a, "--")) {
+    } else if (a.starts_with("--")) {
       rest.clear();
       break;
     } else if (rest.empty() || std::find(rest.begin() + 1, rest.end(), a) == rest.end()) {

@@ -12,6 +12,7 @@
 #include "save/system_settings.h"
 #include "scene/message_draw.h"
 #include "scene/message_text.h"
+#include "script/command_table.h"
 #include "script/lexer.h"
 #include "script/script_engine.h"
 #include "script/script_source.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr uint64_t kChoiceSlots = 15;
 // The text summary lists at most this many voices not found.
 constexpr size_t kMissingVoicesShown = 20;
-// The interpreter reads at most this many name characters of a command.
-constexpr size_t kCommandNameBytes = 32;
 
 // The first bytes that make a line text for the interpreter.
 bool IsTextStart(uint8_t b) {
@@ -212,7 +211,8 @@ void Collector::Text(std::string_view line, const std::string& where, uint32_t a
 
 void Collector::Command(std::string_view line, const std::string& where, uint32_t at) {
   size_t length = 0;
-  while (length < line.size() && length < kCommandNameBytes && script::IsNameChar(line[length]))
+  while (length < line.size() && length < script::kCommandNameBytes &&
+         script::IsNameChar(line[length]))
     ++length;
   const std::string_view name = line.substr(0, length);
   if (name != "cv" && name != "cvon") return;
