@@ -436,10 +436,10 @@ void ClickText(MessageContext& ctx) {
 }
 
 namespace {
-// The text being typed has more to show than the wait that stopped it.
+// The text being typed has not reached its end: even with nothing left to
+// show after a wait, its end is still to come, with a click wait of its own.
 bool TypingUnfinished(const MessageContext& ctx) {
-  return ctx.scene.state.effects.Running().kind == kEffectTypingKind &&
-         ctx.m.cursor < ctx.m.workText.size();
+  return ctx.scene.state.effects.Running().kind == kEffectTypingKind;
 }
 }  // namespace
 
@@ -460,8 +460,8 @@ void AdvanceWait(MessageContext& ctx) {
         RestoreUnderIcon(ctx, *w, x, y, w->clickIcon.width, h);
         ctx.host.ShowRegion(x, y, w->clickIcon.width, h);
       }
-      // A click wait inside a text (\p): the rest of the text types on
-      // before the script moves.
+      // A click wait inside a text (\p): the rest of the text types on to
+      // the text's end before the script moves.
       ctx.waitState = TypingUnfinished(ctx) ? kWaitTyping : 0;
       break;
     case 4:

@@ -105,6 +105,21 @@ TEST(MessageText, TheRestOfATextTypesAfterAClickWaitInsideIt) {
   EXPECT_TRUE(game.RunUntil([&] { return game.Int("after") != -99999; }, 100));
 }
 
+// A text that ends with \p: the click at \p lets the text reach its end,
+// which waits for a click of its own; then the script runs on, and a timed
+// wait after it runs by the clock.
+TEST(MessageText, ATextEndingInAClickWaitWaitsForASecondClick) {
+  MessageGame game("一\\p\r\nvar%a,%b\r\n%a=1\r\nwait(100)\r\n%b=1\r\n", 1);
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  game.Click();
+  game.Frames(300);
+  EXPECT_EQ(game.Int("a"), -99999) << "one click ran the script on";
+  EXPECT_EQ(game.vom->waitState, kWaitTextClick);
+  game.Click();
+  EXPECT_TRUE(game.RunUntil([&] { return game.Int("b") == 1; }, 400))
+      << "waitState " << game.vom->waitState;
+}
+
 TEST(MessageText, SelectingAWindowHandsItTheVisibility) {
   MessageGame game("wnd(2,NUM)\r\nwnd(-1,TXT,30,60,32,26,4,20)\r\nあ\r\n>1\r\nvar%after\r\n");
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
