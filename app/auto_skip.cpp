@@ -17,6 +17,9 @@
 namespace shiori {
 namespace {
 
+// Auto mode's pause between a voice's end and the next text.
+constexpr uint32_t kAutoPauseAfterVoiceMs = 500;
+
 bool IsTextWait(uint32_t waitState) {
   return waitState == kWaitTextClick || waitState == kWaitPage;
 }
@@ -134,19 +137,24 @@ void CVomBase::TextWaitStep() {
     return;
   }
   if (settings.autoMode == 0 || !IsTextWait(waitState)) return;
-  // Nothing advances while a voice speaks; the text's time then starts over
-  // from the voice's end, so the player hears it out and still reads.
+  const uint32_t now = app.Now();
+  if (!autoTimer.set) {
+    // A later wait of the same text (a \p or \f part after the first
+    // advance): the text's time from this wait.
+    autoTimer.deadline = now + AutoDelay(autoTimer.characters);
+    autoTimer.set = true;
+  }
+  // Nothing advances while a voice speaks. Once it ends the text goes on at
+  // its own time, or a short pause after the voice when that is later: the
+  // player hears the voice out without waiting for the whole time again.
   if (VoicePlaying()) {
     autoTimer.afterVoice = true;
     return;
   }
-  const uint32_t now = app.Now();
-  if (autoTimer.afterVoice || !autoTimer.set) {
-    // After a voice, or at a later wait of the same text (a \p or \f part
-    // after the first advance): the text's time from now.
+  if (autoTimer.afterVoice) {
     autoTimer.afterVoice = false;
-    autoTimer.deadline = now + AutoDelay(autoTimer.characters);
-    autoTimer.set = true;
+    const uint32_t afterVoice = now + kAutoPauseAfterVoiceMs;
+    if (static_cast<int32_t>(afterVoice - autoTimer.deadline) > 0) autoTimer.deadline = afterVoice;
   }
   if (static_cast<int32_t>(now - autoTimer.deadline) < 0) return;
   autoTimer.set = false;

@@ -250,7 +250,7 @@ class CVomBase : public platform::IWinHook {
     bool set = false;         // a deadline is pending
     uint32_t deadline = 0;    // engine clock
     int characters = 0;       // of the last text
-    bool afterVoice = false;  // a voice held the wait: the time starts over
+    bool afterVoice = false;  // a voice held the wait: a short pause after it
   } autoTimer;
   void MarkReadPosition();
   bool SkipStopsHere();

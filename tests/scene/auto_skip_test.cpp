@@ -3,6 +3,7 @@
 // stopping at the first unread line, and the read-text colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -48,14 +49,16 @@ TEST(AutoMode, TheWaitGrowsWithTheTextAboveTheLeast) {
   }
 }
 
-TEST(AutoMode, AVoicedTextWaitsForTheVoiceThenTheTextsTime) {
+// A voiced text advances at the later of its own time from its start (2 s)
+// and a short pause after its voice (500 ms).
+TEST(AutoMode, AVoicedTextAdvancesAtItsOwnTimeOrJustAfterTheVoice) {
   constexpr audio::PcmFormat kVoice{44100, 1};
-  for (bool voiced : {false, true}) {
-    SCOPED_TRACE(voiced ? "voiced" : "silent");
-    MessageGame g(std::string(voiced ? "cvon(\"aa0001\")\r\n" : "") +
+  for (double seconds : {0.0, 0.3, 3.0}) {
+    SCOPED_TRACE(seconds);
+    MessageGame g(std::string(seconds > 0 ? "cvon(\"aa0001\")\r\n" : "") +
                   "一二三四五六七八九十\r\nvar%after\r\n");
     std::filesystem::create_directories(g.e.game.path + "/cv");
-    const auto wav = testing::MakeWav(kVoice, testing::Tone(kVoice, 1.5, 300, 0.3));
+    const auto wav = testing::MakeWav(kVoice, testing::Tone(kVoice, seconds + 0.01, 300, 0.3));
     message_testing::WriteBytes(g.e.game.path + "/cv/aa0001.wav",
                                 {reinterpret_cast<const char*>(wav.data()), wav.size()});
     g.vom->settings.autoMode = 1;
@@ -63,23 +66,22 @@ TEST(AutoMode, AVoicedTextWaitsForTheVoiceThenTheTextsTime) {
     g.vom->settings.autoBaseSeconds = 1;
     g.vom->settings.autoMinSeconds = 2;
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
-    // Pumped frames, so that the voice's end reaches the engine; the text's
-    // 2 s count from the end of the voice.
-    uint32_t from = Now(g);
+    const uint32_t start = Now(g);
+    // Pumped frames, so that the voice's end reaches the engine.
+    uint32_t voiceEnd = 0;
     bool spoke = false;
     for (int i = 0; i < 8000 && g.Int("after") != 0; ++i) {
       if (g.vom->VoicePlaying()) {
         spoke = true;
-      } else if (spoke) {
-        from = Now(g);  // the first frame without the voice
-        spoke = false;
+      } else if (spoke && voiceEnd == 0) {
+        voiceEnd = Now(g);  // the first frame without the voice
       }
       g.Play(1);
     }
-    if (voiced) {
-      EXPECT_GE(from, 1500u) << "the voice played";
-    }
-    EXPECT_NEAR(static_cast<double>(Now(g) - from), 2000, 6.0);
+    EXPECT_EQ(spoke, seconds > 0);
+    const uint32_t expected = std::max(start + 2000, spoke ? voiceEnd + 500 : 0);
+    EXPECT_NEAR(static_cast<double>(Now(g)), static_cast<double>(expected), 6.0)
+        << "from the text's start " << Now(g) - start;
   }
 }
 
