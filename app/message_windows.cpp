@@ -35,11 +35,6 @@ class SilentBox final : public platform::IMessageBox {
   }
 };
 
-uint32_t ColorrefOf(int32_t rgb) {
-  const auto v = static_cast<uint32_t>(rgb);
-  return (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
-}
-
 class EngineMessageHost final : public IMessageHost {
  public:
   explicit EngineMessageHost(CVomBase& vom) : vom_(vom) {}
@@ -297,10 +292,12 @@ void CVomBase::ApplyMessageFont() {
   AntiFont().SetScreenFont(settings.fontName, displayText, size);
   if (script) {
     const script::MessageFont& f = script->interpreter.font;
-    if (f.size > 0 || f.color != 0) messages.textColour = ColorrefOf(f.color);
-    messages.outline = f.secondAlpha != 0
-                           ? static_cast<uint32_t>(f.secondAlpha) << 24 | ColorrefOf(f.secondColor)
-                           : 0;
+    // Scripts write both colours as COLORREF values (red in the low byte),
+    // unlike the 0xRRGGBB fill of `wnd`: they are kept as given.
+    if (f.size > 0 || f.color != 0) messages.textColour = static_cast<uint32_t>(f.color) & 0xFFFFFF;
+    messages.outline = f.secondAlpha != 0 ? static_cast<uint32_t>(f.secondAlpha) << 24 |
+                                                (static_cast<uint32_t>(f.secondColor) & 0xFFFFFF)
+                                          : 0;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,32 @@ TEST(MessageDraw, OutlineRingsDrawSixteenCopiesOrElevenForTheBar) {
     const uint64_t before = game.vom->messages.characterDraws;
     DrawCharacter(ctx, c.code, 100, 100);
     EXPECT_EQ(game.vom->messages.characterDraws - before, c.draws) << std::hex << c.code;
+  }
+}
+
+// `fnt` takes its text and outline colours red in the low byte: a block
+// character is the text colour inside and the outline colour at its edge.
+TEST(MessageDraw, FntColoursHaveRedInTheLowByte) {
+  struct Case {
+    const char* fnt;
+    bool redText;  // else blue text in a red outline
+  };
+  for (const Case c :
+       {Case{"fnt(20,255,1,16711680)", true}, Case{"fnt(20,16711680,1,255)", false}}) {
+    MessageGame game(std::string(c.fnt) + "\r\n■\r\n");
+    ASSERT_TRUE(game.Waiting(kWaitTextClick)) << c.fnt;
+    const CBuffer& display = *game.vom->presenter.Display();
+    // The text starts at the window (100, 380) plus its home (30, 60).
+    const uint8_t* row = display.Row(380 + 60 + 10);
+    const uint8_t* background = row + 110 * 4;
+    int edge = 110;
+    while (edge < 160 && std::equal(row + edge * 4, row + edge * 4 + 3, background)) ++edge;
+    const uint8_t* outline = row + edge * 4;
+    const uint8_t* inside = row + (130 + 10) * 4;
+    auto redOverBlue = [](const uint8_t* p) { return p[2] > p[0]; };
+    EXPECT_EQ(redOverBlue(inside), c.redText) << c.fnt;
+    EXPECT_EQ(redOverBlue(outline), !c.redText) << c.fnt << " at x " << edge;
+    EXPECT_GT(std::max(inside[0], inside[2]), 200) << c.fnt;
   }
 }
 
