@@ -88,7 +88,8 @@ struct MessageContext {
   int LineAdvance(const MessageWindow& w) const { return w.cellHeight + m.lineSpacing; }
   int PlateWidth() const;
   int PlateHeight() const;
-  // The size restored under the plate: namecell1.bmp's, else the plate's.
+  // The size restored under the plate: namecell1.bmp's, else the plate
+  // picture's, else nothing (0).
   int PlateCellWidth() const;
   int PlateCellHeight() const;
 };

@@ -165,11 +165,15 @@ int MessageContext::PlateWidth() const {
 int MessageContext::PlateHeight() const {
   return plate && plate->Shown() ? plate->height : kDefaultPlateHeight;
 }
+// Without either picture nothing lies on the plate's place to restore: the
+// window's own fill stays there (the default size only places text).
 int MessageContext::PlateCellWidth() const {
-  return plateCell && plateCell->Shown() ? plateCell->width : PlateWidth();
+  if (plateCell && plateCell->Shown()) return plateCell->width;
+  return plate && plate->Shown() ? plate->width : 0;
 }
 int MessageContext::PlateCellHeight() const {
-  return plateCell && plateCell->Shown() ? plateCell->height : PlateHeight();
+  if (plateCell && plateCell->Shown()) return plateCell->height;
+  return plate && plate->Shown() ? plate->height : 0;
 }
 
 CBuffer* ScreenBySelector(MessageContext& ctx, int selector) {

@@ -291,6 +291,31 @@ TEST(MessageDraw, TheFillIsDrawnWithTheWindow) {
   EXPECT_EQ(outside[0] | outside[1] | outside[2], 0) << "below the fill rectangle";
 }
 
+// Without namecell1.bmp and without a plate picture nothing is restored at
+// the plate's place: a filled window shows its fill there, not the scene.
+TEST(MessageDraw, NoPlatePictureLeavesNoHoleInTheFill) {
+  MessageGame game("");
+  game.vom->FreeMessageCells();
+  game.vom->messages.windows.resize(1);
+  MessageWindow& w = game.Window();
+  w.x = 100;
+  w.y = 100;
+  w.width = 600;
+  w.height = 200;
+  w.hasFill = true;
+  w.fillWidth = 600;
+  w.fillHeight = 200;
+  w.fillRed = 255;
+  game.vom->settings.windowOpacity = 100;
+  MessageContext ctx = game.vom->MessagesNow();
+  CBuffer& display = ctx.Display();
+  FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
+  DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
+  const uint8_t fill = display.Row(w.y + 10)[(w.x + 10) * 4 + 2];
+  EXPECT_GT(fill, 250);
+  EXPECT_EQ(display.Row(w.y + 15 + 10)[(w.x + 182 + 10) * 4 + 2], fill) << "at the plate's place";
+}
+
 // A window and its fill placed partly off the screen: the fill is drawn
 // where it meets the screen and nowhere else (no write outside the picture).
 TEST(MessageDraw, AFillPartlyOffTheScreenIsClipped) {
