@@ -1,6 +1,7 @@
 // RIFF WAV sources: 16-bit PCM, mono or stereo, read straight from the data
-// chunk. The file is game data and is not trusted: every chunk is checked
-// against the bytes really there before anything is read from it.
+// chunk, and 8-bit PCM widened to 16 bits as it is read. The file is game
+// data and is not trusted: every chunk is checked against the bytes really
+// there before anything is read from it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@ namespace {
 constexpr int kMinRate = 8000;
 constexpr int kMaxRate = 192000;
 constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 // Random access to the bytes of a WAV file, wherever they are.
 class ByteSource {
@@ -135,8 +137,7 @@ class WavSource : public ISoundSource {
     dataStart_ = data.body;
     // A data chunk that claims more than the file holds plays what is there;
     // a partial frame at the end is not played.
-    const uint64_t block = static_cast<uint64_t>(format_.BlockBytes());
-    frames_ = data.size / block;
+    frames_ = data.size / FileBlock();
     return true;
   }
 
@@ -147,10 +148,24 @@ class WavSource : public ISoundSource {
     const uint64_t frames = std::min<uint64_t>(bytes / block, frames_ - position_);
     const size_t n = static_cast<size_t>(frames * block);
     if (n == 0) return 0;
+    const size_t fileBytes = static_cast<size_t>(frames * FileBlock());
+    uint8_t* into = out;
+    if (sampleBytes_ == 1) {
+      narrow_.resize(fileBytes);
+      into = narrow_.data();
+    }
     // A file that shrank under us ends the data here.
-    if (!bytes_->ReadAt(dataStart_ + position_ * block, out, n)) {
+    if (!bytes_->ReadAt(dataStart_ + position_ * FileBlock(), into, fileBytes)) {
       frames_ = position_;
       return 0;
+    }
+    // 8-bit samples are unsigned around 128; 16-bit ones are signed.
+    if (sampleBytes_ == 1) {
+      for (size_t i = 0; i < fileBytes; ++i) {
+        const uint16_t wide = static_cast<uint16_t>((narrow_[i] ^ 0x80) << 8);
+        out[2 * i] = static_cast<uint8_t>(wide);
+        out[2 * i + 1] = static_cast<uint8_t>(wide >> 8);
+      }
     }
     position_ += frames;
     return n;
@@ -179,7 +194,14 @@ class WavSource : public ISoundSource {
       if (fmt.size < 18 || !bytes_->ReadAt(fmt.body + 16, f + 16, 2)) return false;
       if (Le16(f + 16) > fmt.size - 18) return false;
     }
-    if (bits != 16 || channels < 1 || channels > 2 || rate < kMinRate || rate > kMaxRate) {
+    // 8-bit data is only taken as PCM when the tag says so.
+    const bool pcmTag = tag == kFormatPcm || tag == kFormatExtensible;
+    if (bits == 8 && pcmTag) {
+      sampleBytes_ = 1;
+    } else if (bits != 16) {
+      return false;
+    }
+    if (channels < 1 || channels > 2 || rate < kMinRate || rate > kMaxRate) {
       return false;
     }
     format_.channels = channels;
@@ -187,8 +209,15 @@ class WavSource : public ISoundSource {
     return true;
   }
 
+  // Bytes of one frame in the file.
+  uint64_t FileBlock() const {
+    return static_cast<uint64_t>(format_.channels) * static_cast<uint64_t>(sampleBytes_);
+  }
+
   std::unique_ptr<ByteSource> bytes_;
-  PcmFormat format_;
+  PcmFormat format_;  // what Read hands out: always 16-bit
+  int sampleBytes_ = 2;
+  std::vector<uint8_t> narrow_;  // 8-bit data before widening
   uint64_t dataStart_ = 0;
   uint64_t frames_ = 0;
   uint64_t position_ = 0;

@@ -311,7 +311,17 @@ std::vector<int16_t> Ramp(size_t count) {
 const std::vector<int16_t> kRamp = Ramp(2 * 301);
 
 // Offsets in a file made by MakeWav with the 16-byte format.
-constexpr size_t kChannelsAt = 22, kRateAt = 24, kBitsAt = 34, kDataTagAt = 36, kDataSizeAt = 40;
+constexpr size_t kChannelsAt = 22, kRateAt = 24, kBlockAt = 32, kBitsAt = 34, kDataTagAt = 36,
+                 kDataSizeAt = 40;
+
+// The bytes of 16-bit `samples` read as unsigned 8-bit samples, at 16 bits.
+std::vector<int16_t> AsEightBit(const std::vector<int16_t>& samples) {
+  std::vector<int16_t> out;
+  for (int16_t s : samples) {
+    for (int b : {s & 0xFF, (s >> 8) & 0xFF}) out.push_back(static_cast<int16_t>((b - 128) * 256));
+  }
+  return out;
+}
 
 std::vector<uint8_t> Patch(std::vector<uint8_t> bytes, size_t at, std::vector<uint8_t> with) {
   std::copy(with.begin(), with.end(), bytes.begin() + static_cast<ptrdiff_t>(at));
@@ -357,7 +367,12 @@ std::vector<WavCase> WavCases() {
       {"stale riff size is ignored", Patch(stereo, 4, {0, 0, 0, 0}), kStereo44, kRamp},
       {"file cut inside the last frame", std::vector<uint8_t>(stereo.begin(), stereo.end() - 1),
        kStereo44, lessOneFrame},
-      {"8 bit", Patch(stereo, kBitsAt, {8}), {}, {}},
+      {"8 bit pcm widened", Patch(Patch(stereo, kBitsAt, {8}), kBlockAt, {2}), kStereo44,
+       AsEightBit(kRamp)},
+      {"8 bit with a companding tag",
+       Patch(Patch(ts::MakeWav(kStereo44, kRamp, 0x0006), kBitsAt, {8}), kBlockAt, {2}),
+       {},
+       {}},
       {"other tag without extra bytes", ts::MakeWav(kStereo44, kRamp, 0x0050), kStereo44, kRamp},
       {"three channels", Patch(stereo, kChannelsAt, {3}), {}, {}},
       {"no channels", Patch(stereo, kChannelsAt, {0}), {}, {}},
@@ -384,7 +399,7 @@ std::vector<WavCase> WavCases() {
 
 class WavSource : public ::testing::TestWithParam<WavCase> {};
 
-TEST_P(WavSource, AcceptsSixteenBitPcmItCanFindAndRefusesTheRest) {
+TEST_P(WavSource, AcceptsPcmItCanFindAndRefusesTheRest) {
   const WavCase& c = GetParam();
   Reports reports;
   auto source = OpenWavBytes(c.bytes, reports.Sink());
