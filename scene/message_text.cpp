@@ -621,13 +621,13 @@ void FadeCurrentWindow(MessageContext& ctx, bool show, int duration, int& stepTo
     return;
   BlitCopy(m.fadeFrom, 0, 0, display.Width(), display.Height(), display, 0, 0);
   w->visibility = show ? kWindowShown : kWindowHidden;
-  CBuffer& scratch = ctx.m.work;
-  if (scratch.pixels == nullptr && Create(scratch, BufferStorage::kHeap, display.Width(),
-                                          display.Height(), display.mmxSwitch) != kBufferOk)
+  CBuffer& target = m.fadeTo;
+  if (target.pixels == nullptr && Create(target, BufferStorage::kHeap, display.Width(),
+                                         display.Height(), display.mmxSwitch) != kBufferOk)
     return;
-  BlitCopy(scratch, 0, 0, display.Width(), display.Height(), *scene, 0, 0);
+  BlitCopy(target, 0, 0, display.Width(), display.Height(), *scene, 0, 0);
   if (show) {
-    DrawWindow(ctx, *scene, *w, scratch);
+    DrawWindow(ctx, *scene, *w, target);
     w->drawn = true;
   }
   const uint32_t start = ctx.host.Now();
@@ -642,13 +642,13 @@ void FadeCurrentWindow(MessageContext& ctx, bool show, int duration, int& stepTo
       lastStep = now;
       const int level = static_cast<int>(elapsed * 256 / static_cast<uint32_t>(duration));
       BlitCopy(display, 0, 0, display.Width(), display.Height(), m.fadeFrom, 0, 0);
-      BlitAlphaConst(display, 0, 0, display.Width(), display.Height(), scratch, 0, 0,
+      BlitAlphaConst(display, 0, 0, display.Width(), display.Height(), target, 0, 0,
                      std::min(level, 255));
       ctx.host.ShowAll();
     }
     if (!ctx.host.PumpOne()) break;
   }
-  BlitCopy(display, 0, 0, display.Width(), display.Height(), scratch, 0, 0);
+  BlitCopy(display, 0, 0, display.Width(), display.Height(), target, 0, 0);
   ctx.waitState = 0;
   if (ctx.textMode == 0) ctx.host.SetSaveLoadAllowed(true);
   stepToggle = 0;

@@ -86,6 +86,7 @@ struct MessageState {
   MessageState& operator=(const MessageState&) = delete;
   ~MessageState() {
     Release(fadeFrom);
+    Release(fadeTo);
     Release(work);
   }
 
@@ -111,11 +112,14 @@ struct MessageState {
   bool hiddenByCancel = false;
   // Characters drawn, outline copies included (tests, benchmarks).
   uint64_t characterDraws = 0;
-  // The picture a window fade starts from, and a screen-sized work picture
-  // for the frame's share of a restored rectangle and for the fade's end
+  // The pictures a window fade starts from and ends on, and a screen-sized
+  // work picture for the fill and the frame's share of a restored rectangle
   // (made on first use; the scene's own scratch picture belongs to the
-  // sprite drawing, which a frame picture may need while drawn here).
+  // sprite drawing, which a frame picture may need while drawn here). The
+  // fade's end is a window drawn with its fill, so it cannot be the work
+  // picture the fill is laid from.
   CBuffer fadeFrom;
+  CBuffer fadeTo;
   CBuffer work;
 
   std::array<ChoiceSlot, kChoiceSlots> choices;

@@ -168,6 +168,26 @@ TEST(MessageText, WndonOnAShownWindowDoesNothingAndTheAdvanceKeyEndsAFade) {
   EXPECT_LT(shown.e.app.Now() - start, 1000u) << "a shown window faded in again";
 }
 
+// A window faded in by wndon ends on the picture a text shows it with: its
+// fill laid over the scene at the window opacity (70: 178 of 255).
+TEST(MessageText, WndonEndsOnTheWindowATextShows) {
+  const std::string setup =
+      "::START\r\nvar%skipped\r\nmode(1)\r\nwnd(1,NUM)\r\nwnd(0,POS,100,380)\r\n"
+      "wnd(0,SIZE,1000,300)\r\nwnd(0,TXT,30,60,32,26,4,20)\r\n"
+      "wnd(0,ADD,0,0,1000,300,16711680)\r\nfill(200,0,0)\r\nud(OL_CUTIN)\r\n";
+  for (const char* show : {"wndon(100)", "あ"}) {
+    MessageGame game(std::string(show) + "\r\nvar%a\r\n%a=1\r\n", 3, setup);
+    game.vom->settings.windowOpacity = 70;
+    ASSERT_TRUE(game.RunUntil([&] {
+      return game.Int("a") == 1 || game.vom->waitState == kWaitTextClick;
+    })) << show;
+    const uint8_t* p = game.vom->presenter.Display()->Row(600) + 1000 * 4;
+    EXPECT_EQ(p[2], 177) << show;
+    EXPECT_EQ(p[1], 0) << show;
+    EXPECT_EQ(p[0], 60) << show;
+  }
+}
+
 TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
   struct Case {
     const char* what;
