@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "scene/compose.h"
 #include "scene/draw_graphic.h"
+#include "scene/message_choices.h"
 #include "scene/message_messages.h"
 #include "scene/scene_messages.h"
 #include "scene/sprite_commands.h"
@@ -219,19 +220,7 @@ bool CVomBase::DrawSceneButtons(CBuffer& sceneScreen) {
     b.state = 0;
     DrawGraphic(ctx, b.image, b.x, b.y, &sceneScreen, 0, b.frameCount - 1, 255, false);
     drawn = true;
-    if (b.caption.empty()) continue;
-    // Eight copies in the outline colour around it, then the text itself.
-    CAntiFont& font = AntiFont();
-    font.SetFont(displayText.font);
-    const int w = messages.OutlineWidth();
-    const uint32_t outline = messages.OutlineColour();
-    const int cx = b.x + b.captionX, cy = b.y + b.captionY;
-    const int count = static_cast<int>(b.caption.size());
-    const int offsets[8][2] = {{w, w}, {-w, w}, {w, -w}, {-w, -w},
-                               {0, w}, {-w, 0}, {w, 0},  {0, -w}};
-    for (const auto& o : offsets)
-      font.DrawString(b.caption, count, cx + o[0], cy + o[1], outline, sceneScreen);
-    font.DrawString(b.caption, count, cx, cy, messages.textColour, sceneScreen);
+    DrawButtonCaption(AntiFont(), displayText.font, messages, b, sceneScreen);
   }
   return drawn;
 }

@@ -55,8 +55,10 @@ void ShowSceneButtonFrame(MessageContext& ctx, int index, int frame) {
   SceneButton& b = s.buttons[static_cast<size_t>(index)];
   CBuffer& display = ctx.Display();
   BlitCopy(display, b.x, b.y, b.image.width, b.FrameHeight(), *ctx.scene.screens.scene, b.x, b.y);
-  if (frame != 0)
+  if (frame != 0) {
     DrawGraphic(ctx.scene, b.image, b.x, b.y, &display, frame, b.frameCount - 1, 255, false);
+    DrawButtonCaption(ctx.font, ctx.screenText.font, ctx.m, b, display);
+  }
   ctx.host.ShowRegion(b.x, b.y, b.image.width, b.FrameHeight());
 }
 
@@ -72,6 +74,20 @@ int SystemButtonAt(const MessageWindow& w, int px, int py) {
 }
 
 }  // namespace
+
+void DrawButtonCaption(CAntiFont& font, const FontDescription& face, const MessageState& m,
+                       const SceneButton& b, CBuffer& target) {
+  if (b.caption.empty()) return;
+  font.SetFont(face);
+  const int w = m.OutlineWidth();
+  const uint32_t outline = m.OutlineColour();
+  const int cx = b.x + b.captionX, cy = b.y + b.captionY;
+  const int count = static_cast<int>(b.caption.size());
+  const int offsets[8][2] = {{w, w}, {-w, w}, {w, -w}, {-w, -w}, {0, w}, {-w, 0}, {w, 0}, {0, -w}};
+  for (const auto& o : offsets)
+    font.DrawString(b.caption, count, cx + o[0], cy + o[1], outline, target);
+  font.DrawString(b.caption, count, cx, cy, m.textColour, target);
+}
 
 void ShowChoiceBlock(MessageContext& ctx, std::string_view block) {
   MessageState& m = ctx.m;

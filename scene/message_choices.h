@@ -22,5 +22,9 @@ void ClickSceneButton(MessageContext& ctx);
 void StepChoiceOrButton(MessageContext& ctx, int code);
 // The cancel command in the button wait: the right-click button's number.
 bool CancelSceneButtons(MessageContext& ctx);
+// A scene button's caption over it, in whichever frame it shows: eight
+// copies in the outline colour around it, then the text in the text colour.
+void DrawButtonCaption(CAntiFont& font, const FontDescription& face, const MessageState& m,
+                       const SceneButton& button, CBuffer& target);
 
 }  // namespace shiori

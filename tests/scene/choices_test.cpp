@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/script_host.h"
@@ -182,6 +183,40 @@ TEST(SceneButtons, CaptionsAreDrawnOutlinedOverTheButtons) {
   EXPECT_TRUE(testing::MatchesGolden(
       {display.pixels + 90 * display.pitch + 90 * 4, 200, 270, display.pitch},
       "scene/golden/scene_buttons_caption.png"));
+}
+
+// The caption stays over its button in every state: at rest, under the
+// pointer and hit. Caption pixels are those inside the button's border that
+// differ from the state's body colour (drawn a step darker at most).
+TEST(SceneButtons, TheCaptionShowsInEveryState) {
+  struct Case {
+    const char* state;
+    const char* input;
+    scene_testing::Bgra body;
+  };
+  const Case cases[] = {
+      {"at rest", "", {120, 60, 30, 255}},
+      {"under the pointer", "at 30 move 150 215\n", {200, 120, 60, 255}},
+      {"hit", "at 30 click 150 215\n", {60, 200, 255, 255}},
+  };
+  int atRest = 0;
+  for (const Case& c : cases) {
+    MessageGame g(std::string(kButtons) + "ud(OL_CUTIN)\r\nbtnenable(0)\r\nvar%after\r\n");
+    WriteButtonPicture(g);
+    g.Input(c.input);
+    g.Play(60);
+    const CBuffer& display = *g.vom->presenter.Display();
+    int caption = 0;
+    for (int y = 202; y < 238; ++y)
+      for (int x = 102; x < 258; ++x) {
+        const uint8_t* p = display.Row(y) + x * 4;
+        caption += std::abs(p[0] - c.body.b) > 2 || std::abs(p[1] - c.body.g) > 2 ||
+                   std::abs(p[2] - c.body.r) > 2;
+      }
+    if (atRest == 0) atRest = caption;
+    EXPECT_GT(caption, atRest / 2) << c.state << ": " << caption << " of " << atRest;
+  }
+  EXPECT_GT(atRest, 50) << "no caption at rest";
 }
 
 }  // namespace
