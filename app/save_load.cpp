@@ -18,8 +18,8 @@
 #include "save/save_image.h"
 #include "save/save_slot.h"
 #include "scene/compose.h"
-#include "scene/sprite_commands.h"
 #include "scene/message_text.h"
+#include "scene/sprite_commands.h"
 #include "scene/transition_state.h"
 #include "script/interpreter_messages.h"
 #include "script/script_messages.h"
@@ -78,7 +78,8 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
       box.Show(owner, kMsgNotSaved, kCaptionWarning, platform::kMbOk);
       return 0;
     case save::ParseResult::kDamaged:
-      trace.Add("save", std::string("refused ").append(save::SlotFileName(slot)).append(": ").append(why));
+      trace.Add("save",
+                std::string("refused ").append(save::SlotFileName(slot)).append(": ").append(why));
       box.Show(owner, kMsgLoadFailed, kCaptionError, platform::kMbOk);
       return 0;
     case save::ParseResult::kOk:
@@ -136,10 +137,10 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
     in.saveAllowed = 1;
     in.loadAllowed = 1;
   }
-  script->host.SetWindowText(in.windowMemo.empty()
-                                 ? in.windowTitle
-                                 : script::FormatSjis(script::kMsgTitleWithMemo,
-                                                      {in.windowTitle, in.windowMemo}));
+  script->host.SetWindowText(
+      in.windowMemo.empty()
+          ? in.windowTitle
+          : script::FormatSjis(script::kMsgTitleWithMemo, {in.windowTitle, in.windowMemo}));
   in.resetPending = false;
   currentStep = [](CVomBase& vom) { vom.ScriptRunStep(); };
   if (sound) {
@@ -152,6 +153,16 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   }
   trace.Add("save", std::string("loaded ").append(save::SlotFileName(slot)));
   return 1;
+}
+
+void CVomBase::ShowWindowAfterLoad() {
+  MessageWindow* w = messages.Current();
+  if (!w) return;
+  const bool textPending = !messages.pendingText.empty() || messages.cursor > messages.typedFrom;
+  if (!textPending && waitState != kWaitChoice) return;
+  // Redrawing the text also draws the choices of a choice wait.
+  w->visibility = kWindowShown;
+  RedrawMessageWindowText();
 }
 
 int CVomBase::QuickSave() {
@@ -168,7 +179,8 @@ int CVomBase::QuickSave() {
   // 1280 x 720 to 560 x 315 divides by no whole number: nearest neighbour.
   StretchBlit(capture, 0, 0, save::kThumbnailWidth, save::kThumbnailHeight, *display, 0, 0,
               kScreenWidth, kScreenHeight, false);
-  std::vector<uint8_t> pixels(static_cast<size_t>(save::kThumbnailWidth) * save::kThumbnailHeight * 4);
+  std::vector<uint8_t> pixels(static_cast<size_t>(save::kThumbnailWidth) * save::kThumbnailHeight *
+                              4);
   for (int y = 0; y < save::kThumbnailHeight; ++y)
     std::copy_n(capture.Row(y), save::kThumbnailWidth * 4,
                 &pixels[static_cast<size_t>(y) * save::kThumbnailWidth * 4]);

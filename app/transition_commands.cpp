@@ -35,11 +35,13 @@ class EngineTransitionHost : public ITransitionHost {
     in->flags.stepToggle = 0;
   }
   // The text state comes back with the message windows; until then only the
-  // wait is restored.
+  // wait is restored. The fade ended on the scene alone: the window with
+  // its text and choices goes back over it.
   bool RestoreAfterLoad(int waitState, int /*textState*/) override {
     script::Interpreter* in = Interpreter();
     if (!in) return false;
     in->flags.waitState = static_cast<uint32_t>(waitState);
+    vom_.ShowWindowAfterLoad();
     in->flags.stepToggle = 0;
     return static_cast<uint32_t>(waitState) == kWaitChoice;
   }

@@ -381,6 +381,9 @@ class CVomBase : public platform::IWinHook {
   int QuickLoad();
   save::SaveImage CollectSaveImage();
   void ApplySaveImage(const save::SaveImage& image);
+  // The end of the load's fade: the current window shown again with the
+  // restored text, and the choices when the wait is one.
+  void ShowWindowAfterLoad();
   // The menu bar on the screen (app/menu_tracking.cpp).
   struct MenuBarView {
     bool attached = false;
