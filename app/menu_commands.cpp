@@ -19,6 +19,8 @@
 namespace shiori {
 namespace {
 
+constexpr int kMenuBackToTitle = 112;
+
 // タイトルに戻ります。よろしいですか？
 constexpr char kMsgConfirmTitle[] =
     "\x83^\x83"
@@ -30,6 +32,8 @@ constexpr char kCaptionAbout[] = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF
 }  // namespace
 
 void CVomBase::SetMenuItemEnabled(int id, bool enabled) {
+  // A game without a title script has no title to return to.
+  if (id == kMenuBackToTitle && !titleScriptFound) enabled = false;
   menu.Enable(id, enabled);
   // An open popup shows the change at once.
   if (menuBar.tracking) RedrawMenuBar();
@@ -76,6 +80,12 @@ void CVomBase::ReturnToTitleFromMenu() {
     answer = box == platform::kIdOk ? 1 : 0;
   }
   if (answer != 1 || !script) return;
+  // The script may have gone since the start: the game runs on.
+  if (script->interpreter.TitleScriptMissing()) {
+    titleScriptFound = false;
+    SetMenuItemEnabled(kMenuBackToTitle, false);
+    return;
+  }
   trace.Add("menu", "title");
   titleRequested = 1;
   StopMovieDevice();

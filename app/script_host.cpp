@@ -83,6 +83,8 @@ void CVomBase::InitialiseScriptTables() {
     script->host.tracing = true;
   }
   RegisterLaterCommands();
+  titleScriptFound = script->engine.HasScript("TITLE");
+  SetMenuItemEnabled(112, titleScriptFound);
   script->interpreter.Start();
   // The per-scene state is reset before the first frame, so that what the
   // engine is told before it runs (a wait, a skip state) is not undone.

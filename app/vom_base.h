@@ -113,6 +113,8 @@ class CVomBase : public platform::IWinHook {
   int modeActive = 0;
   int quitRequested = 0;
   int titleRequested = 0;
+  // Whether the game has a TITLE script for "タイトルに戻る" to go to.
+  bool titleScriptFound = true;
   int mouseX = 0;
   int mouseY = 0;
   int inFrame = 0;

@@ -286,7 +286,14 @@ void RegisterGeneralCommands(Interpreter& in) {
   for (const Entry& e : entries) in.SetHandler(e.number, e.handler);
 }
 
-void Interpreter::ReturnToTitle() {
+bool Interpreter::TitleScriptMissing() {
+  if (engine.HasScript("TITLE")) return false;
+  engine.ReportMissingScript("TITLE");
+  return true;
+}
+
+bool Interpreter::ReturnToTitle() {
+  if (TitleScriptMissing()) return false;
   Interpreter& in = *this;
   in.EndMacros();
   in.flags.skipState = 1;
@@ -305,7 +312,7 @@ void Interpreter::ReturnToTitle() {
   WriteGlobalInt(in, "Mode01", in.host.ContentVariant());
   in.host.ContentVariantWritten();
   in.host.ReturnedToTitle();
+  return true;
 }
-
 
 }  // namespace shiori::script

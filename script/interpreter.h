@@ -118,8 +118,12 @@ class Interpreter {
   void EndMacros();
   // `backtitle` and the menu's return to title: the script back at TITLE's
   // START with the reset step to come, sound reset, backlog emptied,
-  // read-already marks saved.
-  void ReturnToTitle();
+  // read-already marks saved. A game without a TITLE script is told so and
+  // goes on where it is (false): the stand-in script would leave it stuck
+  // for good.
+  bool ReturnToTitle();
+  // True, with the missing-script message, when there is no TITLE to go to.
+  bool TitleScriptMissing();
 
   // Installs a handler in slot `number` (the later subsystems' commands).
   void SetHandler(int number, CommandHandler handler, void* user = nullptr);

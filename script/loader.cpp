@@ -61,7 +61,7 @@ int ScriptEngine::LoadScript(std::string_view stem, std::string_view label) {
   ScriptFile file = source_.FindScript(stem);
   // A packed script that does not decode whole is as good as missing.
   if (file.source == ScriptFile::Source::kNone || file.status != HuffmanStatus::kOk) {
-    reporter_.Show(FormatSjis(kMsgScriptMissing, {stem}), kCaptionError);
+    ReportMissingScript(stem);
     std::span<const uint8_t> fallback = Bytes(kDefaultScript);
     scriptText.assign(fallback.begin(), fallback.end());
     scriptSource = ScriptFile::Source::kNone;
@@ -88,6 +88,15 @@ int ScriptEngine::LoadScript(std::string_view stem, std::string_view label) {
   root.currentLine = FindLine(root.lineNumber);
   BuildLocalLabels();
   return 1;
+}
+
+bool ScriptEngine::HasScript(std::string_view stem) {
+  ScriptFile file = source_.FindScript(stem);
+  return file.source != ScriptFile::Source::kNone && file.status == HuffmanStatus::kOk;
+}
+
+void ScriptEngine::ReportMissingScript(std::string_view stem) {
+  reporter_.Show(FormatSjis(kMsgScriptMissing, {stem}), kCaptionError);
 }
 
 namespace {

@@ -71,6 +71,10 @@ class ScriptEngine {
   // from START. Rebuilds lineList, labelList and localLabelList; macroList
   // keeps what earlier loads defined. Always 1.
   int LoadScript(std::string_view stem, std::string_view label = "START");
+  // Whether LoadScript would find `stem` (and, packed, decode it whole).
+  bool HasScript(std::string_view stem);
+  // The message LoadScript shows for a script it cannot find.
+  void ReportMissingScript(std::string_view stem);
 
   // Stores `text` as the script: lines, section labels and macros, as
   // LoadScript does after finding the text. The lists end with an "::END"

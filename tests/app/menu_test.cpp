@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/script_host.h"
+#include "platform/headless/input_script.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
 #include "script/script_node.h"
 #include "tests/app/engine_fixture.h"
 #include "tests/support/golden_frame.h"
-#include "platform/headless/input_script.h"
 
 namespace shiori {
 namespace {
@@ -21,12 +21,16 @@ namespace {
 struct MenuGame {
   testing::HeadlessEngine e;
   CVomBase* vom = nullptr;
-  explicit MenuGame(const std::string& setupExtra = "") {
+  explicit MenuGame(const std::string& setupExtra = "",
+                    const std::string& startLines = "var%story\r\nwait(100000)\r\n",
+                    bool withTitle = true) {
     std::ofstream(e.game.path + "/setup.ini") << "[Reg]\r\nSubKey=ShioriTest\r\n" << setupExtra;
-    std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary)
-        << "::START\r\nvar%skipped\r\nvar%story\r\nwait(100000)\r\n::END\r\n";
-    std::ofstream(e.game.path + "/txt/TITLE.TXT", std::ios::binary)
-        << "::START\r\nvar%skipped\r\nvar%title\r\nwait(100000)\r\n::END\r\n";
+    std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary) << "::START\r\nvar%skipped\r\n"
+                                                                    << startLines << "::END\r\n";
+    if (withTitle) {
+      std::ofstream(e.game.path + "/txt/TITLE.TXT", std::ios::binary)
+          << "::START\r\nvar%skipped\r\nvar%title\r\nwait(100000)\r\n::END\r\n";
+    }
     EXPECT_EQ(Startup(e.app), 1);
     vom = e.app.vom;
   }
@@ -60,6 +64,48 @@ TEST(MenuCommands, ReturnToTitleAsksAndRestartsAtTheTitle) {
     EXPECT_EQ(g.Has("story"), !yes) << "the story's variables go with it";
     EXPECT_EQ(std::string(g.vom->script->interpreter.engine.root.currentFile),
               yes ? "TITLE" : "START");
+  }
+}
+
+// A game without a TITLE script: the item is grey from the start; a title
+// script gone since the start, or `backtitle`, shows the missing-script
+// message and the story runs on where it was.
+TEST(MenuCommands, WithoutATitleScriptTheStoryRunsOn) {
+  struct Case {
+    const char* what;
+    bool titleAtStart;
+    const char* startLines;
+    bool viaMenu;
+  };
+  const char* kStory = "var%story\r\nwait(1000)\r\nvar%later\r\nwait(100000)\r\n";
+  const Case cases[] = {
+      {"none at start", false, kStory, true},
+      {"gone since the start", true, kStory, true},
+      {"backtitle", false, "var%story\r\nbacktitle\r\nvar%later\r\nwait(100000)\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuGame g("", c.startLines, c.titleAtStart);
+    g.Play(20);
+    ASSERT_TRUE(g.Has("story"));
+    EXPECT_EQ(g.vom->menu.Enabled(112), c.titleAtStart);
+    if (c.viaMenu) {
+      std::filesystem::remove(g.e.game.path + "/txt/TITLE.TXT");
+      g.e.backend.boxes().QueueAnswer(platform::kIdOk);
+      g.Command(112);
+      g.Play(20);
+    }
+    g.e.backend.clock().Advance(2000);
+    g.Play(20);
+    EXPECT_TRUE(g.Has("later")) << "the story goes on";
+    EXPECT_EQ(std::string(g.vom->script->interpreter.engine.root.currentFile), "START");
+    EXPECT_FALSE(g.vom->menu.Enabled(112));
+    std::vector<std::string> boxes = g.e.backend.boxes().Lines();
+    const bool told = c.titleAtStart || !c.viaMenu;
+    ASSERT_EQ(boxes.size(), c.titleAtStart ? 2u : told ? 1u : 0u);
+    if (told) {
+      EXPECT_NE(boxes.back().find("「 TITLE 」"), std::string::npos) << boxes.back();
+    }
   }
 }
 
@@ -120,10 +166,13 @@ TEST(MenuBar, ScriptedInputChoosesItemsAndTheConfirmationDecides) {
        "menu: chose 113", false, true},
       {"exit by mouse, yes", "at 5 answer ok\nat 20 click 20 -10\nat 30 click 40 36\n",
        "menu: chose 113", false, false},
-      {"title by keyboard", "at 5 answer ok\nat 20 key Left Alt\nat 30 key Down\nat 40 key Return\n",
-       "menu: chose 112", true, true},
-      {"exit by keyboard", "at 5 answer ok\nat 20 key Right Alt\nat 30 key Down\nat 40 key Down\n"
-       "at 50 key Return\n", "menu: chose 113", false, false},
+      {"title by keyboard",
+       "at 5 answer ok\nat 20 key Left Alt\nat 30 key Down\nat 40 key Return\n", "menu: chose 112",
+       true, true},
+      {"exit by keyboard",
+       "at 5 answer ok\nat 20 key Right Alt\nat 30 key Down\nat 40 key Down\n"
+       "at 50 key Return\n",
+       "menu: chose 113", false, false},
       {"a click beside the popup leaves it", "at 20 click 20 -10\nat 30 click 900 400\n",
        "menu: left", false, true},
       {"Escape leaves it", "at 20 click 20 -10\nat 30 key Escape\n", "menu: left", false, true},
@@ -151,9 +200,9 @@ TEST(MenuBar, GreyedItemsCannotBeChosen) {
   MenuGame g;  // no home page: "オフィシャルＨＰへ" is greyed
   g.vom->trace.Enable(true);
   // The Help popup, then its second item.
-  g.e.backend.player().Load(
-      platform::headless::ParseInputScript("at 20 click 85 -10\nat 30 click 110 36\nat 40 key Escape\n")
-          .events);
+  g.e.backend.player().Load(platform::headless::ParseInputScript(
+                                "at 20 click 85 -10\nat 30 click 110 36\nat 40 key Escape\n")
+                                .events);
   g.Play(80);
   const std::vector<std::string>& lines = g.vom->trace.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "menu: open 1"), lines.end());
