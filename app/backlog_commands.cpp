@@ -174,8 +174,7 @@ void CVomBase::CloseBacklog() {
   if (display && scene.screens.scene)
     BlitCopy(*display, 0, 0, kScreenWidth, kScreenHeight, *scene.screens.scene, 0, 0);
   if (MessageWindowShownNow()) RedrawMessageWindowText();
-  // The wait icon comes back at the next tick.
-  messages.iconFrameShown = -1;
+  // (The wait icon comes back at the next tick.)
   presenter.ShowRegion(0, 0, 0, 0, kScreenWidth, kScreenHeight);
   // Back on the first choice, as when the choices were first shown.
   if (waitState == kWaitChoice && messages.choiceCount > 0) {

@@ -79,7 +79,6 @@ void EndTyping(MessageContext& ctx) {
 void StartWait(MessageContext& ctx, uint32_t wait) {
   ctx.waitState = wait;
   ctx.m.iconStart = ctx.host.Now();
-  ctx.m.iconFrameShown = -1;
 }
 
 // The end of the text: its wait, or none while skipping.
@@ -559,11 +558,11 @@ bool WaitIconTick(MessageContext& ctx, int& x, int& y, int& width, int& height) 
   if (!icon->Shown()) return false;
   const int frames = IconFrames(*icon);
   const uint32_t elapsed = ctx.host.Now() - ctx.m.iconStart;
-  // From the last frame to the first, then round again.
+  // From the last frame to the first, then round again. The frame is drawn
+  // on every tick, changed or not: a redraw of the scene under the window
+  // may have wiped it since the last one.
   const int frame =
       frames - 1 - static_cast<int>((elapsed / kIconFrameMs) % static_cast<uint32_t>(frames));
-  if (frame == ctx.m.iconFrameShown) return false;
-  ctx.m.iconFrameShown = frame;
   DrawIcon(ctx, *w, *icon, ix, iy, frame, frames, x, y, width, height);
   return true;
 }

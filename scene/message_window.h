@@ -107,7 +107,6 @@ struct MessageState {
   bool lineJustFilled = false;
   // The wait icons' animation.
   uint32_t iconStart = 0;
-  int iconFrameShown = -1;
   // The cancel command hid the shown windows.
   bool hiddenByCancel = false;
   // Characters drawn, outline copies included (tests, benchmarks).

@@ -121,6 +121,26 @@ TEST(MessageText, ATextEndingInAClickWaitWaitsForASecondClick) {
       << "waitState " << game.vom->waitState;
 }
 
+// Snow keeps redrawing the scene and the window over it; the click-wait
+// icon is drawn again on each of those ticks, so it never blinks off.
+TEST(MessageText, TheWaitIconStaysOverAMovingScene) {
+  MessageGame game("fall(1)\r\nあ\r\nvar%after\r\n");
+  ASSERT_TRUE(game.Waiting(kWaitTextClick));
+  const MessageWindow& w = game.Window();
+  const CBuffer& display = *game.vom->presenter.Display();
+  // The middle of the icon's diamond, in every one of its frames (blended
+  // a step darker at most).
+  const int x = w.x + w.clickIconX + 12, y = w.y + w.clickIconY + 12;
+  game.Frames(40);  // its first tick
+  int missing = 0;
+  for (int i = 0; i < 400; ++i) {
+    game.Frames(1);
+    const uint8_t* p = display.Row(y) + x * 4;
+    missing += std::abs(p[0] - 120) > 2 || std::abs(p[1] - 220) > 2 || std::abs(p[2] - 255) > 2;
+  }
+  EXPECT_EQ(missing, 0) << "frames of 400 without the icon";
+}
+
 TEST(MessageText, SelectingAWindowHandsItTheVisibility) {
   MessageGame game("wnd(2,NUM)\r\nwnd(-1,TXT,30,60,32,26,4,20)\r\nあ\r\n>1\r\nvar%after\r\n");
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
