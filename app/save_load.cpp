@@ -110,6 +110,8 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   root.lineNumber = image.line;
   root.currentLine = engine.FindLine(image.line);
   SaveReadMarks();
+  // The restored text is coloured by how far this game has been read now.
+  messages.textRead = TextShownAsRead();
 
   // The scene and the text again.
   SceneContext sceneContext = SceneNow();

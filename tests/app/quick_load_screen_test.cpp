@@ -46,7 +46,8 @@ void QuickLoad(MessageGame& g) {
 
 // Saved at a text wait or a choice, moved on to another page, loaded: the
 // screen is the saved one again, window, text and choices included. The
-// pointer stays off the choices, so that none is highlighted.
+// pointer stays off the choices, so that none is highlighted, and read text
+// keeps the text colour (the saved text was read on since).
 TEST(QuickLoadScreen, TheWindowComesBackWithItsTextAndChoices) {
   struct Case {
     const char* name;
@@ -61,7 +62,7 @@ TEST(QuickLoadScreen, TheWindowComesBackWithItsTextAndChoices) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MessageGame g(c.body);
+    MessageGame g(std::string("readal(0)\r\n") + c.body);
     ASSERT_TRUE(g.Waiting(c.wait));
     g.Frames(50);
     const std::vector<uint8_t> saved = Picture(g);
@@ -75,6 +76,29 @@ TEST(QuickLoadScreen, TheWindowComesBackWithItsTextAndChoices) {
     EXPECT_EQ(g.vom->waitState, c.wait);
     EXPECT_EQ(Difference(Picture(g), saved, pitch), "alike");
   }
+}
+
+// A text read before is drawn in the read colour when a load brings it back.
+TEST(QuickLoadScreen, ARestoredTextKeepsItsReadColour) {
+  MessageGame g("一行目。\r\nvar%a\r\n二行目の文です。\r\nwait(100000)\r\n");
+  ASSERT_TRUE(g.Waiting(kWaitTextClick));
+  ASSERT_FALSE(g.vom->messages.textRead) << "the first reading";
+  ASSERT_EQ(g.vom->QuickSave(), 1);
+  g.Click();
+  ASSERT_TRUE(g.RunUntil([&] { return g.Int("a") == 0 && g.vom->waitState == kWaitTextClick; }));
+  ASSERT_FALSE(g.vom->messages.textRead) << "the second line is new";
+  QuickLoad(g);
+  EXPECT_TRUE(g.vom->messages.textRead);
+  // The read colour is a pale blue (red A0, green C8, blue FF); the text
+  // colour here is white, and the window has no blue of that strength.
+  const CBuffer& d = *g.vom->presenter.Display();
+  int readPixels = 0;
+  for (int y = 380; y < 680; ++y)
+    for (int x = 100; x < 1100; ++x) {
+      const uint8_t* p = d.pixels + static_cast<size_t>(y) * d.pitch + static_cast<size_t>(x) * 4;
+      if (p[0] > 200 && p[0] - p[2] > 50) ++readPixels;
+    }
+  EXPECT_GT(readPixels, 20);
 }
 
 }  // namespace
