@@ -153,7 +153,11 @@ int CAntiFont::Initialise(const int32_t* mmxSwitch) {
 
 void CAntiFont::SetFont(const FontDescription& requested) {
   int size = std::abs(requested.height);
-  if (haveFont_ && size * 4 == std::abs(font_.height) && SameDescription(requested, font_)) return;
+  // A size too large for the canvas is kept as asked, so that asking for it
+  // again (the message text does before every character) is the same font
+  // and the message shows once per request.
+  if (haveFont_ && size == requestedSize_ && SameDescription(requested, font_)) return;
+  requestedSize_ = size;
   if (size > kMaxFontSize) {
     box_.Show(owner_, kMsgSizeTooLarge, kCaptionAntiFont, platform::kMbOk);
     size = kMaxFontSize;

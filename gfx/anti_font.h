@@ -163,6 +163,7 @@ class CAntiFont {
   FontDescription font_;  // height = -(size x 4)
   platform::FaceId face_ = platform::kNoFace;
   int size_ = 0;
+  int requestedSize_ = 0;  // as asked, before the canvas's limit
   int cellWidth_ = 0;
   int canvasAscent_ = 0;
   int raiseBase_ = 0;  // half the canvas font's descent, for "メイリオ"

@@ -225,6 +225,10 @@ TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
        "wndon(10)\r\nvar%after\r\n%after=1\r\n", "カレントウィンドウが指定されていません。"},
       {"wnd 0", "::START\r\nvar%skipped\r\n", "wnd(0,NUM)\r\nvar%after\r\n%after=1\r\n",
        "wnd 数指定に 0 以下は渡せません。"},
+      // Once per font request, however many characters it draws.
+      {"a font above 64", message_testing::kWindowSetup,
+       "fnt(80,16777215,0,0)\r\nあいうえお\r\nvar%after\r\n%after=1\r\n",
+       "設定するフォントのポイント数が文字描画バッファのサイズ以上のポイント数です。"},
   };
   for (const Case& c : cases) {
     MessageGame game(c.body, 3, c.setup);
