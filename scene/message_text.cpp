@@ -81,6 +81,30 @@ void StartWait(MessageContext& ctx, uint32_t wait) {
   ctx.m.iconStart = ctx.host.Now();
 }
 
+// Clears a window's page: text home, the window drawn without text.
+void ClearPage(MessageContext& ctx, MessageWindow& w) {
+  w.Home();
+  w.drawn = false;
+  if (w.visibility == kWindowShown && ctx.scene.screens.scene)
+    ShowWindowNow(ctx, w, *ctx.scene.screens.scene, true);
+}
+
+// A page is done (a click at its end, or skipping through it): its text and
+// speaker are gone and the window's page is cleared. The page end closes its
+// text (the assembly drops what follows it), leaving only the text's end to
+// type; it ends here, or typing it would set a click wait of its own over
+// whatever the script does next, and add an empty line to the next page.
+void TurnPage(MessageContext& ctx, MessageWindow* w) {
+  ctx.m.pendingText.clear();
+  ctx.m.speakerName.clear();
+  if (w != nullptr) ClearPage(ctx, *w);
+  ctx.waitState = 0;
+  if (ctx.scene.state.effects.Running().kind == kEffectTypingKind) {
+    ctx.host.UpdateReadMarks();
+    EndTyping(ctx);
+  }
+}
+
 // The end of the text: its wait, or none while skipping.
 void FinishText(MessageContext& ctx, MessageWindow& w) {
   MessageState& m = ctx.m;
@@ -178,10 +202,10 @@ bool TypeOneItem(MessageContext& ctx, MessageWindow& w) {
         return false;
       case 'f':
         if (ctx.Skipping()) {
-          PendTyped(m);
-          w.Home();
-          if (ctx.scene.screens.scene) ShowWindowNow(ctx, w, *ctx.scene.screens.scene, true);
-          return true;
+          // Skipping turns the page at once: the next page starts on a clear
+          // window, and a redraw shows only what is on it.
+          TurnPage(ctx, &w);
+          return false;
         }
         PendTyped(m);
         if (w.pageIconX == -1 || w.pageIconY == -1)
@@ -227,14 +251,6 @@ void DrawIcon(MessageContext& ctx, MessageWindow& w, GraphicRecord& icon, int ix
 int IconFrames(const GraphicRecord& icon) {
   if (icon.width <= 0 || icon.height <= 0) return 1;
   return std::max(1, icon.height / icon.width);
-}
-
-// Clears a window's page: text home, the window drawn without text.
-void ClearPage(MessageContext& ctx, MessageWindow& w) {
-  w.Home();
-  w.drawn = false;
-  if (w.visibility == kWindowShown && ctx.scene.screens.scene)
-    ShowWindowNow(ctx, w, *ctx.scene.screens.scene, true);
 }
 
 void ShowCancelledWindows(MessageContext& ctx) {
@@ -469,18 +485,7 @@ void AdvanceWait(MessageContext& ctx) {
     case kWaitPage:
       // Skipping goes on through the page; a click ends what showed it at once.
       if (!ctx.Skipping()) ctx.skipState = 1;
-      m.pendingText.clear();
-      m.speakerName.clear();
-      if (w != nullptr) ClearPage(ctx, *w);
-      ctx.waitState = 0;
-      if (ctx.scene.state.effects.Running().kind == kEffectTypingKind) {
-        // A page end closes its text (the assembly drops what follows it),
-        // leaving only the text's end to type. It ends here: the typing
-        // tick would otherwise end it with a click wait of its own, over
-        // whatever the script does next.
-        ctx.host.UpdateReadMarks();
-        EndTyping(ctx);
-      }
+      TurnPage(ctx, w);
       break;
     case 4096:
       ctx.waitState = 0;

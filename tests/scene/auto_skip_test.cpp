@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
@@ -136,6 +137,31 @@ TEST(Skipping, TheSkipButtonPassesTheWaitAndStopsAtUnreadText) {
   EXPECT_EQ(g.Int("after"), 0);
   EXPECT_EQ(g.vom->skipState, 1);
   EXPECT_EQ(g.Int("end"), -99999);
+}
+
+// Skipping through page ends clears each page at once, its text included:
+// at the choice the window holds only its own page, and redrawing it (as an
+// effect or the backlog's closing does) shows just that.
+TEST(Skipping, SkippedPagesLeaveOnlyTheLastPageInTheWindow) {
+  MessageGame g(
+      "一ページ目の文。\r\n\r\n二ページ目の文。\r\n\r\n三ページ目の文。\r\n\r\n"
+      "最後の文。\r\n/はい/いいえ//\r\n");
+  g.vom->settings.skipReadOnly = 0;
+  ASSERT_TRUE(g.Waiting(kWaitPage));
+  g.vom->ToggleSkip();
+  ASSERT_TRUE(g.Waiting(kWaitChoice));
+  EXPECT_EQ(g.vom->messages.pendingText, platform::Utf8ToSjis("最後の文。\n"));
+  CBuffer& display = *g.vom->presenter.Display();
+  const MessageWindow& w = g.Window();
+  auto windowPixels = [&] {
+    std::vector<uint8_t> bytes;
+    for (int y = w.y; y < w.y + w.height; ++y)
+      bytes.insert(bytes.end(), display.Row(y) + w.x * 4, display.Row(y) + (w.x + w.width) * 4);
+    return bytes;
+  };
+  const auto shown = windowPixels();
+  g.vom->RedrawMessageWindowText();
+  EXPECT_TRUE(windowPixels() == shown) << "the redraw shows more than the window's page";
 }
 
 TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
