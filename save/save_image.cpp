@@ -34,9 +34,27 @@ constexpr const char* kElementNames[] = {"que", "stack", "pool"};
 
 // ---- Writing.
 
+// The width in bits of each of a window's 18 fixed units: the engine keeps
+// these values in 8 or 16 bits (units 0, 10 and 11 are whole words).
+constexpr int kWindowUnitBits[18] = {32, 16, 16, 16, 16, 8, 16, 16, 16,
+                                     16, 32, 32, 16, 16, 8, 8,  8,  8};
+// A gauge's: the packed colour, place and size, tint, shown flag,
+// direction, maximum and value.
+constexpr int kGaugeUnitBits[kGaugeUnits] = {32, 16, 16, 16, 16, 8, 8, 16, 16, 16};
+
 class ImageWriter {
  public:
   void Unit(int32_t v) { w_.Int(v); }
+  // A value the engine keeps in 8 or 16 bits, sign-extended to its unit.
+  void Small(int32_t v, int bits) {
+    if (bits == 8)
+      v = static_cast<int8_t>(v);
+    else if (bits == 16)
+      v = static_cast<int16_t>(v);
+    w_.Int(v);
+  }
+  void Unit8(int32_t v) { Small(v, 8); }
+  void Unit16(int32_t v) { Small(v, 16); }
   void Float(float v) { w_.Float(v); }
   void Tag(const uint8_t (&tag)[kUnit]) {
     for (uint8_t b : tag) w_.Byte(b);
@@ -85,7 +103,7 @@ void WriteIcon(ImageWriter& w, const SavedIcon& icon, bool page) {
   w.Field(icon.name, kName32);
   w.Unit(icon.x);
   w.Unit(icon.y);
-  w.Unit(icon.lastFrame);
+  w.Unit8(icon.lastFrame);
   if (page) w.Unit(icon.followText);
 }
 
@@ -176,9 +194,16 @@ bool ReadValue(ImageReader& r, SavedVariable& v) {
   }
 }
 
+bool IsVariableType(int32_t type) {
+  return type == kSavedInt || type == kSavedFloat || type == kSavedText || type == kSavedContainer;
+}
+
 bool ReadVariable(ImageReader& r, SavedVariable& v, bool element) {
   if (!r.Packed(v.name) || !r.Unit(v.type)) return false;
   if (element && v.type == kSavedContainer) return r.Fail("a container inside a container");
+  // A container's element of another type has no value; a variable's type
+  // says how long its value is, and there is no telling for any other.
+  if (!element && !IsVariableType(v.type)) return r.Fail("a variable of an unknown type");
   return ReadValue(r, v);
 }
 
@@ -398,15 +423,15 @@ std::vector<uint8_t> BuildSaveImage(const SaveImage& image) {
   w.Tag(kSel);
   w.Unit(static_cast<int32_t>(image.choices.size()));
   for (const SavedChoice& c : image.choices) {
-    w.Unit(c.x);
-    w.Unit(c.y);
-    w.Unit(c.width);
-    w.Unit(c.height);
+    w.Unit16(c.x);
+    w.Unit16(c.y);
+    w.Unit16(c.width);
+    w.Unit16(c.height);
     w.Packed(c.text);
   }
   w.Tag(kWnd);
   for (const SavedWindow& win : image.windows) {
-    for (int32_t unit : win.fixed) w.Unit(unit);
+    for (size_t u = 0; u < win.fixed.size(); ++u) w.Small(win.fixed[u], kWindowUnitBits[u]);
     if (win.frame) {
       w.Tag(kFrm);
       w.Field(win.frame->name, kName32);
@@ -437,14 +462,14 @@ std::vector<uint8_t> BuildSaveImage(const SaveImage& image) {
   w.Tag(kSpr);
   for (const SavedSprite& s : image.sprites) {
     w.Field(s.picture, kName32);
-    w.Unit(s.x);
-    w.Unit(s.y);
-    w.Unit(s.cellsMinusOne);
-    w.Unit(s.cell);
-    w.Unit(s.layerKind);
-    w.Unit(s.blend);
-    w.Unit(s.anchor);
-    w.Unit(s.sequence);
+    w.Unit16(s.x);
+    w.Unit16(s.y);
+    w.Unit8(s.cellsMinusOne);
+    w.Unit8(s.cell);
+    w.Unit8(s.layerKind);
+    w.Unit8(s.blend);
+    w.Unit8(s.anchor);
+    w.Unit(static_cast<uint16_t>(s.sequence));  // the one 16-bit value kept unsigned
   }
   w.Tag(kBuf);
   for (int32_t unit : image.screen) w.Unit(unit);
@@ -454,16 +479,16 @@ std::vector<uint8_t> BuildSaveImage(const SaveImage& image) {
   w.Tag(kBtn);
   for (const SavedSceneButton& b : image.sceneButtons) {
     w.Field(b.picture, kName32);
-    w.Unit(b.x);
-    w.Unit(b.y);
+    w.Unit16(b.x);
+    w.Unit16(b.y);
     w.Packed(b.caption);
-    w.Unit(b.captionX);
-    w.Unit(b.captionY);
+    w.Unit16(b.captionX);
+    w.Unit16(b.captionY);
   }
   w.Tag(kAnm);
   w.Tag(kGg);
   for (const std::array<int32_t, 10>& g : image.gauges)
-    for (int32_t unit : g) w.Unit(unit);
+    for (size_t u = 0; u < g.size(); ++u) w.Small(g[u], kGaugeUnitBits[u]);
   return w.Take();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace shiori::save {
@@ -53,7 +54,10 @@ SaveImage FullImage() {
   i.waitState = 16;
   i.textState1 = 5;
   i.textState2 = 6;
-  i.stack = {{"top", "", "", "", 0}, {"gsb", "OTHER", "SUB", "L1", 12}, {"jsb", "", "CALL", "", 7}, {"wh", "", "", "", 30}};
+  i.stack = {{"top", "", "", "", 0},
+             {"gsb", "OTHER", "SUB", "L1", 12},
+             {"jsb", "", "CALL", "", 7},
+             {"wh", "", "", "", 30}};
   SavedVariable f;
   f.name = "ratio";
   f.type = kSavedFloat;
@@ -62,8 +66,12 @@ SaveImage FullImage() {
   t.name = "who";
   t.type = kSavedText;
   t.text = "hero";
-  i.variables = {Int("a", -3), f, t, Container("q", {Int("que", 1), Int("que", 2), Int("que", 3)}),
-                 Container("empty", {}), Int("after", 9)};
+  i.variables = {Int("a", -3),
+                 f,
+                 t,
+                 Container("q", {Int("que", 1), Int("que", 2), Int("que", 3)}),
+                 Container("empty", {}),
+                 Int("after", 9)};
   i.constants = {Int("MAX", 100)};
   i.choices = {{100, 200, 300, 40, "left"}, {100, 260, 300, 40, "right"}};
   SavedWindow plain;
@@ -150,6 +158,53 @@ TEST(SaveImage, HeaderAndContainerLayout) {
   EXPECT_EQ(std::memcmp(&bytes[var + 48], "DEF\0", 4), 0);
 }
 
+// The engine keeps some values in 8 or 16 bits; the file holds each one
+// sign-extended to its unit (a sprite's sequence number excepted), so any
+// reader of the file sees the same number the engine's field holds.
+TEST(SaveImage, SmallFieldsAreStoredSignExtended) {
+  struct Case {
+    const char* name;
+    std::function<void(SaveImage&)> set;
+    std::function<int32_t(const SaveImage&)> stored;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"window cell height (8-bit)", [](SaveImage& i) { i.windows[1].fixed[14] = 130; },
+       [](const SaveImage& i) { return i.windows[1].fixed[14]; }, -126},
+      {"window x (16-bit)", [](SaveImage& i) { i.windows[1].fixed[1] = 40000; },
+       [](const SaveImage& i) { return i.windows[1].fixed[1]; }, -25536},
+      {"packed window attributes stay whole",
+       [](SaveImage& i) { i.windows[1].fixed[0] = static_cast<int32_t>(0xFF018001u); },
+       [](const SaveImage& i) { return i.windows[1].fixed[0]; }, static_cast<int32_t>(0xFF018001u)},
+      {"page icon's last frame", [](SaveImage& i) { i.windows[1].pageIcon->lastFrame = 200; },
+       [](const SaveImage& i) { return i.windows[1].pageIcon->lastFrame; }, -56},
+      {"choice y", [](SaveImage& i) { i.choices[0].y = 40000; },
+       [](const SaveImage& i) { return i.choices[0].y; }, -25536},
+      {"sprite cell", [](SaveImage& i) { i.sprites[0].cell = 200; },
+       [](const SaveImage& i) { return i.sprites[0].cell; }, -56},
+      {"sprite blend", [](SaveImage& i) { i.sprites[1].blend = 255; },
+       [](const SaveImage& i) { return i.sprites[1].blend; }, -1},
+      {"sprite sequence stays unsigned", [](SaveImage& i) { i.sprites[0].sequence = 65535; },
+       [](const SaveImage& i) { return i.sprites[0].sequence; }, 65535},
+      {"scene button caption y", [](SaveImage& i) { i.sceneButtons[0].captionY = 65535; },
+       [](const SaveImage& i) { return i.sceneButtons[0].captionY; }, -1},
+      {"gauge y", [](SaveImage& i) { i.gauges[0][2] = 40000; },
+       [](const SaveImage& i) { return i.gauges[0][2]; }, -25536},
+      {"gauge shown flag", [](SaveImage& i) { i.gauges[0][6] = 255; },
+       [](const SaveImage& i) { return i.gauges[0][6]; }, -1},
+      {"gauge direction", [](SaveImage& i) { i.gauges[0][7] = 65535; },
+       [](const SaveImage& i) { return i.gauges[0][7]; }, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveImage image = FullImage();
+    c.set(image);
+    SaveImage back;
+    ASSERT_EQ(ParseSaveImage(BuildSaveImage(image), kSizes, back), ParseResult::kOk);
+    EXPECT_EQ(c.stored(back), c.expected);
+  }
+}
+
 TEST(SaveImage, RefusesCutDamagedAndForeignFilesWithoutTouchingTheRecord) {
   const std::vector<uint8_t> good = BuildSaveImage(FullImage());
   const SaveImage untouched = [] {
@@ -210,6 +265,11 @@ TEST(SaveImage, RefusesCutDamagedAndForeignFilesWithoutTouchingTheRecord) {
   const int32_t huge = 0x7FFFFFFF;
   std::memcpy(&*at, &huge, 4);
   EXPECT_EQ(parse(count, {4, 16, 8, 4, 0x7FFFFFFF}), ParseResult::kDamaged);
+
+  // A variable of a type there is not: its value's length is unknown.
+  SaveImage oddType = FullImage();
+  oddType.variables[0].type = 'x';
+  EXPECT_EQ(parse(BuildSaveImage(oddType), kSizes), ParseResult::kDamaged);
 
   // Buttons on a window other than the last: the next window reads as a
   // button record and gives the file away.
