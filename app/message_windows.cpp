@@ -227,9 +227,12 @@ void Wnd(script::Interpreter& in, void* user) {
     if (count <= 0) {
       in.Report(message_text::kWindowCountTooSmall, scene_text::kDebugCaption);
       count = 1;
+    } else if (count > kMaxMessageWindows) {
+      in.Report(message_text::kWindowCountTooLarge, scene_text::kDebugCaption);
+      count = kMaxMessageWindows;
     }
     m.windows.clear();
-    m.windows.resize(static_cast<size_t>(std::min(count, 256)));
+    m.windows.resize(static_cast<size_t>(count));
     m.currentWindow = 0;
     m.hiddenByCancel = false;
     return;

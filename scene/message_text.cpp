@@ -574,7 +574,12 @@ bool WaitIconTick(MessageContext& ctx, int& x, int& y, int& width, int& height) 
 
 void SelectCurrentWindow(MessageContext& ctx, int number) {
   MessageState& m = ctx.m;
-  if (number < 0 || number >= static_cast<int>(m.windows.size())) return;
+  if (number < 0 || number >= static_cast<int>(m.windows.size())) {
+    // No such window: the texts that follow say there is no window to show
+    // them in, rather than going to another window's layout.
+    m.currentWindow = -1;
+    return;
+  }
   const MessageWindow* previous = m.Current();
   const int visibility = previous ? previous->visibility : kWindowHidden;
   m.currentWindow = number;

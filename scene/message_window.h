@@ -19,6 +19,9 @@ inline constexpr int kWindowShown = 1;
 inline constexpr int kWindowToShow = 0;  // hidden, shown by the next text
 inline constexpr int kWindowHidden = 2;
 
+// The most windows one `wnd` makes.
+inline constexpr int kMaxMessageWindows = 256;
+
 // Frames of a still system-button picture.
 inline constexpr int kSystemButtonFrames = 3;
 

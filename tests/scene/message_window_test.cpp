@@ -226,6 +226,11 @@ TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
        "wndon(10)\r\nvar%after\r\n%after=1\r\n", "カレントウィンドウが指定されていません。"},
       {"wnd 0", "::START\r\nvar%skipped\r\n", "wnd(0,NUM)\r\nvar%after\r\n%after=1\r\n",
        "wnd 数指定に 0 以下は渡せません。"},
+      {"wnd above the 256 windows", "::START\r\nvar%skipped\r\n",
+       "wnd(300,NUM)\r\nvar%after\r\n%after=1\r\n", "wnd 数指定に 256 を超える数は渡せません。"},
+      {"a window beyond the last", message_testing::kWindowSetup,
+       ">1\r\nあいう\r\nvar%after\r\n%after=1\r\n",
+       "テキストを表示するカレントウィンドウが設定されていません。"},
       // Once per font request, however many characters it draws.
       {"a font above 64", message_testing::kWindowSetup,
        "fnt(80,16777215,0,0)\r\nあいうえお\r\nvar%after\r\n%after=1\r\n",
