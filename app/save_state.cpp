@@ -121,7 +121,10 @@ save::SaveImage CVomBase::CollectSaveImage() {
   script::Interpreter& in = script->interpreter;
   script::ScriptContext& root = script->engine.root;
   image.memo = in.windowMemo;
-  image.speaker = messages.speakerName;
+  image.comment = saveComment;
+  // The speaker of the last text in the backlog: the current speaker is
+  // gone once a closing bracket ended the speech.
+  image.speaker = std::string(backlog.LastSpeaker());
   image.file = root.currentFile;
   image.section = root.currentSection;
   image.localLabel = root.currentLocalLabel;
@@ -175,11 +178,26 @@ save::SaveImage CVomBase::CollectSaveImage() {
 
   for (const MessageWindow& w : messages.windows) {
     save::SavedWindow s;
-    s.fixed = {PackAttributes(w), w.x, w.y, w.width, w.height, w.hiddenByCancel ? 1 : 0,
-               w.fillX, w.fillY, w.fillWidth, w.fillHeight,
-               PackColour(w.fillRed, w.fillGreen, w.fillBlue), settings.windowOpacity, w.homeX,
-               w.homeY, w.cellHeight, w.cellWidth, w.linesPerPage, w.charsPerLine};
-    if (w.frame.Shown()) s.frame = save::SavedFrame{std::string(w.frame.Name()), w.frameX, w.frameY};
+    s.fixed = {PackAttributes(w),
+               w.x,
+               w.y,
+               w.width,
+               w.height,
+               w.hiddenByCancel ? 1 : 0,
+               w.fillX,
+               w.fillY,
+               w.fillWidth,
+               w.fillHeight,
+               PackColour(w.fillRed, w.fillGreen, w.fillBlue),
+               settings.windowOpacity,
+               w.homeX,
+               w.homeY,
+               w.cellHeight,
+               w.cellWidth,
+               w.linesPerPage,
+               w.charsPerLine};
+    if (w.frame.Shown())
+      s.frame = save::SavedFrame{std::string(w.frame.Name()), w.frameX, w.frameY};
     if (w.pageIcon.Shown())
       s.pageIcon = save::SavedIcon{std::string(w.pageIcon.Name()), w.pageIconX, w.pageIconY,
                                    LastIconFrame(w.pageIcon),
@@ -212,14 +230,10 @@ save::SaveImage CVomBase::CollectSaveImage() {
     image.sprites.push_back(std::move(s));
   }
 
-  image.screen = {scene.rasterOn,
-                  scene.rasterKind,
-                  static_cast<int32_t>(scene.backgroundColour),
-                  readTextColouring,
-                  scene.rightClickButton,
-                  weather.state(),
-                  weather.kind(),
-                  weather.overlay().state};
+  image.screen = {
+      scene.rasterOn,    scene.rasterKind,       static_cast<int32_t>(scene.backgroundColour),
+      readTextColouring, scene.rightClickButton, weather.state(),
+      weather.kind(),    weather.overlay().state};
   image.filterName = weather.overlay().name;
   image.filterParameters = {weather.overlay().vx, weather.overlay().vy};
   for (const SceneButton& b : scene.buttons) {
@@ -349,10 +363,11 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
     w.line = Byte(f[0], 8);
   }
   // A window number the file names must be one of its windows.
-  messages.currentWindow = image.currentWindow >= 0 && image.currentWindow < static_cast<int32_t>(
-                                                                                 messages.windows.size())
-                               ? image.currentWindow
-                               : -1;
+  messages.currentWindow =
+      image.currentWindow >= 0 &&
+              image.currentWindow < static_cast<int32_t>(messages.windows.size())
+          ? image.currentWindow
+          : -1;
 
   // The sprites, after the colour filter their pictures go through.
   scene.sprites.Create(static_cast<int>(image.sprites.size()));
@@ -384,6 +399,8 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
   readTextColouring = image.screen[3];
   scene.rightClickButton = image.screen[4];
   weather.Reset();
+  weather.KeepSettings(image.screen[6], image.filterName, image.filterParameters[0],
+                       image.filterParameters[1]);
   // Only the weather kinds there are (the kind is any number in a file).
   if ((image.screen[5] == 1 || image.screen[5] == 2) && image.screen[6] >= 0 &&
       image.screen[6] < kWeatherKinds)
@@ -437,6 +454,7 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
 
   // The text: the header's memo, name, pending and assembled text.
   in.windowMemo = image.memo;
+  saveComment = image.comment;
   ClearBacklogAndPendingText();
   messages.speakerName = image.speaker;
   messages.pendingText = image.pendingText;

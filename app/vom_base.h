@@ -383,6 +383,9 @@ class CVomBase : public platform::IWinHook {
   int QuickLoad();
   save::SaveImage CollectSaveImage();
   void ApplySaveImage(const save::SaveImage& image);
+  // The player's comment of the loaded game (Shift-JIS), written again by
+  // the next save.
+  std::string saveComment;
   // The end of the load's fade: the current window shown again with the
   // restored text, and the choices when the wait is one.
   void ShowWindowAfterLoad();

@@ -114,6 +114,12 @@ void Backlog::DropOldestPage() {
   if (open && page > 0) --page;
 }
 
+std::string_view Backlog::LastSpeaker() const {
+  if (entries_.empty()) return {};
+  size_t body = 0;
+  return SpeakerOf(entries_.back().text, body);
+}
+
 void Backlog::Clear() {
   entries_.clear();
   linesUsed_ = 0;

@@ -72,6 +72,9 @@ class Backlog {
   bool Empty() const { return entries_.empty(); }
   size_t Size() const { return entries_.size(); }
   const BacklogEntry& Entry(size_t i) const { return entries_[i]; }
+  // The speaker named at the start of the newest text (empty when it names
+  // none or there is no text).
+  std::string_view LastSpeaker() const;
 
   // The voice named by the text's voice escape or `cvon`, for the next entry.
   std::string pendingVoice;

@@ -148,6 +148,13 @@ void Weather::Reset() {
   overlay_.opacity = 0;
 }
 
+void Weather::KeepSettings(int kind, std::string_view overlayName, int vx, int vy) {
+  if (kind >= 0 && kind < kWeatherKinds) kind_ = kind;
+  overlay_.name = std::string(overlayName.substr(0, 31));
+  overlay_.vx = vx;
+  overlay_.vy = vy;
+}
+
 void Weather::MoveDrift(Particle& p, bool& draw) {
   const std::array<int, 65>& s = RasterSineTable();
   if (p.y > 0) p.x += (s[static_cast<size_t>(p.phase)] * 2 + 32) / 64 - 1;

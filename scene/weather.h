@@ -60,6 +60,10 @@ class Weather {
   void OverlayOff() { overlay_.state = 0; }
   // Both off (the return to the title).
   void Reset();
+  // What a saved game holds of them while they are off, kept for its next
+  // save: the weather's kind (one of the kinds there are) and the overlay's
+  // picture name and velocities. Nothing starts.
+  void KeepSettings(int kind, std::string_view overlayName, int vx, int vy);
 
   // The weather, then the overlay, onto a 1280 x 720 screen; with `advance`
   // they move and fade one step first. `suppress` (noScreenEffects) draws
