@@ -73,9 +73,12 @@ int Backlog::MeasureLines(std::string_view text, const Metrics& metrics, bool& s
 
 void Backlog::Record(std::string_view text, int textMode, const Metrics& metrics) {
   bool speakerLine = false;
-  const int textLines = MeasureLines(text, metrics, speakerLine);
-  // Outside text mode 2 an empty line follows every entry.
-  const int lines = textLines + (textMode != 2 ? 1 : 0);
+  // Outside text mode 2 an entry takes two lines more than its text: the
+  // empty lines that part it from its neighbours.
+  const int lines = MeasureLines(text, metrics, speakerLine) + (textMode != 2 ? 2 : 0);
+  const int advance = LineAdvance(metrics);
+  // Outside text mode 2 the entry's rectangle leaves out the first of them.
+  const int gap = textMode != 2 ? advance : 0;
   const MessageWindow& w = window.layout;
 
   BacklogEntry entry;
@@ -86,22 +89,23 @@ void Backlog::Record(std::string_view text, int textMode, const Metrics& metrics
   entry.left = w.homeX;
   entry.right = entry.left + (w.cellWidth + metrics.charSpacing) * std::max(w.charsPerLine, 0);
 
-  bool newPage = entries_.empty();
-  if (!entries_.empty()) {
-    const BacklogEntry& previous = entries_.back();
-    newPage = previous.mode != textMode || previous.endsPage ||
-              linesUsed_ + textLines > LinesPerPage(metrics);
-  }
-  if (newPage) {
-    linesUsed_ = 0;
-    if (!entries_.empty()) entries_.back().endsPage = true;
-  }
-  entry.top = w.homeY + linesUsed_ * LineAdvance(metrics);
-  entry.bottom = entry.top + textLines * LineAdvance(metrics);
   linesUsed_ += lines;
+  const bool modeChanged = !entries_.empty() && entries_.back().mode != textMode;
+  if (modeChanged || linesUsed_ > LinesPerPage(metrics) - 1) {
+    // The entry starts a new page at its top.
+    linesUsed_ = lines;
+    entry.top = w.homeY;
+    entry.bottom = entry.top + lines * advance - gap;
+    if (!entries_.empty()) entries_.back().endsPage = true;
+  } else {
+    // It goes on the page, at the foot of the lines used.
+    entry.bottom = w.homeY + linesUsed_ * advance;
+    entry.top = entry.bottom - lines * advance + gap;
+  }
   // In text mode 2 the window's page end ends the backlog page too; other
   // modes fill the backlog page across the window's pages.
   entry.endsPage = textMode == 2 && EndsWithPageMark(text);
+  if (entry.endsPage) linesUsed_ = 0;
   entries_.push_back(std::move(entry));
   if (entries_.size() > kBacklogEntriesMax) DropOldestPage();
 }

@@ -50,19 +50,21 @@ TEST(BacklogPages, EntriesFillPagesByTheirLines) {
   const std::string one = "あ";
   std::vector<std::pair<int, std::string>> elevenShort(11, {1, one});
   const Case cases[] = {
-      // One line and the empty line after it: ten fill the twenty lines, the
-      // eleventh starts the next page.
-      {"short texts", elevenShort, {40, 104, 168, 232, 296, 360, 424, 488, 552, 616, 40}, 2},
+      // Outside text mode 2 an entry takes its lines and two more, and sits
+      // at the foot of them less one; a page of twenty lines is full past
+      // nineteen: six one-line texts fill it, the seventh starts the next
+      // page at the top.
+      {"short texts", elevenShort, {72, 168, 264, 360, 456, 552, 40, 168, 264, 360, 456}, 2},
       // 25 characters take three lines, the speaker one more.
       {"wrapped and spoken",
        {{1, ten + ten + "一二三四五"}, {1, "[アキ]" + one}, {1, one}},
-       {40, 40 + 4 * 32, 40 + 7 * 32},
+       {72, 72 + 5 * 32, 72 + 9 * 32},
        1},
-      {"a mode change starts a page", {{1, one}, {2, one}, {2, one}}, {40, 40, 72}, 2},
+      {"a mode change starts a page", {{1, one}, {2, one}, {2, one}}, {72, 40, 72}, 2},
       // In text mode 2 the window's page end ends the backlog page; in other
       // modes the backlog page goes on.
       {"page end of mode 2", {{2, one + "\\f"}, {2, one}}, {40, 40}, 2},
-      {"page end of mode 1", {{1, one + "\\f"}, {1, one}}, {40, 104}, 1},
+      {"page end of mode 1", {{1, one + "\\f"}, {1, one}}, {72, 168}, 1},
       // A character that may not begin a line stays on a full one.
       {"line-start rule", {{2, ten + "。"}, {2, one}}, {40, 72}, 1},
   };
@@ -95,7 +97,7 @@ TEST(BacklogPages, ALongPlayKeepsWholeRecentPages) {
   EXPECT_EQ(b.Entry(0).top, 40);
   const auto [first, last] = b.PageEntries(0);
   EXPECT_EQ(first, 0u);
-  EXPECT_EQ(last, 10u);
+  EXPECT_EQ(last, 6u);
 }
 
 // ---- Whole runs. The backlog window covers the screen with a dark fill;
@@ -141,6 +143,43 @@ struct BacklogGame : MessageGame {
   }
 };
 
+// Seven one-line texts in a backlog window of ten lines 50 apart (cells 30
+// high, font 20) make pages of three, three and one, and each page is drawn
+// where its entries were laid: the first page's texts at y 100, 250, 400.
+TEST(Backlog, PagesAreDrawnWhereTheirEntriesWereLaid) {
+  MessageGame g(
+      "wbl(POS,0,0)\r\nwbl(SIZE,1280,600)\r\nwbl(TXT,100,50,30,24,0,20)\r\n"
+      "fnt(20,16777215,0,0)\r\n■\r\n");
+  ASSERT_TRUE(g.Waiting(kWaitTextClick));
+  for (int i = 0; i < 6; ++i) g.vom->RecordBacklogText(Sjis("■"));
+  Backlog& b = g.vom->backlog;
+  ASSERT_EQ(b.PageCount(), 3u);
+  EXPECT_EQ(b.PageEntries(0), std::make_pair(size_t{0}, size_t{3}));
+  EXPECT_EQ(b.PageEntries(1), std::make_pair(size_t{3}, size_t{6}));
+  g.vom->SkipAndBacklogKeys(KEY_HOME);
+  ASSERT_TRUE(b.open);
+  ASSERT_EQ(b.page, 0u);
+  // Where runs of rows with the text's cyan begin, left of x 160.
+  const CBuffer& display = *g.vom->presenter.Display();
+  std::vector<int> starts;
+  bool before = false;
+  for (int y = 0; y < 600; ++y) {
+    bool ink = false;
+    for (int x = 90; x < 160 && !ink; ++x) {
+      const uint8_t* p = display.Row(y) + x * 4;
+      ink = p[0] > 128 && p[1] > 128 && p[2] < 64;
+    }
+    if (ink && !before) starts.push_back(y);
+    before = ink;
+  }
+  const int tops[] = {100, 250, 400};
+  ASSERT_EQ(starts.size(), std::size(tops));
+  for (size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_GE(starts[i], tops[i]) << i;
+    EXPECT_LT(starts[i], tops[i] + 6) << i;
+  }
+}
+
 TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   BacklogGame g(
       "cvon(\"aa0001\")\r\n[アキ]「声のある文。」\r\nvar%next\r\n声のない文。\r\nvar%end\r\n");
@@ -169,19 +208,20 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
       }
     return false;
   };
-  EXPECT_FALSE(yellowIn(40, 104));
+  // The voiced entry: a line from the top, its speaker's line and its text.
+  EXPECT_FALSE(yellowIn(72, 136));
   g.vom->mouseX = 200;
-  g.vom->mouseY = 60;
+  g.vom->mouseY = 90;
   g.vom->BacklogPointerMoved();
   EXPECT_EQ(g.vom->backlog.hoveredEntry, 0);
-  EXPECT_TRUE(yellowIn(40, 104));
+  EXPECT_TRUE(yellowIn(72, 136));
   // A click on the voiced entry (its speaker's line) plays the voice again;
   // one on the other entry does not.
   g.vom->mouseX = 300;
-  g.vom->mouseY = 40 + 96 + 10;
+  g.vom->mouseY = 200 + 10;
   g.vom->BacklogClick();
   EXPECT_FALSE(g.vom->VoicePlaying());
-  g.vom->mouseY = 40 + 10;
+  g.vom->mouseY = 72 + 10;
   g.vom->BacklogClick();
   EXPECT_TRUE(g.Traced("backlog: voice aa0001"));
   EXPECT_TRUE(g.vom->VoicePlaying());
@@ -273,10 +313,10 @@ TEST(Backlog, TheChosenLineFollowsTheQuestion) {
 }
 
 TEST(Backlog, PagesTurnByWheelKeysAndButtons) {
-  // The text on show and 25 more recorded: pages of ten, ten and six.
+  // The text on show and 13 more recorded: pages of six, six and two.
   BacklogGame g("あ\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
-  for (int i = 0; i < 25; ++i) g.vom->RecordBacklogText(Sjis("い"));
+  for (int i = 0; i < 13; ++i) g.vom->RecordBacklogText(Sjis("い"));
   ASSERT_EQ(g.vom->backlog.PageCount(), 3u);
   struct Step {
     std::function<void()> act;
