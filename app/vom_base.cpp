@@ -57,10 +57,16 @@ intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
       return ConfirmExit();
     case kWmKeyUp:
       if (ConsumeMenuKeyUp(static_cast<uint32_t>(wParam))) return 0;
-      if (wParam == kVkEscape && !leavingFullScreen_) {
-        leavingFullScreen_ = true;
-        SetDisplayMode(app, kModeWindow);
-        leavingFullScreen_ = false;
+      if (wParam == kVkEscape) LeaveFullScreen();
+      return 0;
+    case kWmKeyDown:
+      if (wParam == kVkF11) ToggleFullScreen();
+      return 0;
+    case kWmSysKeyDown:
+      if (wParam == kVkReturn) {
+        // The Alt of Alt+Enter was not pressed for the menu.
+        menuBar.altUpPending = true;
+        ToggleFullScreen();
       }
       return 0;
     case kWmCommand:
@@ -72,16 +78,7 @@ intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
       return 0;
     case kWmSysCommand: {
       const uint32_t command = static_cast<uint32_t>(wParam) & 0xFFF0;
-      if (command == kScMaximize) {
-        // Maximising means the scaled full screen.
-        if (CurrentDisplayMode(app) != kModeFullScaled) {
-          if (CurrentDisplayMode(app) == kModeFullCentred) {
-            SetDisplayMode(app, kModeWindow);
-            app.platform.clock->Sleep(100);
-          }
-          SetDisplayMode(app, kModeFullScaled);
-        }
-      }
+      if (command == kScMaximize) MaximiseRequest();
       return 0;
     }
     case kWmSoundEnded:
@@ -89,6 +86,32 @@ intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
       return 0;
     default:
       return 0;
+  }
+}
+
+void CVomBase::MaximiseRequest() {
+  // Maximising means the scaled full screen.
+  if (CurrentDisplayMode(app) == kModeFullScaled) return;
+  if (CurrentDisplayMode(app) == kModeFullCentred) {
+    SetDisplayMode(app, kModeWindow);
+    app.platform.clock->Sleep(100);
+  }
+  SetDisplayMode(app, kModeFullScaled);
+}
+
+void CVomBase::LeaveFullScreen() {
+  if (leavingFullScreen_) return;
+  leavingFullScreen_ = true;
+  SetDisplayMode(app, kModeWindow);
+  leavingFullScreen_ = false;
+}
+
+void CVomBase::ToggleFullScreen() {
+  if (menuBar.tracking) return;
+  if (IsFullScreenMode(CurrentDisplayMode(app))) {
+    LeaveFullScreen();
+  } else {
+    MaximiseRequest();
   }
 }
 

@@ -424,6 +424,12 @@ class CVomBase : public platform::IWinHook {
   // Menu commands, exit confirmation and the sound notification.
   intptr_t ConfirmExit();
   void OnMenuCommand(uint32_t id);
+  // The window manager's maximise: the scaled full screen.
+  void MaximiseRequest();
+  // Alt+Enter and F11: the maximise request in window mode, Escape's way
+  // back in full screen.
+  void ToggleFullScreen();
+  void LeaveFullScreen();
   int RunConfirmDialog(int kind);
   void OnSoundEnded(uintptr_t channel);
 

@@ -55,6 +55,7 @@ inline constexpr uint32_t kHtSysMenu = 3;
 inline constexpr uint32_t kVkReturn = 0x0D;
 inline constexpr uint32_t kVkMenu = 0x12;
 inline constexpr uint32_t kVkEscape = 0x1B;
+inline constexpr uint32_t kVkF11 = 0x7A;
 
 // One wheel notch.
 inline constexpr int kWheelDelta = 120;

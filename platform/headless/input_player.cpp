@@ -10,6 +10,7 @@ constexpr uint8_t kScanEscape = 0x01;
 constexpr uint8_t kScanReturn = 0x1C;
 constexpr uint8_t kScanLeftAlt = 0x38;
 constexpr uint8_t kScanRightAlt = 0xB8;
+constexpr uint8_t kScanF11 = 0x57;
 }  // namespace
 
 void InputPlayer::NextFrame() {
@@ -21,6 +22,10 @@ void InputPlayer::Apply(const ScriptedEvent& ev) {
   switch (ev.action) {
     case ScriptedAction::kKeyDown:
       input_.SetKey(ev.scanCode, true);
+      if (ev.scanCode == kScanF11) window_.PostMessage(kWmKeyDown, kVkF11, 0);
+      if (ev.scanCode == kScanReturn &&
+          (input_.IsKeyDown(kScanLeftAlt) || input_.IsKeyDown(kScanRightAlt)))
+        window_.PostMessage(kWmSysKeyDown, kVkReturn, 0);
       break;
     case ScriptedAction::kKeyUp:
       input_.SetKey(ev.scanCode, false);

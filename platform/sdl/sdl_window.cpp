@@ -86,13 +86,18 @@ int SdlWindow::Create(const WindowCreateInfo& info) {
   strip_ = 0;
   fullScreen_ = FullScreen::kWindowed;
 
-  uint32_t flags = SDL_WINDOW_HIDDEN;
+  // Resizable as far as the window manager knows: it offers no maximise for
+  // a window of one fixed size, and maximising is how a player with a
+  // desktop asks for full screen. The size itself is held (HoldSize).
+  uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   if (!HasFrame(style_)) flags |= SDL_WINDOW_BORDERLESS;
   if (IsTopmost(exStyle_)) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const std::string title = SjisToUtf8(info.sjisTitle);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              info.clientWidth, info.clientHeight, flags);
   if (!window_) return kCreateWindowFailed;
+  heldWidth_ = info.clientWidth;
+  heldHeight_ = info.clientHeight;
 
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -166,7 +171,7 @@ void SdlWindow::SetPos(int x, int y, int width, int height, bool topmost) {
     }
     const int innerWidth = width - left - right;
     const int innerHeight = height - top - bottom;
-    if (innerWidth > 0 && innerHeight > strip_) SDL_SetWindowSize(window_, innerWidth, innerHeight);
+    if (innerWidth > 0 && innerHeight > strip_) SizeWindow(innerWidth, innerHeight);
     SDL_SetWindowPosition(window_, x + left, y + top);
     FitTextureToClient();
     SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
@@ -359,6 +364,21 @@ void SdlWindow::FitTextureToClient() {
   textureHeight_ = height;
 }
 
+void SdlWindow::SizeWindow(int width, int height) {
+  heldWidth_ = width;
+  heldHeight_ = height;
+  SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlWindow::HoldSize() {
+  if (!window_ || fullScreen_ != FullScreen::kWindowed || heldWidth_ <= 0) return;
+  // A maximised window is on its way to full screen (see MAXIMIZED).
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != heldWidth_ || h != heldHeight_) SDL_SetWindowSize(window_, heldWidth_, heldHeight_);
+}
+
 bool SdlWindow::BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) {
   if (!renderer_ || pictureWidth <= 0 || pictureHeight <= 0 || shown.Empty()) return false;
   EndScaledPicture();
@@ -402,7 +422,7 @@ void SdlWindow::SetMenuStrip(int height) {
   SDL_GetWindowSize(window_, &w, &h);
   const int client = h - strip_;
   strip_ = height;
-  if (fullScreen_ == FullScreen::kWindowed) SDL_SetWindowSize(window_, w, client + strip_);
+  if (fullScreen_ == FullScreen::kWindowed) SizeWindow(w, client + strip_);
   FitTextureToClient();
   Redraw();
 }
@@ -510,6 +530,14 @@ void SdlWindow::Translate(const SDL_Event& event) {
         TranslateWindowEvent(event);
       }
       return;
+    case SDL_KEYDOWN: {
+      // Key presses as the classic window reports them: with Alt held they
+      // are system keys (Alt+Enter). Auto-repeats are not passed on.
+      const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
+      if (key == 0 || key == kVkMenu || event.key.repeat) return;
+      Enqueue((event.key.keysym.mod & KMOD_ALT) ? kWmSysKeyDown : kWmKeyDown, key, 0);
+      return;
+    }
     case SDL_KEYUP: {
       const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
       if (key == kVkMenu) {
@@ -552,7 +580,9 @@ void SdlWindow::TranslateWindowEvent(const SDL_Event& event) {
       return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // A size the window system chose (full screen, a window manager): the
-      // 1:1 picture follows it, black until painted.
+      // 1:1 picture follows it, black until painted. In window mode the
+      // window goes back to its own size.
+      HoldSize();
       FitTextureToClient();
       QueuePaint();
       return;

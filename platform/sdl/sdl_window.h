@@ -74,6 +74,11 @@ class SdlWindow : public IWindow {
   void Redraw();
   // Makes the 1:1 texture match the client size (black) after a resize.
   void FitTextureToClient();
+  // SDL_SetWindowSize for a size the engine chose, which the window keeps.
+  void SizeWindow(int width, int height);
+  // A window-mode size the engine did not choose (a drag on the frame) goes
+  // back to the one it did.
+  void HoldSize();
 
   SdlVideo& video_;
   SDL_Window* window_ = nullptr;
@@ -91,6 +96,9 @@ class SdlWindow : public IWindow {
   SDL_Texture* overlay_ = nullptr;
   int overlayWidth_ = 0;
   int overlayHeight_ = 0;
+  // The window-mode size the engine chose (client area with the strip).
+  int heldWidth_ = 0;
+  int heldHeight_ = 0;
   FullScreen fullScreen_ = FullScreen::kWindowed;
   uint32_t style_ = 0;
   uint32_t exStyle_ = 0;

@@ -4,9 +4,13 @@
 // mouse area and pointer mapping after each switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/display_mode.h"
 #include "app/menu_bar.h"
 #include "input/key_manager.h"
+#include "platform/headless/input_script.h"
 #include "platform/messages.h"
 #include "save/system_file.h"
 #include "tests/app/engine_fixture.h"
@@ -89,6 +93,40 @@ TEST(DisplayModes, MaximiseEntersTheScaledFullScreenAndEscapeLeavesIt) {
   EXPECT_EQ(g.e.backend.window().PresentCount(), presents) << "nothing was repainted";
 }
 
+// The keys players of PC games expect: each press is the maximise request
+// in window mode and Escape's way back in full screen; the Alt of Alt+Enter
+// does not bring up the menu.
+TEST(DisplayModes, AltEnterAndF11SwitchBetweenWindowAndFullScreen) {
+  struct Case {
+    const char* what;
+    std::string (*press)(int frame);
+  };
+  const Case cases[] = {
+      {"F11", [](int t) { return "at " + std::to_string(t) + " key F11\n"; }},
+      {"Alt+Enter",
+       [](int t) {
+         return "at " + std::to_string(t) + " key-down Left Alt\nat " + std::to_string(t + 1) +
+                " key Return\nat " + std::to_string(t + 4) + " key-up Left Alt\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModeGame g;
+    g.vom->trace.Enable(true);
+    // The late Escape closes a menu that should not have come up.
+    g.e.backend.player().Load(
+        platform::headless::ParseInputScript(c.press(10) + c.press(40) + "at 300 key Escape\n")
+            .events);
+    g.Play(30);
+    EXPECT_EQ(g.Mode(), kModeFullScaled);
+    EXPECT_EQ(g.e.backend.window().FullScreenKind(), FullScreen::kDesktop);
+    g.Play(30);
+    ExpectWindowMode(g);
+    const std::vector<std::string>& lines = g.vom->trace.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "menu: open by keyboard"), 0);
+  }
+}
+
 TEST(DisplayModes, TheCentredModeChangesTheResolutionAndGivesItBack) {
   // No 1280 x 720 on this display: the smallest listed mode is used.
   ModeGame g({{1920, 1080, 32, 60}, {1600, 900, 32, 60}, {1024, 768, 32, 60}});
@@ -99,7 +137,8 @@ TEST(DisplayModes, TheCentredModeChangesTheResolutionAndGivesItBack) {
   EXPECT_EQ(g.e.backend.window().FullScreenKind(), FullScreen::kChangedMode);
   EXPECT_EQ(g.e.backend.window().FullScreenMode().width, 1600);
   EXPECT_EQ(g.e.backend.window().FullScreenMode().height, 900);
-  EXPECT_FALSE(g.e.backend.window().Scaled()) << "the way through the window mode ended the scaling";
+  EXPECT_FALSE(g.e.backend.window().Scaled())
+      << "the way through the window mode ended the scaling";
   EXPECT_EQ(g.WindowRect(), (Rect{0, 0, 1600, 900}));
   EXPECT_EQ(g.AreaSize(), (Point{1600, 900}));
   EXPECT_EQ(g.e.app.keyManager->ClientToVirtualPoint({160, 90}), (Point{0, 0}));

@@ -3,163 +3,33 @@
 // manager runs): the window centred under its menu bar, the popup opened by
 // a real click, the maximise request a window manager makes, Escape, and the
 // pointer mapping of each mode. Pictures are read back from the X server.
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/app_base.h"
 #include "app/display_mode.h"
 #include "app/menu_bar.h"
-#include "app/startup.h"
-#include "app/vom_base.h"
-#include "input/key_manager.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_window.h"
-#include "tests/app/engine_fixture.h"
 #include "tests/support/golden_frame.h"
 
-// Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it brings Xlib, whose macros would break the headers above.
+#include "tests/app/sdl/real_window.h"
 
 namespace shiori {
 namespace {
 
 using platform::Point;
 using platform::Rect;
+using testing::XServer;
 
-// A connection of the test's own: it reads the screen and acts as the
-// window manager would.
-class XServer {
- public:
-  XServer() : display_(XOpenDisplay(nullptr)) {}
-  ~XServer() {
-    if (display_) XCloseDisplay(display_);
-  }
-  bool Open() const { return display_ != nullptr; }
-
-  // The window's place on the screen and its size.
-  Rect Geometry(Window window) {
-    Window root = 0, child = 0;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth);
-    XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child);
-    return {x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
-  }
-
-  // What a window manager does when the player maximises the window.
-  void Maximise(Window window) {
-    Atom states[2] = {XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False),
-                      XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
-    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(states), 2);
-    XFlush(display_);
-  }
-
-  // As a real mouse moves it (SDL follows real motion, not warps).
-  void MovePointer(int x, int y) {
-    const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y);
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    XSync(display_, False);
-  }
-
-  // A part of the screen as B,G,R,A rows.
-  std::vector<uint8_t> Grab(const Rect& area) {
-    XSync(display_, False);
-    std::vector<uint8_t> out(static_cast<size_t>(area.Width()) * area.Height() * 4, 0);
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.left, area.top,
-                              area.Width(), area.Height(), AllPlanes, ZPixmap);
-    if (!image) return out;
-    for (int y = 0; y < area.Height(); ++y)
-      for (int x = 0; x < area.Width(); ++x) {
-        const unsigned long p = XGetPixel(image, x, y);
-        uint8_t* o = &out[(static_cast<size_t>(y) * area.Width() + x) * 4];
-        o[0] = static_cast<uint8_t>(p & 255);
-        o[1] = static_cast<uint8_t>((p >> 8) & 255);
-        o[2] = static_cast<uint8_t>((p >> 16) & 255);
-        o[3] = 255;
-      }
-    XDestroyImage(image);
-    return out;
-  }
-
- private:
-  Display* display_;
-};
-
-class WindowModesTest : public ::testing::Test {
+class WindowModesTest : public testing::RealWindowTest {
  protected:
-  WindowModesTest() {
-    // The engine's per-user files and lock stay inside the test's folder.
-    setenv("XDG_CONFIG_HOME", (game.path + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (game.path + "/runtime").c_str(), 1);
-    std::filesystem::create_directories(game.path + "/runtime");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    backend = std::make_unique<platform::sdl::SdlBackend>();
-    app = std::make_unique<CAppBase>(backend->platform(), testing::OptionsFor(game));
-  }
-  ~WindowModesTest() override {
-    if (app) FinalTeardown(*app);
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(x.Open()) << "needs an X display: run under xvfb-run";
-    ASSERT_EQ(Startup(*app), 1);
-    vom = app->vom;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(backend->window().Handle(), &info));
-    xwindow = info.info.x11.window;
-  }
-
-  // Frames as the main loop runs them, in real time, until `done` holds or
-  // five seconds pass.
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-      if (!vom->Pump()) return false;
-      vom->DispatchInput();
-      vom->FrameBody();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-  }
-  void Frames(int n) {
-    int left = n;
-    FramesUntil([&left] { return --left <= 0; });
-  }
-  Point Virtual(int screenX, int screenY) {
-    x.MovePointer(screenX, screenY);
-    Frames(5);
-    app->keyManager->RefreshPointer();
-    return app->keyManager->CachedPointerToVirtual();
-  }
-  void Focus() {
-    for (int i = 0; i < 50 && !backend->platform().window->IsActive(); ++i) {
-      backend->platform().window->SetFocus();
-      Frames(2);
-    }
-  }
-
-  testing::GameFolder game;
-  std::unique_ptr<platform::sdl::SdlBackend> backend;
-  std::unique_ptr<CAppBase> app;
-  CVomBase* vom = nullptr;
-  XServer x;
-  Window xwindow = 0;
+  // A title to return to: "タイトルに戻る" shows as it can be chosen.
+  WindowModesTest() { std::ofstream(game.path + "/txt/TITLE.TXT") << "::START\r\n::END\r\n"; }
 };
 
 constexpr Rect kCentredWindow{320, 170, 320 + 1280, 170 + 720 + kMenuBarHeight};
@@ -202,9 +72,11 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
   // The window manager maximises the window: the scaled full screen.
   x.Maximise(xwindow);
   ASSERT_TRUE(FramesUntil([&] { return vom->presenter.displayMode == kModeFullScaled; }));
-  EXPECT_TRUE(FramesUntil([&] { return x.Geometry(xwindow) == (Rect{0, 0, 1920, 1080}); }))
-      << x.Geometry(xwindow).left << "," << x.Geometry(xwindow).top << " "
-      << x.Geometry(xwindow).Width() << "x" << x.Geometry(xwindow).Height();
+  EXPECT_TRUE(FramesUntil([&] {
+    return x.Geometry(xwindow) == (Rect{0, 0, 1920, 1080});
+  })) << x.Geometry(xwindow).left
+      << "," << x.Geometry(xwindow).top << " " << x.Geometry(xwindow).Width() << "x"
+      << x.Geometry(xwindow).Height();
   EXPECT_EQ(app->keyManager->AreaWidth(), 1920);
   EXPECT_EQ(app->keyManager->AreaHeight(), 1080);
   EXPECT_EQ(Virtual(0, 0), (Point{0, 0}));

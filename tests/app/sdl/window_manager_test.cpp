@@ -1,0 +1,129 @@
+// The real window under a real window manager: openbox, started by the test
+// on the virtual X server of xvfb-run with its default settings, as on a
+// player's desktop. Its maximise (a double click on the title bar, or a
+// pager's request), Alt+Enter and F11 each enter the scaled full screen;
+// Escape, or the key again, returns to the centred window where it was.
+// A size the engine did not choose does not stay. Skipped without openbox.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/display_mode.h"
+#include "app/menu_bar.h"
+
+// Last: it brings Xlib, whose macros would break the headers above.
+#include "tests/app/sdl/real_window.h"
+
+extern char** environ;
+
+namespace shiori {
+namespace {
+
+using platform::Rect;
+
+constexpr int kScreenW = 1920, kScreenH = 1080;
+constexpr int kClientW = 1280, kClientH = 720 + kMenuBarHeight;
+
+class WindowManagerTest : public testing::RealWindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.Open()) << "needs an X display: run under xvfb-run";
+    ASSERT_FALSE(x.WindowManagerRunning()) << "the test brings its own window manager";
+    char name[] = "openbox";
+    char* argv[] = {name, nullptr};
+    if (posix_spawnp(&wm_, name, nullptr, nullptr, argv, environ) != 0) {
+      wm_ = 0;
+      GTEST_SKIP() << "needs openbox";
+    }
+    for (int i = 0; i < 200 && !x.WindowManagerRunning(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(x.WindowManagerRunning()) << "openbox did not start";
+    RealWindowTest::SetUp();
+  }
+  ~WindowManagerTest() override {
+    if (wm_ > 0) {
+      kill(wm_, SIGTERM);
+      waitpid(wm_, nullptr, 0);
+    }
+  }
+
+  bool InWindowMode() {
+    return vom->presenter.displayMode == kModeWindow && x.Geometry(xwindow) == home_;
+  }
+  bool InScaledFullScreen() {
+    return vom->presenter.displayMode == kModeFullScaled &&
+           x.Geometry(xwindow) == (Rect{0, 0, kScreenW, kScreenH});
+  }
+  std::string Where() {
+    const Rect g = x.Geometry(xwindow);
+    return "mode " + std::to_string(vom->presenter.displayMode) + " at " + std::to_string(g.left) +
+           "," + std::to_string(g.top) + " " + std::to_string(g.Width()) + "x" +
+           std::to_string(g.Height()) + " (home " + std::to_string(home_.left) + "," +
+           std::to_string(home_.top) + ")";
+  }
+  static void Run(const std::string& command) {
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  pid_t wm_ = 0;
+  // Where the engine centred the window at the start.
+  Rect home_;
+};
+
+TEST_F(WindowManagerTest, MaximiseAltEnterAndF11EnterTheScaledFullScreen) {
+  // Managed: framed, with the size the engine gave it.
+  ASSERT_TRUE(FramesUntil([&] {
+    return x.FrameExtents(xwindow).top > 0 && x.Geometry(xwindow).Width() == kClientW &&
+           x.Geometry(xwindow).Height() == kClientH;
+  })) << Where();
+  home_ = x.Geometry(xwindow);
+  const Rect f = x.FrameExtents(xwindow);
+  EXPECT_NEAR(home_.left - f.left + (f.left + kClientW + f.right) / 2, kScreenW / 2, 16) << Where();
+  EXPECT_NEAR(home_.top - f.top + (f.top + kClientH + f.bottom) / 2, kScreenH / 2, 16) << Where();
+  Focus();
+
+  // A size asked for behind the engine's back goes back to its own.
+  Run("xdotool windowsize " + std::to_string(xwindow) + " 900 500");
+  EXPECT_TRUE(FramesUntil([&] {
+    const Rect g = x.Geometry(xwindow);
+    return g.Width() == kClientW && g.Height() == kClientH;
+  })) << Where();
+
+  struct Way {
+    const char* what;
+    std::function<void()> enter;
+    const char* leaveKey;
+  };
+  const Way ways[] = {
+      {"double click on the title bar",
+       [&] {
+         const Rect g = x.Geometry(xwindow);
+         const int titleY = g.top - x.FrameExtents(xwindow).top / 2;
+         Run("xdotool mousemove " + std::to_string(g.left + g.Width() / 2) + " " +
+             std::to_string(titleY) + " click --repeat 2 --delay 80 1");
+       },
+       "Escape"},
+      {"a pager's maximise request", [&] { x.RequestMaximise(xwindow); }, "Escape"},
+      {"Alt+Enter", [&] { Run("xdotool key alt+Return"); }, "alt+Return"},
+      {"F11", [&] { Run("xdotool key F11"); }, "F11"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    Focus();
+    way.enter();
+    EXPECT_TRUE(FramesUntil([&] { return InScaledFullScreen(); })) << Where();
+    EXPECT_FALSE(vom->menuBar.tracking);
+    Focus();
+    Run(std::string("xdotool key ") + way.leaveKey);
+    EXPECT_TRUE(FramesUntil([&] { return InWindowMode(); })) << Where();
+    EXPECT_FALSE(vom->menuBar.tracking);
+  }
+}
+
+}  // namespace
+}  // namespace shiori
