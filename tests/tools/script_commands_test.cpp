@@ -24,8 +24,9 @@ using res_testing::GameFolder;
 // packed one with a fault on line 3 of its text, a damaged packed one, and
 // one without faults.
 std::string BrokenGame() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "script" / "broken_game")
-      .string();
+  // The source folder comes from the build: a compiler cache may hand the
+  // compiler relative paths, and then __FILE__ means nothing where ctest runs.
+  return (std::filesystem::path(SHIORI_TEST_SOURCE_DIR) / "script" / "broken_game").string();
 }
 
 TEST(ScriptTool, CheckReportsEachFaultAtItsFileAndLine) {
