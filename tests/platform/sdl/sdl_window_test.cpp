@@ -185,11 +185,13 @@ SDL_Event WindowEvent(SDL_WindowEventID id, uint32_t windowId) {
   return e;
 }
 
-SDL_Event Key(uint32_t type, SDL_Keycode key) {
+SDL_Event Key(uint32_t type, SDL_Keycode key, uint16_t mod = KMOD_NONE, uint8_t repeat = 0) {
   SDL_Event e;
   SDL_zero(e);
   e.type = type;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
   return e;
 }
 
@@ -250,7 +252,11 @@ TEST_F(SdlWindowTest, TranslatesSystemEventsToWindowMessages) {
         {kWmKeyUp, 'A', 0},
         {kWmKeyUp, 'Z', 0},
         {kWmKeyUp, '7', 0}}},
-      {"key downs are left to the devices", {Key(SDL_KEYDOWN, SDLK_ESCAPE)}, {}},
+      {"key downs: system keys while Alt is held, no repeats, Alt itself left to the devices",
+       {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT),
+        Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), Key(SDL_KEYDOWN, SDLK_F11),
+        Key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1), Key(SDL_KEYDOWN, SDLK_AUDIOPLAY)},
+       {{kWmKeyDown, kVkEscape, 0}, {kWmSysKeyDown, kVkReturn, 0}, {kWmKeyDown, kVkF11, 0}}},
       {"wheel",
        {Wheel(1, SDL_MOUSEWHEEL_NORMAL), Wheel(-2, SDL_MOUSEWHEEL_NORMAL),
         Wheel(1, SDL_MOUSEWHEEL_FLIPPED), Wheel(0, SDL_MOUSEWHEEL_NORMAL)},
