@@ -68,14 +68,17 @@ int Backlog::MeasureLines(std::string_view text, const Metrics& metrics, bool& s
   // A break at the very end starts no line of its own; an empty text still
   // takes its line.
   const int lines = cursor.line + (cursor.column > 0 ? 1 : 0);
-  return std::max(lines, 1) + (speakerLine ? 1 : 0);
+  return std::max(lines, 1);
 }
 
 void Backlog::Record(std::string_view text, int textMode, const Metrics& metrics) {
   bool speakerLine = false;
   // Outside text mode 2 an entry takes two lines more than its text: the
-  // empty lines that part it from its neighbours.
-  const int lines = MeasureLines(text, metrics, speakerLine) + (textMode != 2 ? 2 : 0);
+  // line of its speaker's name (empty without one) and the empty line that
+  // parts it from the next entry. In text mode 2 only a speaker's name adds
+  // its line.
+  const int textLines = MeasureLines(text, metrics, speakerLine);
+  const int lines = textLines + (textMode != 2 ? 2 : speakerLine ? 1 : 0);
   const int advance = LineAdvance(metrics);
   // Outside text mode 2 the entry's rectangle leaves out the first of them.
   const int gap = textMode != 2 ? advance : 0;

@@ -82,7 +82,8 @@ class Backlog {
   // Lines a page of the backlog window holds; the advance of one line.
   int LinesPerPage(const Metrics& metrics) const;
   int LineAdvance(const Metrics& metrics) const;
-  // Text lines of a text in the backlog window (the speaker's line counted).
+  // Lines the text itself takes in the backlog window; speakerLine tells
+  // whether it opens with a speaker's name (drawn on a line of its own).
   int MeasureLines(std::string_view sjisText, const Metrics& metrics, bool& speakerLine) const;
 
   // ---- The view.

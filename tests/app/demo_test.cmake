@@ -80,11 +80,12 @@ function(sound_levels name)
 endfunction()
 
 # The first play. Moments: Aki's voiced first line (her mouth open, her name
-# on the plate, petals falling); the backlog a page back; the choice; Haru's
-# line again after the quick load; the memory in sepia.
+# on the plate, petals falling); the backlog a page back; the choice; the
+# window back with Haru's line as soon as the quick load's fade ends, and a
+# moment later; the memory in sepia.
 # The game's own settings come with it (its text speed).
 file(COPY ${WORK}/game/save/ DESTINATION ${WORK}/save_story_a)
-play(story_a 156000 6300 17800 40800 53300 99000)
+play(story_a 156000 6300 17800 40800 53000 53300 99000)
 set(t ${WORK}/story_a.trace)
 must_match(${t} "START\t122\t\\^go\\(START.chase\\)" "play a did not take the first line")
 must_match(${t} "backlog: open\ntrace: frame: wheel [0-9]+\ntrace: input: cancel\ntrace: backlog: close"
@@ -103,9 +104,10 @@ sound_levels(story_a 2:92:loud 96:111:silent 116:145:loud)
 
 # The second play goes on from the first one's read marks and settings.
 file(COPY ${WORK}/save_story_a/ DESTINATION ${WORK}/save_story_b)
-# Moments: the place menu's three buttons with their captions; the night,
+# Moments: the choice right after the Ctrl hold (only its own page in the
+# window); the place menu's three buttons with their captions; the night,
 # snow among the stars, Aki's read line in the read-text colour.
-play(story_b 86000 18800 71500)
+play(story_b 86000 2900 18800 71500)
 set(t ${WORK}/story_b.trace)
 must_match(${t} "skip: hold" "play b did not skip with Ctrl")
 # The read text up to the choice passes in well under the 40 s it took to read.

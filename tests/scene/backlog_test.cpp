@@ -55,11 +55,13 @@ TEST(BacklogPages, EntriesFillPagesByTheirLines) {
       // nineteen: six one-line texts fill it, the seventh starts the next
       // page at the top.
       {"short texts", elevenShort, {72, 168, 264, 360, 456, 552, 40, 168, 264, 360, 456}, 2},
-      // 25 characters take three lines, the speaker one more.
+      // 25 characters take three lines; a speaker's name takes the first of
+      // the two extra lines outside text mode 2, a line of its own in it.
       {"wrapped and spoken",
        {{1, ten + ten + "一二三四五"}, {1, "[アキ]" + one}, {1, one}},
-       {72, 72 + 5 * 32, 72 + 9 * 32},
+       {72, 72 + 5 * 32, 72 + 8 * 32},
        1},
+      {"spoken in mode 2", {{2, "[アキ]" + one}, {2, one}}, {40, 40 + 2 * 32}, 1},
       {"a mode change starts a page", {{1, one}, {2, one}, {2, one}}, {72, 40, 72}, 2},
       // In text mode 2 the window's page end ends the backlog page; in other
       // modes the backlog page goes on.
