@@ -72,7 +72,9 @@ int CKeyManager::IsPressed(uint32_t code, Point* position) {
   bool held = false;
   switch (code) {
     case KEY_OK:
-      held = IsKeyDown(scan::kReturn) || IsKeyDown(scan::kPadEnter) ||
+      // Alt+Enter is the full-screen switch, not a click.
+      held = (!Key2(scan::kLeftAlt, scan::kRightAlt) &&
+              (IsKeyDown(scan::kReturn) || IsKeyDown(scan::kPadEnter))) ||
              IsButtonDown(platform::kLeftButton);
       okHeld = held ? 1 : 0;
       break;

@@ -74,6 +74,17 @@ TEST(KeyManager, EveryCodeIsHeldByItsKeysAndNothingElse) {
       k.keys.IsPressed(c.code);  // let go of the held flag
     }
   }
+  // Enter with Alt held switches the display mode (the window's business):
+  // it is no click.
+  for (uint8_t alt : {0x38, 0xB8}) {
+    input.SetKey(alt, true);
+    for (uint8_t enter : {0x1C, 0x9C}) {
+      input.SetKey(enter, true);
+      check(0, "alt+enter");
+      input.SetKey(enter, false);
+    }
+    input.SetKey(alt, false);
+  }
   input.SetKey(0x01, true);  // Escape is no code
   check(0, "escape");
   EXPECT_EQ(k.keys.IsPressed(8192), 0);
