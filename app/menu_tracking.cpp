@@ -12,33 +12,23 @@
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "platform/messages.h"
+#include "platform/scan_codes.h"
 
 namespace shiori {
 namespace {
 
 using platform::Point;
 
-// Scan codes the menu reads itself.
-constexpr uint8_t kScanEscape = 0x01;
-constexpr uint8_t kScanReturn = 0x1C;
-constexpr uint8_t kScanLeftAlt = 0x38;
-constexpr uint8_t kScanKeypadEnter = 0x9C;
-constexpr uint8_t kScanRightAlt = 0xB8;
-constexpr uint8_t kScanUp = 0xC8;
-constexpr uint8_t kScanLeft = 0xCB;
-constexpr uint8_t kScanRight = 0xCD;
-constexpr uint8_t kScanDown = 0xD0;
-
 enum MenuKey { kKeyEscape, kKeyReturn, kKeyAlt, kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyCount };
 
 std::array<bool, kKeyCount> ReadKeys(platform::IInputDevices& input) {
-  return {input.IsKeyDown(kScanEscape),
-          input.IsKeyDown(kScanReturn) || input.IsKeyDown(kScanKeypadEnter),
-          input.IsKeyDown(kScanLeftAlt) || input.IsKeyDown(kScanRightAlt),
-          input.IsKeyDown(kScanUp),
-          input.IsKeyDown(kScanDown),
-          input.IsKeyDown(kScanLeft),
-          input.IsKeyDown(kScanRight)};
+  return {input.IsKeyDown(scan::kEscape),
+          input.IsKeyDown(scan::kReturn) || input.IsKeyDown(scan::kPadEnter),
+          input.IsKeyDown(scan::kLeftAlt) || input.IsKeyDown(scan::kRightAlt),
+          input.IsKeyDown(scan::kUp),
+          input.IsKeyDown(scan::kDown),
+          input.IsKeyDown(scan::kLeft),
+          input.IsKeyDown(scan::kRight)};
 }
 
 bool Inside(const platform::Rect& r, Point p) {
@@ -75,7 +65,8 @@ void CVomBase::RedrawMenuBar() {
   if (width <= 0) return;
   if (menuBar.picture.Width() != width || menuBar.picture.Height() != height) {
     Release(menuBar.picture);
-    if (Create(menuBar.picture, BufferStorage::kHeap, width, height, &MmxSwitch) != kBufferOk) return;
+    if (Create(menuBar.picture, BufferStorage::kHeap, width, height, &MmxSwitch) != kBufferOk)
+      return;
   }
   DrawMenuBar(menuBar.picture, menuBar.layout, menuBar.state, menu, font, settings.fontName);
   // Without a popup only the bar's rows are shown.
@@ -84,8 +75,7 @@ void CVomBase::RedrawMenuBar() {
 }
 
 void CVomBase::UpdateMenuBar() {
-  if (menuBar.tracking || !window || app.state == APP_CLOSING || app.state == APP_DESTROYED)
-    return;
+  if (menuBar.tracking || !window || app.state == APP_CLOSING || app.state == APP_DESTROYED) return;
   platform::IWindow& os = *app.platform.window;
   const bool button = app.platform.input->IsButtonDown(platform::kLeftButton);
   const bool pressed = button && !menuBar.buttonWasDown;
@@ -109,7 +99,8 @@ void CVomBase::TrackMenuByKeyboard() {
 
 bool CVomBase::ConsumeMenuKeyUp(uint32_t virtualKey) {
   // A key the menu acted on sends its release afterwards: it is the menu's.
-  bool& pending = virtualKey == platform::kVkEscape ? menuBar.escapeUpPending : menuBar.altUpPending;
+  bool& pending =
+      virtualKey == platform::kVkEscape ? menuBar.escapeUpPending : menuBar.altUpPending;
   if (virtualKey != platform::kVkEscape && virtualKey != platform::kVkMenu) return false;
   if (menuBar.tracking) {
     pending = false;
@@ -246,7 +237,8 @@ void CVomBase::TrackMenu(Point start, bool byKeyboard) {
     os.PostMessage(platform::kWmExitMenuLoop, 0, 0);
     if (chosen) os.PostMessage(platform::kWmCommand, chosen, 0);
   }
-  trace.Add("menu", chosen ? std::string("chose ").append(std::to_string(chosen)) : std::string("left"));
+  trace.Add("menu",
+            chosen ? std::string("chose ").append(std::to_string(chosen)) : std::string("left"));
 }
 
 }  // namespace shiori

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/scan_codes.h"  // the keys behind the codes
+
 namespace shiori {
 
 enum KeyCode : uint32_t {
@@ -24,34 +26,5 @@ enum KeyCode : uint32_t {
   KEY_C = 0x40000,
   KEY_V = 0x80000,
 };
-
-// Keyboard scan codes of the keys behind the codes.
-namespace scan {
-inline constexpr uint8_t kReturn = 0x1C;
-inline constexpr uint8_t kPadEnter = 0x9C;
-inline constexpr uint8_t kSpace = 0x39;
-inline constexpr uint8_t kUp = 0xC8;
-inline constexpr uint8_t kPad8 = 0x48;
-inline constexpr uint8_t kDown = 0xD0;
-inline constexpr uint8_t kPad2 = 0x50;
-inline constexpr uint8_t kLeft = 0xCB;
-inline constexpr uint8_t kPad4 = 0x4B;
-inline constexpr uint8_t kRight = 0xCD;
-inline constexpr uint8_t kPad6 = 0x4D;
-inline constexpr uint8_t kRightShift = 0x36;
-inline constexpr uint8_t kLeftShift = 0x2A;
-inline constexpr uint8_t kRightCtrl = 0x9D;
-inline constexpr uint8_t kLeftCtrl = 0x1D;
-inline constexpr uint8_t kLeftAlt = 0x38;
-inline constexpr uint8_t kRightAlt = 0xB8;
-inline constexpr uint8_t kPageUp = 0xC9;
-inline constexpr uint8_t kPageDown = 0xD1;
-inline constexpr uint8_t kHome = 0xC7;
-inline constexpr uint8_t kEnd = 0xCF;
-inline constexpr uint8_t kZ = 0x2C;
-inline constexpr uint8_t kX = 0x2D;
-inline constexpr uint8_t kC = 0x2E;
-inline constexpr uint8_t kV = 0x2F;
-}  // namespace scan
 
 }  // namespace shiori

@@ -1,17 +1,9 @@
 #include "platform/headless/input_player.h"
 
 #include "platform/messages.h"
+#include "platform/scan_codes.h"
 
 namespace shiori::platform::headless {
-
-namespace {
-// Released keys that a real window also reports as key messages.
-constexpr uint8_t kScanEscape = 0x01;
-constexpr uint8_t kScanReturn = 0x1C;
-constexpr uint8_t kScanLeftAlt = 0x38;
-constexpr uint8_t kScanRightAlt = 0xB8;
-constexpr uint8_t kScanF11 = 0x57;
-}  // namespace
 
 void InputPlayer::NextFrame() {
   ++frame_;
@@ -22,16 +14,17 @@ void InputPlayer::Apply(const ScriptedEvent& ev) {
   switch (ev.action) {
     case ScriptedAction::kKeyDown:
       input_.SetKey(ev.scanCode, true);
-      if (ev.scanCode == kScanF11) window_.PostMessage(kWmKeyDown, kVkF11, 0);
-      if (ev.scanCode == kScanReturn &&
-          (input_.IsKeyDown(kScanLeftAlt) || input_.IsKeyDown(kScanRightAlt)))
+      if (ev.scanCode == scan::kF11) window_.PostMessage(kWmKeyDown, kVkF11, 0);
+      if (ev.scanCode == scan::kReturn &&
+          (input_.IsKeyDown(scan::kLeftAlt) || input_.IsKeyDown(scan::kRightAlt)))
         window_.PostMessage(kWmSysKeyDown, kVkReturn, 0);
       break;
     case ScriptedAction::kKeyUp:
       input_.SetKey(ev.scanCode, false);
-      if (ev.scanCode == kScanEscape) window_.PostMessage(kWmKeyUp, kVkEscape, 0);
-      if (ev.scanCode == kScanReturn) window_.PostMessage(kWmKeyUp, kVkReturn, 0);
-      if (ev.scanCode == kScanLeftAlt || ev.scanCode == kScanRightAlt)
+      // Released keys that a real window also reports as key messages.
+      if (ev.scanCode == scan::kEscape) window_.PostMessage(kWmKeyUp, kVkEscape, 0);
+      if (ev.scanCode == scan::kReturn) window_.PostMessage(kWmKeyUp, kVkReturn, 0);
+      if (ev.scanCode == scan::kLeftAlt || ev.scanCode == scan::kRightAlt)
         window_.PostMessage(kWmSysKeyUp, kVkMenu, 0);
       break;
     case ScriptedAction::kMove:
