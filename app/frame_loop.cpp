@@ -12,6 +12,7 @@
 #include "input/key_manager.h"
 #include "platform/png_file.h"
 #include "platform/shutdown_signals.h"
+#include "scene/effect_queue.h"
 
 namespace shiori {
 
@@ -88,7 +89,7 @@ void CVomBase::FrameBody() {
     FrameTick();
   }
 
-  if (RunningEffectKind() == kEffectTyping && TypingMayRun(waitState)) {
+  if (RunningEffectKind() == kEffectTextTyping && TypingMayRun(waitState)) {
     stepToggle = 1;
     ++counters.typingTicks;
     TypingTick();

@@ -49,8 +49,6 @@ struct ScriptRuntimeDeleter {
 
 // Wait states in which the typing tick must not run.
 inline constexpr uint32_t kWaitTypingBlocked[] = {8, 16, 0x80000000u};
-// The effect kind of text being typed.
-inline constexpr int kEffectTyping = 75;
 
 class CVomBase : public platform::IWinHook {
  public:

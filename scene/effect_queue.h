@@ -11,6 +11,8 @@ namespace shiori {
 inline constexpr int kEffectSlots = 8;
 // Kinds up to this one replace the running effect; later kinds queue.
 inline constexpr int kLastReplacingKind = 67;
+// Text being typed into a message window.
+inline constexpr int kEffectTextTyping = 75;
 // `ggon` with a duration.
 inline constexpr int kEffectGauge = 76;
 

@@ -4,6 +4,7 @@
 
 #include "gfx/blit.h"
 #include "scene/draw_graphic.h"
+#include "scene/effect_queue.h"
 #include "scene/message_choices.h"
 #include "scene/message_draw.h"
 #include "scene/message_messages.h"
@@ -99,7 +100,7 @@ void TurnPage(MessageContext& ctx, MessageWindow* w) {
   ctx.m.speakerName.clear();
   if (w != nullptr) ClearPage(ctx, *w);
   ctx.waitState = 0;
-  if (ctx.scene.state.effects.Running().kind == kEffectTypingKind) {
+  if (ctx.scene.state.effects.Running().kind == kEffectTextTyping) {
     ctx.host.UpdateReadMarks();
     EndTyping(ctx);
   }
@@ -377,7 +378,7 @@ void StartTextLine(MessageContext& ctx, std::string_view line) {
     NewLine(ctx, *w);
   }
   m.lastCharacterTime = 0;
-  ctx.scene.state.effects.SetEffect(kEffectTypingKind, 0, 0, 0, 0, 0,
+  ctx.scene.state.effects.SetEffect(kEffectTextTyping, 0, 0, 0, 0, 0,
                                     static_cast<int32_t>(ctx.host.Now()), 0, 0);
   ctx.waitState = kWaitTyping;
   ctx.host.StartAutoTimer(count);
@@ -454,7 +455,7 @@ namespace {
 // The text being typed has not reached its end: even with nothing left to
 // show after a wait, its end is still to come, with a click wait of its own.
 bool TypingUnfinished(const MessageContext& ctx) {
-  return ctx.scene.state.effects.Running().kind == kEffectTypingKind;
+  return ctx.scene.state.effects.Running().kind == kEffectTextTyping;
 }
 }  // namespace
 

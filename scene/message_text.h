@@ -18,7 +18,6 @@ inline constexpr uint32_t kWaitButton = 64;
 inline constexpr uint32_t kWaitTyping = 128;
 // The backlog is open: the wait it replaced is kept aside.
 inline constexpr uint32_t kWaitBacklog = 0x80000000u;
-inline constexpr int kEffectTypingKind = 75;
 // The least time between two typed characters, by text speed 0-2 (ms);
 // speed kShowAtOnceSpeed shows a whole text at once.
 inline constexpr uint32_t kCharacterInterval[] = {90, 45, 16};

@@ -26,7 +26,6 @@ inline constexpr int kEffectFadeOutBlack = 71;
 inline constexpr int kEffectFadeInBlack = 72;
 inline constexpr int kEffectFadeOutWhite = 73;
 inline constexpr int kEffectFadeInWhite = 74;
-inline constexpr int kEffectTextTyping = 75;
 inline constexpr int kEffectLoadCrossFade = 80;
 
 struct TransitionState {

@@ -6,6 +6,7 @@
 
 #include "gfx/blit.h"
 #include "gfx/stretch.h"
+#include "scene/effect_queue.h"
 #include "scene/gauge_growth.h"
 #include "scene/transition_blend.h"
 #include "scene/transition_patterns.h"
