@@ -10,6 +10,7 @@
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "app/window_properties.h"
+#include "common/menu_ids.h"
 #include "gfx/blit.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
@@ -25,7 +26,6 @@
 namespace shiori {
 namespace {
 
-constexpr int kMenuBackToTitle = 112;
 constexpr uintptr_t kWheelUpOneNotch = 0x10000;
 
 bool IsLead(uint8_t b) {

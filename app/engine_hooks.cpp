@@ -3,6 +3,7 @@
 // and does nothing yet; the subsystem's own work replaces the body.
 #include "app/app_base.h"
 #include "app/vom_base.h"
+#include "common/menu_ids.h"
 #include "scene/message_text.h"
 
 namespace shiori {
@@ -10,7 +11,7 @@ namespace shiori {
 // ---- Settings files, menu, fonts.
 void CVomBase::LoadMenu() {
   // The home page item can be chosen only when the game names one.
-  menu.Enable(33001, !homePageAddress.empty());
+  menu.Enable(kMenuHomePage, !homePageAddress.empty());
 }
 void CVomBase::PrepareSaveCaptions() {}
 

@@ -9,6 +9,7 @@
 #include "app/message_pump.h"
 #include "app/vom_base.h"
 #include "app/window.h"
+#include "common/menu_ids.h"
 #include "input/key_manager.h"
 #include "platform/png_file.h"
 #include "platform/shutdown_signals.h"
@@ -17,8 +18,6 @@
 namespace shiori {
 
 namespace {
-constexpr int kMenuBackToTitle = 112;
-
 bool TypingMayRun(uint32_t waitState) {
   for (uint32_t blocked : kWaitTypingBlocked)
     if (waitState == blocked) return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/menu_ids.h"
+
 namespace shiori {
 namespace {
 
@@ -10,12 +12,18 @@ using platform::Point;
 using platform::Rect;
 
 // システム, タイトルに戻る, ゲームの終了, ヘルプ, バージョン情報 ..., オフィシャルＨＰへ
-constexpr char kSystem[] = "\x83V\x83X\x83" "e\x83\x80";
-constexpr char kBackToTitle[] = "\x83^\x83" "C\x83g\x83\x8B\x82\xC9\x96\xDF\x82\xE9";
+constexpr char kSystem[] =
+    "\x83V\x83X\x83"
+    "e\x83\x80";
+constexpr char kBackToTitle[] =
+    "\x83^\x83"
+    "C\x83g\x83\x8B\x82\xC9\x96\xDF\x82\xE9";
 constexpr char kExitGame[] = "\x83Q\x81[\x83\x80\x82\xCC\x8FI\x97\xB9";
 constexpr char kHelp[] = "\x83w\x83\x8B\x83v";
 constexpr char kAbout[] = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1 ...";
-constexpr char kHomePage[] = "\x83I\x83t\x83" "B\x83V\x83\x83\x83\x8B\x82g\x82o\x82\xD6";
+constexpr char kHomePage[] =
+    "\x83I\x83t\x83"
+    "B\x83V\x83\x83\x83\x8B\x82g\x82o\x82\xD6";
 
 constexpr int kTitlePadding = 7;
 constexpr int kItemTextLeft = 28;
@@ -113,8 +121,8 @@ void Text(CAntiFont& font, CBuffer& target, std::string_view text, int x, int y,
 
 const std::array<MenuBarPopup, kMenuPopupCount>& MenuBarPopups() {
   static const std::array<MenuBarPopup, kMenuPopupCount> popups{{
-      {kSystem, {{{112, kBackToTitle}, {113, kExitGame}}}},
-      {kHelp, {{{111, kAbout}, {33001, kHomePage}}}},
+      {kSystem, {{{kMenuBackToTitle, kBackToTitle}, {kMenuExit, kExitGame}}}},
+      {kHelp, {{{kMenuAbout, kAbout}, {kMenuHomePage, kHomePage}}}},
   }};
   return popups;
 }

@@ -7,6 +7,7 @@
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "app/window.h"
+#include "common/menu_ids.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "script/interpreter.h"
@@ -18,8 +19,6 @@
 
 namespace shiori {
 namespace {
-
-constexpr int kMenuBackToTitle = 112;
 
 // タイトルに戻ります。よろしいですか？
 constexpr char kMsgConfirmTitle[] =
@@ -40,7 +39,7 @@ void CVomBase::SetMenuItemEnabled(int id, bool enabled) {
 }
 
 void CVomBase::ApplyContentVariant() {
-  menu.Check(33003, contentVariant != 0);
+  menu.Check(kMenuContentVariant, contentVariant != 0);
   if (!script) return;
   // The script's Mode01 follows the flag where the game has one (a global,
   // or a variable of the running script); a game without it is left alone

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/menu_ids.h"
+
 namespace shiori {
 
 struct MenuItem {
@@ -16,9 +18,12 @@ struct MenuItem {
 
 class MenuModel {
  public:
-  // タイトルに戻る, ゲームの終了, バージョン情報 ..., オフィシャルＨＰへ, and the
-  // content-variant toggle (understood, not shown).
-  MenuModel() : items_{{{112}, {113}, {111}, {33001}, {33003}}} {}
+  MenuModel()
+      : items_{{{kMenuBackToTitle},
+                {kMenuExit},
+                {kMenuAbout},
+                {kMenuHomePage},
+                {kMenuContentVariant}}} {}
 
   void Enable(uint32_t id, bool enabled) {
     if (MenuItem* item = Find(id)) item->enabled = enabled;

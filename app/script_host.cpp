@@ -11,6 +11,7 @@
 #include "app/script_host.h"
 
 #include "app/window.h"
+#include "common/menu_ids.h"
 #include "platform/text_encoding.h"
 
 namespace shiori {
@@ -84,7 +85,7 @@ void CVomBase::InitialiseScriptTables() {
   }
   RegisterLaterCommands();
   titleScriptFound = script->engine.HasScript("TITLE");
-  SetMenuItemEnabled(112, titleScriptFound);
+  SetMenuItemEnabled(kMenuBackToTitle, titleScriptFound);
   script->interpreter.Start();
   // The per-scene state is reset before the first frame, so that what the
   // engine is told before it runs (a wait, a skip state) is not undone.

@@ -6,6 +6,7 @@
 #include "app/frame_loop.h"
 #include "app/shell_messages.h"
 #include "app/window.h"
+#include "common/menu_ids.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "platform/messages.h"
@@ -13,15 +14,6 @@
 namespace shiori {
 
 using namespace platform;
-
-namespace {
-// Menu command ids.
-constexpr uint32_t kMenuAbout = 111;
-constexpr uint32_t kMenuBackToTitle = 112;
-constexpr uint32_t kMenuExit = 113;
-constexpr uint32_t kMenuHomePage = 33001;
-constexpr uint32_t kMenuContentVariant = 33003;
-}  // namespace
 
 CVomBase::CVomBase(CAppBase& a)
     : currentStep([](CVomBase& vom) { vom.ScriptResetStep(); }),
