@@ -8,6 +8,7 @@
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "audio/sound_channel.h"
+#include "common/skip_state.h"
 #include "scene/message_draw.h"
 #include "scene/message_text.h"
 #include "scene/sprite_commands.h"
@@ -123,7 +124,7 @@ bool CVomBase::VoicePlaying() {
 
 // The run step's work on text waits, before it looks at the wait.
 void CVomBase::TextWaitStep() {
-  const bool skipping = skipState == 4 || skipState == 8;
+  const bool skipping = IsSkipping(skipState);
   if (skipping) {
     const int kind = RunningEffectKind();
     if (kind == 1 || kind == 2) {

@@ -11,6 +11,7 @@
 #include "app/window.h"
 #include "app/window_properties.h"
 #include "common/menu_ids.h"
+#include "common/skip_state.h"
 #include "gfx/blit.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
@@ -235,7 +236,7 @@ void CVomBase::BacklogWheel(int wheel) {
   // a click would take it.
   if (textMode == 0 || textMode == 3) return;
   if (waitState != kWaitTextClick && waitState != kWaitPage && waitState != kWaitTyping) return;
-  if (skipState == 4 || skipState == 8) return;
+  if (IsSkipping(skipState)) return;
   MessageContext ctx = MessagesNow();
   AdvanceWait(ctx);
 }

@@ -5,6 +5,7 @@
 
 #include "app/script_host.h"
 #include "app/vom_base.h"
+#include "common/skip_state.h"
 #include "scene/message_text.h"
 #include "scene/scene_messages.h"
 #include "scene/screen_warps.h"
@@ -89,7 +90,7 @@ void CommandRaster(script::Interpreter& in, void* user) {
   }
   if (n != 0 || s.rasterOn == 0) return;
   s.rasterOn = 3;
-  const bool skipping = in.flags.skipState == 4 || in.flags.skipState == 8;
+  const bool skipping = IsSkipping(in.flags.skipState);
   const bool noBackground = !s.sprites.Has(0) || !s.sprites[0].Shown();
   if (skipping || noBackground) {
     s.rasterAmplitude = 0;

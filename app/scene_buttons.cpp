@@ -10,6 +10,7 @@
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "app/window.h"
+#include "common/skip_state.h"
 #include "gfx/blit.h"
 #include "gfx/load_graphic.h"
 #include "platform/messages.h"
@@ -183,7 +184,7 @@ void BtnEnable(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
   if (IntArg(in.engine.args, 0) != 0) return;
   in.flags.waitState = kWaitButtons;
-  if (in.flags.skipState == 4 || in.flags.skipState == 8) in.flags.skipState = 1;
+  if (IsSkipping(in.flags.skipState)) in.flags.skipState = 1;
   vom.scene.hoveredButton = -1;
   in.flags.runAgain = 0;
 }
@@ -236,7 +237,7 @@ void CVomBase::RunSystemButton(std::string_view word) {
   } else if (word == "calllog") {
     app.platform.window->PostMessage(platform::kWmMouseWheel, kWheelUpOneNotch, 0);
   } else if (word == "startskip") {
-    if (skipState != 4 && skipState != 8) StartSkipping();
+    if (!IsSkipping(skipState)) StartSkipping();
   } else if (word == "quicksave") {
     if (saveAllowed) LaunchSystemScreen(7, 0);
   } else if (word == "quickload") {

@@ -3,6 +3,7 @@
 #include "scene/transition_commands.h"
 #include "app/script_host.h"
 #include "app/vom_base.h"
+#include "common/skip_state.h"
 #include "gfx/blit.h"
 #include "scene/message_text.h"
 #include "script/command_table.h"
@@ -19,7 +20,7 @@ class EngineTransitionHost : public ITransitionHost {
 
   bool JumpToEnd() override {
     const int skip = Flags() ? Flags()->skipState : 0;
-    return skip == 4 || skip == 8 || vom_.settings.noScreenEffects == 1;
+    return IsSkipping(skip) || vom_.settings.noScreenEffects == 1;
   }
   void HoldScript() override {
     script::Interpreter* in = Interpreter();

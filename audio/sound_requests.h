@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "audio/stream_player.h"
+#include "common/skip_state.h"
 #include "res/resource_lookup.h"
 #include "save/system_settings.h"
 
@@ -48,7 +49,7 @@ class ISoundRequestHost {
 
 // Skipping, as the skip state says it (Ctrl held, or the skip button).
 inline bool Skipping(int skipState) {
-  return skipState == 4 || skipState == 8;
+  return IsSkipping(skipState);
 }
 
 // How sound effects play.

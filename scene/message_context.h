@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/skip_state.h"
 #include "gfx/anti_font.h"
 #include "scene/message_window.h"
 #include "scene/scene_context.h"
@@ -83,7 +84,7 @@ struct MessageContext {
 
   CBuffer& Display() { return *scene.screens.display; }
   int Opacity255() const { return scene.windowOpacity * 255 / 100; }
-  bool Skipping() const { return skipState == 4 || skipState == 8; }
+  bool Skipping() const { return IsSkipping(skipState); }
   int CharAdvance(const MessageWindow& w) const { return w.cellWidth + m.charSpacing; }
   int LineAdvance(const MessageWindow& w) const { return w.cellHeight + m.lineSpacing; }
   int PlateWidth() const;

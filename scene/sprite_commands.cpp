@@ -1,5 +1,6 @@
 #include "scene/sprite_commands.h"
 
+#include "common/skip_state.h"
 #include "script/lexer.h"
 
 #include <algorithm>
@@ -226,7 +227,7 @@ void CommandAnmnum(SceneContext& ctx, const ArgumentSlots& args) {
   GraphicRecord& r = t[k];
   const int s = std::clamp(IntArg(args, 1), 0, std::max(r.groupCount - 1, 0));
   if (s == r.currentSequence) return;
-  const bool skipping = ctx.skipState == 4 || ctx.skipState == 8;
+  const bool skipping = IsSkipping(ctx.skipState);
   if (!skipping && !ctx.state.scenePending) {
     // Wait for a seam: let the old sequence play until the frame on screen
     // is the one the new sequence starts with, so the switch does not jump.

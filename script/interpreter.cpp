@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/skip_state.h"
 #include "script/interpreter_messages.h"
 #include "script/lexer.h"
 #include "script/script_messages.h"
@@ -83,7 +84,7 @@ void Interpreter::ResetStep() {
 
 void Interpreter::RunStep() {
   if (flags.waitState == kWaitTime) {
-    const bool skipping = flags.skipState == 4 || flags.skipState == 8;
+    const bool skipping = IsSkipping(flags.skipState);
     if (skipping || host.Now() - waitStart >= waitDuration) {
       flags.waitState = 0;
       waitStart = 0;
