@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PcmFormat f = source->Format();
   Check((f.channels == 1 || f.channels == 2) && f.rate > 0);
   std::vector<uint8_t> first = ReadAll(*source, size);
-  Check(first.size() <= size);
+  // No more samples than the file holds: 16-bit data as it is, 8-bit data
+  // widened to twice its bytes.
+  Check(first.size() <= 2 * size);
   Check(source->SeekFrame(0) && source->PositionFrames() == 0);
   Check(ReadAll(*source, size / 3) == first);
 
