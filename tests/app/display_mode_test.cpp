@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "app/display_mode.h"
@@ -28,15 +29,10 @@ struct ModeGame {
   CVomBase* vom = nullptr;
   explicit ModeGame(std::vector<DisplayMode> modes = {}) {
     e.backend.display().SetModes(std::move(modes));
-    EXPECT_EQ(Startup(e.app), 1);
+    EXPECT_TRUE(e.Start());
     vom = e.app.vom;
   }
-  void Play(int n) {
-    for (int i = 0; i < n && vom->Pump(); ++i) {
-      vom->DispatchInput();
-      vom->FrameBody();
-    }
-  }
+  void Play(int n) { e.Play(n); }
   void Post(uint32_t id, uintptr_t w) { e.backend.window().PostMessage(id, w, 0); }
   int Mode() const { return vom->presenter.displayMode; }
   Rect WindowRect() { return e.backend.window().WindowRect(); }

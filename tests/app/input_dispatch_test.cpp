@@ -18,22 +18,16 @@ using testing::HeadlessEngine;
 // counted from the call) and returns the input actions the dispatch took.
 struct DispatchRun : HeadlessEngine {
   DispatchRun() {
-    EXPECT_EQ(Startup(app), 1);
+    EXPECT_TRUE(Start());
     app.vom->trace.Enable(true);
     // Let the window's start-up messages (paint, activation) go by first.
-    for (int i = 0; i < 8; ++i) app.vom->Pump();
+    EngineDriver::Play(8, testing::kPumpPasses);
   }
   std::vector<std::string> Play(const char* script, int frames) {
-    auto parsed = platform::headless::ParseInputScript(script);
-    EXPECT_EQ(parsed.error, "");
-    for (auto& ev : parsed.events) ev.frame += backend.player().Frame();
-    backend.player().Load(parsed.events);
+    InputFromNow(script);
     app.vom->trace.Clear();
-    for (int i = 0; i < frames && app.vom->Pump(); ++i) {
-      app.vom->DispatchInput();
-      app.vom->FrameBody();
-    }
-    return app.vom->trace.Lines();
+    EngineDriver::Play(frames);
+    return Trace();
   }
 };
 
@@ -83,9 +77,8 @@ TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
       "at 11 key-up Left Shift\n"
       "at 12 key-up Left Ctrl\n",
       30);
-  EXPECT_EQ(lines,
-            (Lines{"input: key 128", "skip: hold", "input: ok-press", "input: ok-release",
-                   "input: key 256"}));
+  EXPECT_EQ(lines, (Lines{"input: key 128", "skip: hold", "input: ok-press", "input: ok-release",
+                          "input: key 256"}));
   EXPECT_EQ(run.app.vom->skipState, 1) << "a skip the Ctrl started returns to allowed";
 }
 
@@ -111,7 +104,8 @@ TEST(InputDispatch, TheFrameKeepsThePointerWhereAHeldClickWasPressed) {
     uint32_t code;
     int button;
   };
-  for (const Case c : {Case{KEY_OK, platform::kLeftButton}, Case{KEY_CANCEL, platform::kRightButton}}) {
+  for (const Case c :
+       {Case{KEY_OK, platform::kLeftButton}, Case{KEY_CANCEL, platform::kRightButton}}) {
     SCOPED_TRACE(c.code);
     DispatchRun run;
     auto& input = run.backend.input();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "app/script_host.h"
@@ -24,27 +24,14 @@ struct MenuGame {
   explicit MenuGame(const std::string& setupExtra = "",
                     const std::string& startLines = "var%story\r\nwait(100000)\r\n",
                     bool withTitle = true) {
-    std::ofstream(e.game.path + "/setup.ini") << "[Reg]\r\nSubKey=ShioriTest\r\n" << setupExtra;
-    std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary) << "::START\r\nvar%skipped\r\n"
-                                                                    << startLines << "::END\r\n";
-    if (withTitle) {
-      std::ofstream(e.game.path + "/txt/TITLE.TXT", std::ios::binary)
-          << "::START\r\nvar%skipped\r\nvar%title\r\nwait(100000)\r\n::END\r\n";
-    }
-    EXPECT_EQ(Startup(e.app), 1);
+    e.game.Setup(setupExtra).Script("START", startLines);
+    if (withTitle) e.game.Script("TITLE", "var%title\r\nwait(100000)\r\n");
+    EXPECT_TRUE(e.Start());
     vom = e.app.vom;
   }
   // Frames as the main loop runs them, with the pump passes.
-  void Play(int n) {
-    for (int i = 0; i < n; ++i) {
-      if (!vom->Pump()) return;
-      vom->DispatchInput();
-      vom->FrameBody();
-    }
-  }
-  bool Has(const char* name) {
-    return script::FindNode(vom->script->interpreter.engine.root.variableList, name) != nullptr;
-  }
+  void Play(int n) { e.Play(n); }
+  bool Has(const char* name) { return e.Has(name); }
   void Command(uint32_t id) { e.backend.window().PostMessage(platform::kWmCommand, id, 0); }
 };
 

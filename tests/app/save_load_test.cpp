@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -23,21 +23,14 @@ struct SaveGame {
   testing::HeadlessEngine e;
   CVomBase* vom = nullptr;
   SaveGame() {
-    std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary)
-        << "::START\r\nvar%skipped\r\nvar%n\r\n%n=5\r\nvar$who\r\n$who=\"hero\"\r\n"
-           "float(7)\r\n%n=%n+1\r\nwait(100000)\r\n::END\r\n";
-    EXPECT_EQ(Startup(e.app), 1);
+    e.game.Script("START",
+                  "var%n\r\n%n=5\r\nvar$who\r\n$who=\"hero\"\r\n"
+                  "float(7)\r\n%n=%n+1\r\nwait(100000)\r\n");
+    EXPECT_TRUE(e.Start());
     vom = e.app.vom;
   }
-  void Play(int n) {
-    for (int i = 0; i < n && vom->Pump(); ++i) {
-      vom->DispatchInput();
-      vom->FrameBody();
-    }
-  }
-  script::ScriptNode* Var(const char* name) {
-    return script::FindNode(vom->script->interpreter.engine.root.variableList, name);
-  }
+  void Play(int n) { e.Play(n); }
+  script::ScriptNode* Var(const char* name) { return e.Variable(name); }
   int N() { return Var("n") ? script::NodeInt(*Var("n")) : -1; }
   std::string SlotPath(const char* name) { return e.app.options.saveDir + "/" + name; }
   std::string Bytes(const std::string& path) {
@@ -89,8 +82,7 @@ TEST(QuickSave, RefusedLoadsLeaveTheGameAndTheFileAlone) {
   };
   const Case cases[] = {
       {"declined", [](SaveGame&) {}, platform::kIdCancel, ""},
-      {"cut short",
-       [](SaveGame& g) { fs::resize_file(g.SlotPath("file101.dat"), 300); },
+      {"cut short", [](SaveGame& g) { fs::resize_file(g.SlotPath("file101.dat"), 300); },
        platform::kIdOk, "ロードに失敗しました。"},
       {"no game in it",
        [](SaveGame& g) {

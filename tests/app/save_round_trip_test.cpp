@@ -10,7 +10,6 @@
 #include "audio/sound_requests.h"
 #include "save/save_image.h"
 #include "tests/scene/message_game.h"
-#include "tests/support/test_sounds.h"
 
 namespace shiori {
 namespace {
@@ -40,17 +39,12 @@ constexpr char kBody[] =
 
 void WriteAssets(MessageGame& g) {
   auto write = [&](const char* name, int w, int h, Bgra colour) {
-    const auto bytes = scene_testing::Picture32(w, h, [&](int, int) { return colour; });
-    message_testing::WriteBytes(g.e.game.path + "/grp/" + name + ".abm",
-                                {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    g.e.game.Picture("grp/" + std::string(name) + ".abm", w, h, [&](int, int) { return colour; });
   };
   write("bg", 1280, 720, Bgra{90, 60, 30, 255});
   write("dot", 40, 40, Bgra{20, 200, 240, 255});
   write("button", 60, 90, Bgra{200, 200, 200, 255});
-  std::filesystem::create_directories(g.e.game.path + "/bgm");
-  const auto tone = testing::EncodeOggTone({44100, 2}, 2, 440, 0.3);
-  message_testing::WriteBytes(g.e.game.path + "/bgm/theme.ogg",
-                              {reinterpret_cast<const char*>(tone.data()), tone.size()});
+  g.e.game.Tone("bgm/theme.ogg", {44100, 2}, 2, 440, 0.3);
 }
 
 TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
@@ -120,8 +114,8 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
     }
   // Only the waiting icon may differ: it animates with the clock.
   EXPECT_TRUE(right == -1 || (right - left < 24 && bottom - top < 24))
-      << "the screen after the fade differs from the saved one in (" << left << "," << top
-      << ")-(" << right << "," << bottom << ")";
+      << "the screen after the fade differs from the saved one in (" << left << "," << top << ")-("
+      << right << "," << bottom << ")";
 }
 
 }  // namespace

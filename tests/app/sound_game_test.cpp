@@ -40,13 +40,6 @@ constexpr double kAmplitude = 0.5;
 // The RMS of a full-volume tone at kAmplitude.
 const double kFullRms = kAmplitude * 32767 / std::sqrt(2.0);
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 struct SoundGame {
   testing::HeadlessEngine e;
   CVomBase* vom = nullptr;
@@ -56,31 +49,21 @@ struct SoundGame {
                      const std::function<void(SoundGame&)>& before = nullptr) {
     e.backend.audio().KeepCapture(true);
     if (before) before(*this);
-    std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary)
-        << platform::Utf8ToSjis("::START\r\nvar%skipped\r\n" + std::string(body) + "::END\r\n");
-    EXPECT_EQ(Startup(e.app), 1);
+    e.game.Script("START", body);
+    EXPECT_TRUE(e.Start());
     vom = e.app.vom;
   }
   void Write(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    WriteFile(e.game.path + "/" + relative, bytes);
+    e.game.File(relative, bytes);
   }
   // The main loop's work for `ms` milliseconds of the virtual clock: the
   // posted end-of-sound messages, then one frame body per millisecond.
-  void Run(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      vom->Pump();
-      e.backend.clock().Advance(1);
-      vom->FrameBody();
-    }
-  }
+  static constexpr testing::Pace kSoundFrames{.dispatch = false, .clockMs = 1};
+  void Run(int ms) { e.Play(ms, kSoundFrames); }
   bool RunUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    for (int i = 0; i < limitMs; ++i) {
-      if (done()) return true;
-      Run(1);
-    }
-    return done();
+    return e.PlayUntil(done, limitMs, kSoundFrames);
   }
-  const std::vector<int16_t>& Mix() { return e.backend.audio().Captured(); }
+  const std::vector<int16_t>& Mix() { return e.Sound(); }
   // RMS of the left channel of the mix over [from, to) seconds of the run.
   double Level(double from, double to) {
     const std::vector<int16_t>& mix = Mix();
@@ -91,16 +74,10 @@ struct SoundGame {
     return Rms(left.data(), left.size());
   }
   double Decibels(double from, double to) { return 20 * std::log10(Level(from, to) / kFullRms); }
-  bool Has(const char* variable) {
-    return script::FindNode(vom->script->interpreter.engine.root.variableList, variable) != nullptr;
-  }
-  std::string Text(const char* variable) {
-    const script::ScriptNode* n =
-        script::FindNode(vom->script->interpreter.engine.root.variableList, variable);
-    return n ? std::string(script::NodeString(*n)) : "<none>";
-  }
+  bool Has(const char* variable) { return e.Has(variable); }
+  std::string Text(const char* variable) { return e.Text(variable); }
   audio::StreamPlayer& Player() { return vom->sound->player(); }
-  std::vector<std::string> Boxes() { return e.backend.boxes().Lines(); }
+  std::vector<std::string> Boxes() { return e.Boxes(); }
 };
 
 TEST(SoundGame, MusicPlaysAtTheLevelOfItsAttenuation) {

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
-#include "tests/support/test_sounds.h"
 
 namespace shiori {
 namespace {
@@ -58,10 +56,7 @@ TEST(AutoMode, AVoicedTextAdvancesAtItsOwnTimeOrJustAfterTheVoice) {
     SCOPED_TRACE(seconds);
     MessageGame g(std::string(seconds > 0 ? "cvon(\"aa0001\")\r\n" : "") +
                   "一二三四五六七八九十\r\nvar%after\r\n");
-    std::filesystem::create_directories(g.e.game.path + "/cv");
-    const auto wav = testing::MakeWav(kVoice, testing::Tone(kVoice, seconds + 0.01, 300, 0.3));
-    message_testing::WriteBytes(g.e.game.path + "/cv/aa0001.wav",
-                                {reinterpret_cast<const char*>(wav.data()), wav.size()});
+    g.e.game.Tone("cv/aa0001.wav", kVoice, seconds + 0.01, 300, 0.3);
     g.vom->settings.autoMode = 1;
     g.vom->settings.autoPerCharMs = 50;
     g.vom->settings.autoBaseSeconds = 1;

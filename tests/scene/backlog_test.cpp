@@ -3,7 +3,6 @@
 // wait, paging, the buttons and a voice replayed by a click.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "scene/backlog.h"
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
-#include "tests/support/test_sounds.h"
 
 namespace shiori {
 namespace {
@@ -109,23 +107,18 @@ constexpr char kBacklogSetup[] =
     "wbl(ADD,0,0,1280,720,2105400,80)\r\nwbl(BTN,\"blclose\",BL_EXT,1180,650)\r\n";
 
 void WriteCloseButton(MessageGame& g) {
-  const auto bytes = scene_testing::Picture32(60, 90, [](int x, int y) {
+  g.e.game.Picture("grp/blclose.abm", 60, 90, [](int x, int y) {
     const int frame = y / 30;
     if (x < 2 || y % 30 < 2 || x >= 58 || y % 30 >= 28)
       return scene_testing::Bgra{255, 255, 255, 255};
     return frame == 0 ? scene_testing::Bgra{90, 40, 40, 255}
                       : scene_testing::Bgra{40, 40, 200, 255};
   });
-  message_testing::WriteBytes(g.e.game.path + "/grp/blclose.abm",
-                              {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 void WriteVoice(MessageGame& g, const char* name, double seconds) {
   constexpr audio::PcmFormat kVoice{44100, 1};
-  std::filesystem::create_directories(g.e.game.path + "/cv");
-  const auto wav = testing::MakeWav(kVoice, testing::Tone(kVoice, seconds, 300, 0.3));
-  message_testing::WriteBytes(g.e.game.path + "/cv/" + name + ".wav",
-                              {reinterpret_cast<const char*>(wav.data()), wav.size()});
+  g.e.game.Tone("cv/" + std::string(name) + ".wav", kVoice, seconds, 300, 0.3);
 }
 
 struct BacklogGame : MessageGame {

@@ -98,7 +98,7 @@ constexpr char kButtons[] =
 
 void WriteButtonPicture(MessageGame& game) {
   // Three frames of 160 x 40: normal, hover, hit.
-  const auto bytes = scene_testing::Picture32(160, 120, [](int x, int y) {
+  game.e.game.Picture("grp/button.abm", 160, 120, [](int x, int y) {
     const int frame = y / 40;
     const bool edge = x < 2 || y % 40 < 2 || x >= 158 || y % 40 >= 38;
     if (edge) return scene_testing::Bgra{255, 255, 255, 255};
@@ -106,8 +106,6 @@ void WriteButtonPicture(MessageGame& game) {
            : frame == 1 ? scene_testing::Bgra{200, 120, 60, 255}
                         : scene_testing::Bgra{60, 200, 255, 255};
   });
-  message_testing::WriteBytes(game.e.game.path + "/grp/button.abm",
-                              {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 TEST(SceneButtons, EnableWaitsForAClickAndRightClickGivesTheRbtnNumber) {

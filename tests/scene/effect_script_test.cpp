@@ -15,9 +15,7 @@ using message_testing::MessageGame;
 using scene_testing::Bgra;
 
 void WritePicture(MessageGame& g, const char* name, int w, int h, Bgra colour) {
-  const auto bytes = scene_testing::Picture32(w, h, [&](int, int) { return colour; });
-  message_testing::WriteBytes(g.e.game.path + "/grp/" + name + ".abm",
-                              {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  g.e.game.Picture("grp/" + std::string(name) + ".abm", w, h, [&](int, int) { return colour; });
 }
 
 // A text waits; then the effect runs, and the next line sets `after`.

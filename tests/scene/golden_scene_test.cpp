@@ -2,14 +2,11 @@
 // commands called directly, and by a script that the engine runs.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "app/startup.h"
 #include "scene/compose.h"
 #include "scene/sprite_commands.h"
-#include "tests/app/engine_fixture.h"
 #include "tests/scene/golden_scene.h"
 #include "tests/scene/scene_fixture.h"
+#include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
 
 namespace shiori {
@@ -94,13 +91,12 @@ TEST_F(GoldenSceneTest, BackgroundCharactersInEveryBlendAnAnimationAndGauges) {
 }
 
 TEST(GoldenSceneScript, TheEngineRunningTheScriptMakesTheSameScene) {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   scene_testing::WriteGoldenScenePictures(e.game.path);
-  std::ofstream(e.game.path + "/txt/START.TXT", std::ios::binary) << "::START\r\nvar%skipped\r\n"
-                                                                  << kSceneScript << "::END\r\n";
-  ASSERT_EQ(Startup(e.app), 1);
-  CVomBase& vom = *e.app.vom;
-  for (int i = 0; i < 10; ++i) vom.FrameBody();
+  e.game.Script("START", kSceneScript);
+  ASSERT_TRUE(e.Start());
+  CVomBase& vom = e.vom();
+  e.Play(10, testing::kFrameBodies);
   ASSERT_EQ(vom.scene.sprites.Count(), 9) << "the script did not run";
   ASSERT_TRUE(e.backend.boxes().Lines().empty()) << e.backend.boxes().Lines()[0];
   SceneContext ctx = vom.SceneNow();

@@ -34,84 +34,50 @@ inline constexpr char kWindowSetup[] =
     "wnd(0,PP,\"icon\")\r\nfnt(24,16777215,2,3355443)\r\n";
 
 struct MessageGame {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   CVomBase* vom = nullptr;
 
   // `body` (UTF-8) follows the window setup; the script ends after it.
   explicit MessageGame(std::string_view body, int textSpeed = 3,
                        std::string_view setup = kWindowSetup) {
-    const std::string grp = e.game.path + "/grp";
-    std::filesystem::create_directory(grp);
-    auto write = [&](const char* name, int w, int h, const std::function<Bgra(int, int)>& paint) {
-      const auto bytes = scene_testing::Picture32(w, h, paint);
-      WriteBytes(grp + "/" + name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    };
-    write("frame.abm", 1000, 300, [](int x, int y) {
+    e.game.Picture("grp/frame.abm", 1000, 300, [](int x, int y) {
       const bool edge = x < 4 || y < 4 || x >= 996 || y >= 296;
       return edge ? Bgra{255, 230, 230, 255} : Bgra{70, 30, 20, 200};
     });
     // Three 24 x 24 frames: a diamond growing from frame to frame.
-    write("icon.abm", 24, 72, [](int x, int y) {
+    e.game.Picture("grp/icon.abm", 24, 72, [](int x, int y) {
       const int f = y / 24,
                 d = (x > 12 ? x - 12 : 12 - x) + ((y % 24) > 12 ? y % 24 - 12 : 12 - y % 24);
       return d < 4 + 3 * f ? Bgra{120, 220, 255, 255} : Bgra{0, 0, 0, 0};
     });
-    write("namewnd1.abm", 240, 44, [](int x, int y) {
+    e.game.Picture("grp/namewnd1.abm", 240, 44, [](int x, int y) {
       const bool edge = x < 3 || y < 3 || x >= 237 || y >= 41;
       return edge ? Bgra{160, 120, 200, 255} : Bgra{60, 30, 80, 230};
     });
-    WriteBytes(e.game.path + "/txt/START.TXT",
-               platform::Utf8ToSjis(std::string(setup) + std::string(body) + "::END\r\n"));
-    EXPECT_EQ(Startup(e.app), 1);
+    e.game.ScriptFile("START", std::string(setup) + std::string(body) + "::END\r\n");
+    EXPECT_TRUE(e.Start());
     vom = e.app.vom;
     vom->settings.textSpeed = textSpeed;
     vom->LoadMessageCells();
   }
 
   // One frame body per millisecond of the engine clock.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      e.backend.clock().Advance(1);
-      vom->FrameBody();
-    }
-  }
-  // Frames as the main loop runs them: a pump pass (scripted input applies
-  // there), the input dispatch, the frame body.
-  void Play(int n) {
-    for (int i = 0; i < n; ++i) {
-      vom->Pump();
-      vom->DispatchInput();
-      vom->FrameBody();
-    }
-  }
-  void Input(std::string_view script) {
-    e.backend.player().Load(platform::headless::ParseInputScript(script).events);
-  }
-  // Frames until `done` holds (false after `limit` frames).
+  void Frames(int n) { e.Play(n, testing::kMillisecondFrames); }
+  // Frames as the main loop runs them.
+  void Play(int n) { e.Play(n); }
+  void Input(std::string_view script) { e.Input(script); }
+  // Frames of a millisecond until `done` holds (false after `limit` frames).
   bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
+    return e.PlayUntil(done, limit, testing::kMillisecondFrames);
   }
   bool Waiting(uint32_t wait) {
     return RunUntil([&] { return vom->waitState == wait; });
   }
   MessageWindow& Window(int i = 0) { return vom->messages.windows.at(static_cast<size_t>(i)); }
   void Click() { vom->MessageRelease(); }
-  int Int(const char* name) {
-    const script::ScriptNode* n =
-        script::FindNode(vom->script->interpreter.engine.root.variableList, name);
-    return n ? script::NodeInt(*n) : -99999;
-  }
-  // The tag of a root variable ('%', '!', '$').
-  int Tag(const char* name) {
-    const script::ScriptNode* n =
-        script::FindNode(vom->script->interpreter.engine.root.variableList, name);
-    return n ? n->tag : 0;
-  }
-  std::vector<std::string> Boxes() { return e.backend.boxes().Lines(); }
+  int Int(const char* name) { return e.Int(name); }
+  int Tag(const char* name) { return e.Tag(name); }
+  std::vector<std::string> Boxes() { return e.Boxes(); }
 };
 
 }  // namespace shiori::message_testing

@@ -2,50 +2,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
-#include "app/startup.h"
 #include "save/global_file.h"
 #include "save/save_folder.h"
-#include "tests/app/engine_fixture.h"
 #include "tests/scene/scene_pictures.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
 
 using scene_testing::Bgra;
 
-void WriteFile(const std::string& path, const std::string_view bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
-  testing::HeadlessEngine e;
-  const std::string& game = e.game.path;
-  const testing::Bytes wide = scene_testing::Picture32(400, 10, [](int, int) {
-    return Bgra{1, 2, 3, 255};
-  });
-  WriteFile(game + "/grp/wide.abm", {reinterpret_cast<const char*>(wide.data()), wide.size()});
-  WriteFile(game + "/grp/cg01.abm", {reinterpret_cast<const char*>(wide.data()), wide.size()});
-  WriteFile(game + "/txt/START.TXT",
-            "::START\r\nvar%skipped\r\n"
-            "spr(4)\r\n"
-            "ch(1, PNT, 1, 0)\r\n"
-            "chon(1, \"wide\", CENTER, 20, 0, 0)\r\n"
-            "ch(3, SYS, 1, 0)\r\n"
-            "chon(3, \"wide\", RIGHT, 0, 0, 0)\r\n"
-            "cgon(\"cg01\", 0, 0)\r\n"
-            "gg(2, 0)\r\n"
-            "gg(ALL, MAX, 200)\r\n"
-            "gg(0, PER, 50)\r\n"
-            "choff(ALL)\r\n"
-            "::END\r\n");
-  ASSERT_EQ(Startup(e.app), 1);
-  CVomBase& vom = *e.app.vom;
-  for (int i = 0; i < 20; ++i) vom.FrameBody();
+  testing::EngineDriver e;
+  const auto wide = [](int, int) { return Bgra{1, 2, 3, 255}; };
+  e.game.Picture("grp/wide.abm", 400, 10, wide).Picture("grp/cg01.abm", 400, 10, wide);
+  e.game.Script("START",
+                "spr(4)\r\n"
+                "ch(1, PNT, 1, 0)\r\n"
+                "chon(1, \"wide\", CENTER, 20, 0, 0)\r\n"
+                "ch(3, SYS, 1, 0)\r\n"
+                "chon(3, \"wide\", RIGHT, 0, 0, 0)\r\n"
+                "cgon(\"cg01\", 0, 0)\r\n"
+                "gg(2, 0)\r\n"
+                "gg(ALL, MAX, 200)\r\n"
+                "gg(0, PER, 50)\r\n"
+                "choff(ALL)\r\n");
+  ASSERT_TRUE(e.Start());
+  CVomBase& vom = e.vom();
+  e.Play(20, testing::kFrameBodies);
 
   const SpriteTable& sprites = vom.scene.sprites;
   ASSERT_EQ(sprites.Count(), 4);
@@ -71,19 +56,16 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
 // A fade to black holds the idle redraw back until a display command; `ef`
 // is one of them, as `ud` and the fades are.
 TEST(SceneScript, EfEndsTheFadedState) {
-  testing::HeadlessEngine e;
-  WriteFile(e.game.path + "/txt/START.TXT",
-            "::START\r\nvar%skipped\r\n"
-            "spr(1)\r\n"
-            "bout(0)\r\n"
-            "ef(0)\r\n"
-            "::END\r\n");
-  ASSERT_EQ(Startup(e.app), 1);
-  CVomBase& vom = *e.app.vom;
+  testing::EngineDriver e;
+  e.game.Script("START",
+                "spr(1)\r\n"
+                "bout(0)\r\n"
+                "ef(0)\r\n");
+  ASSERT_TRUE(e.Start());
+  CVomBase& vom = e.vom();
   bool faded = false;
   for (int i = 0; i < 20; ++i) {
-    e.backend.clock().Advance(40);
-    vom.FrameBody();
+    e.Play(1, {.pump = false, .dispatch = false, .clockMs = 40});
     faded |= vom.scene.faded != 0;
   }
   EXPECT_TRUE(faded);

@@ -2,30 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "app/script_host.h"
-#include "app/startup.h"
-#include "tests/app/engine_fixture.h"
 #include "tests/scene/scene_pictures.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
 
 using scene_testing::Bgra;
-
-void WriteFile(const std::string& path, const testing::Bytes& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-void WriteText(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(text.data(), static_cast<std::streamsize>(text.size()));
-}
 
 // The composer blends a 32-bit picture by its alpha, so an opaque channel may
 // land one below its value.
@@ -44,31 +29,23 @@ uint32_t Colour(CBuffer& b, int x, int y) {
 }
 
 TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
-  testing::HeadlessEngine e;
-  const std::string& game = e.game.path;
-  WriteFile(game + "/grp/day.abm", scene_testing::Picture32(1280, 720, [](int, int) {
-              return Bgra{40, 180, 250, 255};
-            }));
-  WriteFile(game + "/grp/night.abm", scene_testing::Picture32(1280, 720, [](int, int) {
-              return Bgra{120, 30, 20, 255};
-            }));
-  WriteText(game + "/txt/START.TXT",
-            "::START\r\nvar%skipped\r\n"
-            "spr(2)\r\n"
-            "bgon(\"day\", 0, 0)\r\n"
-            "ud(OL_RGB, 300)\r\n"
-            "bout(200)\r\n"
-            "bgon(\"night\", 0, 0)\r\n"
-            "wait(400)\r\n"
-            "bin(200)\r\n"
-            "::END\r\n");
-  ASSERT_EQ(Startup(e.app), 1);
-  CVomBase& vom = *e.app.vom;
+  testing::EngineDriver e;
+  e.game.Picture("grp/day.abm", 1280, 720, [](int, int) { return Bgra{40, 180, 250, 255}; });
+  e.game.Picture("grp/night.abm", 1280, 720, [](int, int) { return Bgra{120, 30, 20, 255}; });
+  e.game.Script("START",
+                "spr(2)\r\n"
+                "bgon(\"day\", 0, 0)\r\n"
+                "ud(OL_RGB, 300)\r\n"
+                "bout(200)\r\n"
+                "bgon(\"night\", 0, 0)\r\n"
+                "wait(400)\r\n"
+                "bin(200)\r\n");
+  ASSERT_TRUE(e.Start());
+  CVomBase& vom = e.vom();
   CBuffer& display = *vom.presenter.Display();
   bool sawDay = false, sawBlackWhileFaded = false, sawLightWhileFaded = false;
   for (int i = 0; i < 400; ++i) {
-    e.backend.clock().Advance(10);
-    vom.FrameBody();
+    e.Play(1, {.pump = false, .dispatch = false, .clockMs = 10});
     const uint32_t c = Colour(display, 640, 360);
     if (Near(c, 0xFAB428)) sawDay = true;
     if (vom.scene.faded == 1) (c == 0 ? sawBlackWhileFaded : sawLightWhileFaded) = true;

@@ -122,8 +122,9 @@ TEST_F(WeatherTest, APetalLeavingTheRightComesBackOnTheLeft) {
 std::vector<uint8_t> Picture(int w, int h, uint8_t alpha = 160) {
   return scene_testing::Picture32(w, h, [alpha](int x, int y) {
     const bool line = x % 160 < 6 || y % 120 < 6;
-    return line ? Bgra{255, 255, 255, 255}
-                : Bgra{static_cast<uint8_t>(x * 255 / 2000), 90, static_cast<uint8_t>(y / 4), alpha};
+    return line
+               ? Bgra{255, 255, 255, 255}
+               : Bgra{static_cast<uint8_t>(x * 255 / 2000), 90, static_cast<uint8_t>(y / 4), alpha};
   });
 }
 
@@ -185,14 +186,10 @@ TEST(WeatherGolden, SnowAndPetalsOverAScene) {
     SCOPED_TRACE(c.name);
     message_testing::MessageGame g(std::string("spr(2)\r\nbgon(\"bg\",0,0)\r\nud(0)\r\n") +
                                    c.script + "wait(100000)\r\n");
-    const auto bg = scene_testing::Picture32(1280, 720, [](int x, int y) {
+    g.e.game.Picture("grp/bg.abm", 1280, 720, [](int x, int y) {
       return Bgra{static_cast<uint8_t>(60 + y / 6), static_cast<uint8_t>(40 + x / 20), 30, 255};
     });
-    message_testing::WriteBytes(g.e.game.path + "/grp/bg.abm",
-                                {reinterpret_cast<const char*>(bg.data()), bg.size()});
-    const auto mist = Picture(1600, 900, 50);
-    message_testing::WriteBytes(g.e.game.path + "/grp/mist.abm",
-                                {reinterpret_cast<const char*>(mist.data()), mist.size()});
+    g.e.game.File("grp/mist.abm", Picture(1600, 900, 50));
     g.Frames(4000);
     CBuffer& d = *g.vom->presenter.Display();
     EXPECT_TRUE(testing::MatchesGolden({d.pixels, d.Width(), d.Height(), d.pitch},

@@ -23,7 +23,7 @@
 #include "input/key_manager.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_window.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/game_builder.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <SDL_syswm.h>
@@ -160,7 +160,7 @@ class RealWindowTest : public ::testing::Test {
     std::filesystem::create_directories(game.path + "/runtime");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     backend = std::make_unique<platform::sdl::SdlBackend>();
-    app = std::make_unique<CAppBase>(backend->platform(), testing::OptionsFor(game));
+    app = std::make_unique<CAppBase>(backend->platform(), game.Options());
   }
   ~RealWindowTest() override {
     if (app) FinalTeardown(*app);
@@ -206,7 +206,7 @@ class RealWindowTest : public ::testing::Test {
     }
   }
 
-  testing::GameFolder game;
+  GameBuilder game;
   std::unique_ptr<platform::sdl::SdlBackend> backend;
   std::unique_ptr<CAppBase> app;
   CVomBase* vom = nullptr;
