@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "app/window.h"
 #include "platform/messages.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
 
 using namespace platform;
-using testing::HeadlessEngine;
+using testing::EngineDriver;
 
 TEST(AppBase, ActivationStateMachine) {
   struct Case {
@@ -37,7 +38,7 @@ TEST(AppBase, ActivationStateMachine) {
       {APP_CLOSING, kWmActivate, click, APP_CLOSING},
   };
   for (const Case& c : cases) {
-    HeadlessEngine e;
+    EngineDriver e;
     e.app.state = c.from;
     EXPECT_EQ(e.app.OnMessage(nullptr, c.message, c.wParam, 0), 0);
     EXPECT_EQ(e.app.state, c.to) << "from " << c.from << " wParam " << c.wParam;
@@ -56,7 +57,7 @@ TEST(AppBase, ApplicationActivationIsIgnoredBeforeStartAndAfterDestruction) {
       {APP_INACTIVE, 0, 1, 0}, {APP_CLOSING, 1, 0, 1},
   };
   for (const Case& c : cases) {
-    HeadlessEngine e;
+    EngineDriver e;
     e.app.state = c.state;
     e.app.appActive = c.before;
     e.app.OnMessage(nullptr, kWmActivateApp, c.wParam, 0);
@@ -65,7 +66,7 @@ TEST(AppBase, ApplicationActivationIsIgnoredBeforeStartAndAfterDestruction) {
 }
 
 TEST(AppBase, DeactivationInWindowModeOnlyChangesTheState) {
-  HeadlessEngine e;
+  EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
   e.app.window->Deliver(kWmActivate, MakeWParam(kWaInactive, 0), 0);
   e.app.window->Deliver(kWmActivateApp, 0, 0);
@@ -76,7 +77,7 @@ TEST(AppBase, DeactivationInWindowModeOnlyChangesTheState) {
 }
 
 TEST(AppBase, OnlyTheFirstBackgroundEraseIsLeftToTheSystem) {
-  HeadlessEngine e;
+  EngineDriver e;
   EXPECT_EQ(e.app.OnMessage(nullptr, kWmEraseBkgnd, 0, 0), 0);
   EXPECT_EQ(e.app.OnMessage(nullptr, kWmEraseBkgnd, 0, 0), 1);
   EXPECT_EQ(e.app.OnMessage(nullptr, kWmEraseBkgnd, 0, 0), 1);
@@ -97,14 +98,14 @@ TEST(AppBase, SwallowsTheSystemMenuIconAndTheScreenSaver) {
       {kWmSysCommand, kScMinimize, 0},
       {kWmSysKeyUp, kVkMenu, 0},
   };
-  HeadlessEngine e;
+  EngineDriver e;
   for (const Case& c : cases)
     EXPECT_EQ(e.app.OnMessage(nullptr, c.message, c.wParam, 0), c.result)
         << c.message << " " << c.wParam;
 }
 
 TEST(AppBase, DestroyingTheWindowEndsTheProgram) {
-  HeadlessEngine e;
+  EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
   e.app.window->Destroy();
   EXPECT_EQ(e.app.state, APP_DESTROYED);

@@ -10,11 +10,12 @@
 
 #include "app/display_mode.h"
 #include "app/menu_bar.h"
+#include "app/startup.h"
 #include "input/key_manager.h"
 #include "platform/headless/input_script.h"
 #include "platform/messages.h"
 #include "save/system_file.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
@@ -25,7 +26,7 @@ using platform::Point;
 using platform::Rect;
 
 struct ModeGame {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   CVomBase* vom = nullptr;
   explicit ModeGame(std::vector<DisplayMode> modes = {}) {
     e.backend.display().SetModes(std::move(modes));
@@ -186,7 +187,7 @@ TEST(DisplayModes, ARefusedFullScreenLeavesTheWindowAsItWas) {
 }
 
 TEST(DisplayModes, ASavedFullScreenModeIsEnteredAtStart) {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   std::filesystem::create_directories(e.app.options.saveDir);
   SystemSettings settings;
   settings.displayMode = kModeFullScaled;

@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "app/window.h"
 #include "input/key_manager.h"
 #include "platform/messages.h"
 #include "platform/png_file.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
 
 using namespace platform;
-using testing::HeadlessEngine;
+using testing::EngineDriver;
 
-struct StartedEngine : HeadlessEngine {
-  StartedEngine() { EXPECT_EQ(Startup(app), 1); }
-  CVomBase& vom() { return *app.vom; }
+struct StartedEngine : EngineDriver {
+  StartedEngine() { EXPECT_TRUE(Start()); }
 };
 
 TEST(FrameBody, TheScriptStepsOnEverySecondFrame) {
@@ -132,14 +132,13 @@ TEST(ExitConfirmation, TheExitMenuCommandGoesThroughTheSameQuestion) {
   StartedEngine e;
   e.backend.boxes().QueueAnswer(kIdOk);
   e.app.window->Deliver(kWmCommand, 113, 0);
-  while (e.vom().Pump()) {
-  }
+  e.Play(10000, testing::kPumpPasses);
   EXPECT_EQ(e.backend.boxes().Lines().size(), 1u);
   EXPECT_EQ(e.app.state, APP_DESTROYED);
 }
 
 TEST(HeadlessRun, RunsTheFramesClosesInOrderAndLeavesABlackScreen) {
-  HeadlessEngine e;
+  EngineDriver e;
   e.app.options.frameLimit = 100;
   const std::string shot = ::testing::TempDir() + "/shiori-frame-loop.png";
   e.app.options.screenshotPath = shot;
@@ -165,7 +164,7 @@ TEST(HeadlessRun, RunsTheFramesClosesInOrderAndLeavesABlackScreen) {
 
 TEST(HeadlessRun, RunsAreReproducible) {
   auto run = [] {
-    HeadlessEngine e;
+    EngineDriver e;
     e.app.options.frameLimit = 250;
     e.backend.player().Load(
         platform::headless::ParseInputScript("at 40 deactivate\nat 200 activate\n").events);

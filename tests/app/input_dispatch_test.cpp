@@ -7,16 +7,16 @@
 #include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "platform/headless/input_script.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
 
-using testing::HeadlessEngine;
+using testing::EngineDriver;
 
 // Runs the main loop's body for `frames` passes with scripted input (frames
 // counted from the call) and returns the input actions the dispatch took.
-struct DispatchRun : HeadlessEngine {
+struct DispatchRun : EngineDriver {
   DispatchRun() {
     EXPECT_TRUE(Start());
     app.vom->trace.Enable(true);
@@ -113,13 +113,13 @@ TEST(InputDispatch, TheFrameKeepsThePointerWhereAHeldClickWasPressed) {
     input.SetButton(c.button, true);
     EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 1);
     input.MovePointer({600, 400});
-    run.app.vom->FrameBody();
+    run.EngineDriver::Play(1, testing::kFrameBodies);
     EXPECT_EQ(run.app.vom->mouseX, 100);
     EXPECT_EQ(run.app.vom->mouseY, 120);
     // Let go: the pointer follows again.
     input.SetButton(c.button, false);
     EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 0);
-    run.app.vom->FrameBody();
+    run.EngineDriver::Play(1, testing::kFrameBodies);
     EXPECT_EQ(run.app.vom->mouseX, 600);
   }
 }

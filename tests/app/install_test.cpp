@@ -8,14 +8,14 @@
 #include "app/setup_file.h"
 #include "app/startup.h"
 #include "save/system_file.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GameFolder;
-using testing::HeadlessEngine;
+using testing::EngineDriver;
+using testing::GameBuilder;
 
 constexpr char kKey[] = "Software\\Ternoq\\ShioriTest";
 
@@ -70,7 +70,7 @@ TEST(PathHolder, APathPastThePlatformLimitLeavesTheHolderUnchanged) {
   EXPECT_EQ(p.Full(), before);
 }
 
-struct Installed : HeadlessEngine {
+struct Installed : EngineDriver {
   int Start() { return Startup(app); }
   CVomBase& vom() { return *app.vom; }
   platform::IUserStore& store() { return backend.userStore(); }
@@ -146,7 +146,7 @@ TEST(InstallPaths, SetupFileProblemsAreShownAndTheGameFolderIsUsed) {
 }
 
 TEST(InstallPaths, ADiscSetupFileIsUsedWhenTheGameFolderHasNone) {
-  GameFolder disc;
+  GameBuilder disc;
   fs::remove(disc.path + "/setup.ini");
   WriteFile(disc.path + "/SETUP.INI", "[Reg]\nSubKey=FromDisc\n");
   Installed e;
@@ -160,7 +160,7 @@ TEST(InstallPaths, ADiscSetupFileIsUsedWhenTheGameFolderHasNone) {
 }
 
 TEST(InstallPaths, TheGameFoldersSetupFileWinsOverADisc) {
-  GameFolder disc;
+  GameBuilder disc;
   WriteFile(disc.path + "/setup.ini", "[Reg]\nSubKey=FromDisc\n");  // replaces the test's own
   Installed e;
   e.backend.discs().Set({disc.path});
@@ -169,7 +169,7 @@ TEST(InstallPaths, TheGameFoldersSetupFileWinsOverADisc) {
 }
 
 TEST(InstallPaths, TheVoiceArchiveIsInstalledOrOnTheDisc) {
-  GameFolder disc;
+  GameBuilder disc;
   WriteFile(disc.path + "/cv.aos", "");
   struct Case {
     uint32_t instType;
@@ -193,18 +193,18 @@ TEST(InstallPaths, TheVoiceArchiveIsInstalledOrOnTheDisc) {
 }
 
 TEST(InstallPaths, TheRegistryKeyIsATextFileCreatedWhenMissing) {
-  GameFolder config;
-  auto options = HeadlessEngine::Quiet();
+  GameBuilder config;
+  auto options = EngineDriver::Quiet();
   options.userStoreFolder = config.path;
   {
-    HeadlessEngine withFiles(options);
+    EngineDriver withFiles(options);
     ASSERT_EQ(Startup(withFiles.app), 1);
   }
   EXPECT_TRUE(fs::exists(config.path + "/Software/Ternoq/ShioriTest.ini"));
   // A person edits it; the engine reads it.
   WriteFile(config.path + "/Software/Ternoq/ShioriTest.ini",
             "# hand-written\nPath = /srv/ゲーム/\nInstType=1\n");
-  HeadlessEngine again(options);
+  EngineDriver again(options);
   ASSERT_EQ(Startup(again.app), 1);
   EXPECT_EQ(again.app.vom->installPath.Folder(), "/srv/ゲーム/");
   EXPECT_EQ(again.app.vom->installType, 0);

@@ -12,14 +12,14 @@
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
 #include "script/script_node.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
 
 namespace shiori {
 namespace {
 
 struct MenuGame {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   CVomBase* vom = nullptr;
   explicit MenuGame(const std::string& setupExtra = "",
                     const std::string& startLines = "var%story\r\nwait(100000)\r\n",

@@ -12,7 +12,7 @@
 #include "app/script_host.h"
 #include "save/save_image.h"
 #include "script/script_node.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SaveGame {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   CVomBase* vom = nullptr;
   SaveGame() {
     e.game.Script("START",

@@ -19,9 +19,9 @@
 #include "platform/text_encoding.h"
 #include "res/arc_writer.h"
 #include "script/script_node.h"
-#include "tests/app/engine_fixture.h"
 #include "tests/gfx/image_bytes.h"
 #include "tests/scene/scene_pictures.h"
+#include "tests/support/engine_driver.h"
 #include "tests/support/test_sounds.h"
 
 namespace shiori {
@@ -41,7 +41,7 @@ constexpr double kAmplitude = 0.5;
 const double kFullRms = kAmplitude * 32767 / std::sqrt(2.0);
 
 struct SoundGame {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   CVomBase* vom = nullptr;
 
   // The script's body follows a first line that start-up passes over.

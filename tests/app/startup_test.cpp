@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -12,19 +12,19 @@
 #include "app/frame_loop.h"
 #include "app/script_host.h"
 #include "app/window.h"
-#include "res/arc_writer.h"
 #include "input/key_manager.h"
+#include "res/arc_writer.h"
 #include "save/read_marks_file.h"
 #include "save/system_file.h"
-#include "tests/app/engine_fixture.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori {
 namespace {
 
-using testing::HeadlessEngine;
+using testing::EngineDriver;
 
 TEST(Startup, BuildsTheShellAndShowsTheWindowWithTheHookChain) {
-  HeadlessEngine e;
+  EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
   auto& window = e.backend.window();
   EXPECT_TRUE(window.Exists());
@@ -45,28 +45,30 @@ TEST(Startup, BuildsTheShellAndShowsTheWindowWithTheHookChain) {
 }
 
 TEST(Startup, OpensTheGamesArchivesAndFindsItsResources) {
-  HeadlessEngine e;
+  EngineDriver e;
   const auto archive = BuildArchive({{"BG01.BMP", {'B', 'M', 1, 2}}});
   std::ofstream(e.game.path + "/grp.aos", std::ios::binary)
-      .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+      .write(reinterpret_cast<const char*>(archive.data()),
+             static_cast<std::streamsize>(archive.size()));
   ASSERT_EQ(Startup(e.app), 1);
   EXPECT_TRUE(e.app.vom->resources.archive(ArcKind::kGrp).IsOpen());
   EXPECT_FALSE(e.app.vom->resources.archive(ArcKind::kScr).IsOpen());
-  EXPECT_EQ(e.app.vom->resources.LoadGraphicFile("bg01.bmp"), (std::vector<uint8_t>{'B', 'M', 1, 2}));
+  EXPECT_EQ(e.app.vom->resources.LoadGraphicFile("bg01.bmp"),
+            (std::vector<uint8_t>{'B', 'M', 1, 2}));
 }
 
 TEST(Startup, ASecondCopyEndsSilentlyUntilTheFirstHasGone) {
-  HeadlessEngine first;
+  EngineDriver first;
   ASSERT_EQ(Startup(first.app), 1);
   {
-    HeadlessEngine second;
+    EngineDriver second;
     EXPECT_EQ(EntryPoint(second.app), 0);
     EXPECT_EQ(second.app.window, nullptr) << "nothing was made";
     EXPECT_FALSE(second.backend.window().Exists());
     EXPECT_TRUE(second.backend.boxes().Boxes().empty()) << "no message";
   }
   FinalTeardown(first.app);
-  HeadlessEngine third;
+  EngineDriver third;
   EXPECT_EQ(Startup(third.app), 1);
 }
 
@@ -77,9 +79,9 @@ TEST(Startup, ChoosesTheClockFromTheTimerResolution) {
     int begins;
   };
   for (const Case c : {Case{1, 0, 1}, Case{9, 0, 1}, Case{10, 1, 0}, Case{16, 1, 0}}) {
-    auto options = HeadlessEngine::Quiet();
+    auto options = EngineDriver::Quiet();
     options.minTimerPeriod = c.minPeriod;
-    HeadlessEngine e(options);
+    EngineDriver e(options);
     ASSERT_EQ(Startup(e.app), 1);
     EXPECT_EQ(e.app.coarseTimer, c.coarse) << c.minPeriod;
     EXPECT_EQ(e.backend.clock().BeginCalls(), c.begins);
@@ -89,7 +91,7 @@ TEST(Startup, ChoosesTheClockFromTheTimerResolution) {
 }
 
 TEST(Startup, AProcessorCheckOutOfRangeIsReportedAndStartUpGoesOn) {
-  HeadlessEngine e;
+  EngineDriver e;
   e.backend.faults().Fail("startup.cpuid");
   ASSERT_EQ(Startup(e.app), 1);
   EXPECT_EQ(e.backend.boxes().Lines(), std::vector<std::string>{"[VOM] CPUID調査に失敗しました。"});
@@ -138,7 +140,7 @@ TEST(Startup, EachFailedStepReportsAndTearsDown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessEngine e;
+    EngineDriver e;
     c.arrange(e.backend);
     EXPECT_EQ(EntryPoint(e.app), 0);
     auto boxes = e.backend.boxes().Boxes();
@@ -164,7 +166,7 @@ TEST(Startup, EachFailedStepReportsAndTearsDown) {
 }
 
 TEST(Startup, AFailedWorkBufferRunsTheEngineTeardownBeforeReturning) {
-  HeadlessEngine e;
+  EngineDriver e;
   e.backend.faults().Fail("engine.work-buffer");
   EXPECT_EQ(Startup(e.app), 0);
   ASSERT_NE(e.app.vom, nullptr);
@@ -172,7 +174,7 @@ TEST(Startup, AFailedWorkBufferRunsTheEngineTeardownBeforeReturning) {
 }
 
 TEST(Startup, AMissingScreenIsReportedAndTheEngineRunsOn) {
-  HeadlessEngine e;
+  EngineDriver e;
   e.backend.faults().Fail("screen.create");
   ASSERT_EQ(Startup(e.app), 1);
   EXPECT_EQ(e.backend.boxes().Lines().size(), 4u);
@@ -188,10 +190,10 @@ namespace shiori {
 namespace {
 
 TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
-  testing::GameFolder game;
+  testing::GameBuilder game;
   auto run = [&](std::function<void(CVomBase&)> change) {
-    platform::headless::HeadlessBackend backend(testing::HeadlessEngine::Quiet());
-    CAppBase app(backend.platform(), testing::OptionsFor(game));
+    platform::headless::HeadlessBackend backend(testing::EngineDriver::Quiet());
+    CAppBase app(backend.platform(), game.Options());
     app.options.frameLimit = 3;
     EXPECT_EQ(Startup(app), 1);
     const int speed = app.vom->settings.textSpeed;
@@ -217,7 +219,7 @@ TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
 }
 
 TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
   script::ScriptContext& root = e.app.vom->script->engine.root;
   script::SetPositionName(root.currentFile, "CH01");
@@ -233,7 +235,7 @@ TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
 }
 
 TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {
-  testing::HeadlessEngine e;
+  testing::EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
   ASSERT_EQ(e.app.vom->settings.contentVariant, 1);
   e.app.vom->OnMenuCommand(33003);

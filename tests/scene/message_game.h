@@ -15,8 +15,8 @@
 #include "platform/text_encoding.h"
 #include "scene/message_text.h"
 #include "script/script_node.h"
-#include "tests/app/engine_fixture.h"
 #include "tests/scene/scene_pictures.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori::message_testing {
 

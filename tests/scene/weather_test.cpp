@@ -9,9 +9,9 @@
 #include "app/startup.h"
 #include "gfx/blit.h"
 #include "scene/weather.h"
-#include "tests/app/engine_fixture.h"
 #include "tests/scene/message_game.h"
 #include "tests/scene/scene_pictures.h"
+#include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
 
 namespace shiori {
@@ -164,7 +164,7 @@ TEST(WeatherStartup, APictureBufferThatCannotBeMadeStopsTheStart) {
   } cases[] = {{"particles.small", "m_pcPix の作成に失敗しました。"},
                {"particles.big", "m_pcPixBig の作成に失敗しました。"}};
   for (const Case& c : cases) {
-    testing::HeadlessEngine e;
+    testing::EngineDriver e;
     e.backend.faults().Fail(c.point);
     EXPECT_EQ(Startup(e.app), 0) << c.point;
     const std::vector<std::string> boxes = e.backend.boxes().Lines();
