@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app_base.h"
-#include "app/captions.h"
+#include "common/captions.h"
 #include "app/menu_bar.h"
 #include "app/vom_base.h"
 #include "app/window.h"

@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "app/app_base.h"
-#include "app/captions.h"
 #include "app/install_messages.h"
 #include "app/setup_file.h"
 #include "app/shell_error.h"
 #include "app/vom_base.h"
 #include "app/window.h"
+#include "common/captions.h"
 #include "gfx/display_device.h"
 #include "platform/file_lookup.h"
 #include "platform/text_encoding.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/app_base.h"
-#include "app/captions.h"
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "app/window.h"
+#include "common/captions.h"
 #include "common/menu_ids.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "app/app_base.h"
-#include "app/captions.h"
 #include "app/save_messages.h"
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "audio/sound_requests.h"
 #include "audio/stream_player.h"
+#include "common/captions.h"
 #include "gfx/blit.h"
 #include "gfx/stretch.h"
 #include "platform/message_box.h"

@@ -1,8 +1,8 @@
 #include "app/shell_error.h"
 
 #include "app/app_base.h"
-#include "app/captions.h"
 #include "app/window.h"
+#include "common/captions.h"
 
 namespace shiori {
 

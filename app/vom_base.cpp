@@ -1,11 +1,11 @@
 #include "app/vom_base.h"
 
 #include "app/app_base.h"
-#include "app/captions.h"
 #include "app/display_mode.h"
 #include "app/frame_loop.h"
 #include "app/shell_messages.h"
 #include "app/window.h"
+#include "common/captions.h"
 #include "common/menu_ids.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"

@@ -1,23 +1,82 @@
 # Targets of the engine. Sources are collected per folder so that a new file
 # needs no edit here; each folder keeps to its one layer.
 
-file(GLOB SHIORI_PLATFORM_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/platform/*.cpp
-  ${PROJECT_SOURCE_DIR}/platform/headless/*.cpp)
-# The face-name rules of the glyph source, compiled in from their .conf file.
+# ---- the engine's layers ----
+# One library per folder, linking only the layers below it that it uses:
+#
+#   common < platform < res < {gfx, audio, save, input} < script < scene < modes < app
+#
+# Third-party libraries are linked privately by the layer that uses them.
+#
+# shiori_layer(NAME LEVEL [EXCLUDE regex] [PUBLIC layer...] [PRIVATE layer...])
+# makes shiori_NAME from every .cpp below the folder NAME. Each linked layer
+# must stand on a lower level; PUBLIC when NAME's own headers include it.
+# The values every layer shares (common/) are linked PUBLIC wherever used.
+set(shiori_arrows_within_a_level
+    # audio -> save goes when the sound host stops handing over the whole settings record
+    audio->save)
+set(SHIORI_LAYER_LIBRARIES)
+function(shiori_layer name level)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "PUBLIC;PRIVATE")
+  foreach(below IN LISTS arg_PUBLIC arg_PRIVATE)
+    get_property(below_level GLOBAL PROPERTY shiori_layer_level_${below})
+    if(below_level STREQUAL "")
+      message(FATAL_ERROR "layer ${name} links ${below}, which is not a layer declared before it")
+    endif()
+    if(NOT below_level LESS level AND NOT "${name}->${below}" IN_LIST shiori_arrows_within_a_level)
+      message(FATAL_ERROR "layer ${name} may not link ${below}: arrows between layers point down only")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY shiori_layer_level_${name} ${level})
+
+  set(root ${PROJECT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
+  if(arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  list(TRANSFORM arg_PUBLIC PREPEND shiori_)
+  list(TRANSFORM arg_PRIVATE PREPEND shiori_)
+  set(target shiori_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+    shiori_warnings(${target})
+  else()
+    # Headers only (so far).
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${arg_PUBLIC} ${arg_PRIVATE})
+  endif()
+  set(SHIORI_LAYER_LIBRARIES ${SHIORI_LAYER_LIBRARIES} ${target} PARENT_SCOPE)
+endfunction()
+
+shiori_layer(common 0)
+# The real window backend is a library of its own (below).
+shiori_layer(platform 1 EXCLUDE "/platform/sdl/")
+shiori_layer(res 2 PUBLIC common PRIVATE platform)
+shiori_layer(gfx 3 PUBLIC platform res)
+shiori_layer(audio 3 PUBLIC common platform res save)
+shiori_layer(save 3 PUBLIC common PRIVATE platform)
+shiori_layer(input 3 PUBLIC common platform)
+shiori_layer(script 4 PUBLIC common platform res)
+shiori_layer(scene 5 PUBLIC common gfx platform script)
+shiori_layer(modes 6)
+# (main.cpp is the program, below.)
+shiori_layer(app 7 EXCLUDE "/app/main\\.cpp$" PUBLIC audio common gfx modes platform res save scene script PRIVATE input)
+
+# platform: the face-name rules of the glyph source, compiled in from their
+# .conf file; FreeType, fontconfig and libpng.
 file(READ ${PROJECT_SOURCE_DIR}/platform/fonts/windows-faces.conf SHIORI_WINDOWS_FACES_CONF)
 configure_file(${PROJECT_SOURCE_DIR}/platform/fonts/windows_faces_conf.cpp.in
                ${PROJECT_BINARY_DIR}/generated/windows_faces_conf.cpp @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/platform/fonts/windows-faces.conf)
+target_sources(shiori_platform PRIVATE ${PROJECT_BINARY_DIR}/generated/windows_faces_conf.cpp)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-add_library(shiori_platform STATIC ${SHIORI_PLATFORM_SOURCES}
-            ${PROJECT_BINARY_DIR}/generated/windows_faces_conf.cpp)
-target_include_directories(shiori_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(shiori_platform PUBLIC Threads::Threads
                       PRIVATE PkgConfig::PNG PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
-shiori_warnings(shiori_platform)
 
 if(SHIORI_SDL)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -28,15 +87,14 @@ if(SHIORI_SDL)
   shiori_warnings(shiori_platform_sdl)
 endif()
 
-set(SHIORI_ENGINE_DIRS app res gfx script scene audio save modes input)
-set(SHIORI_ENGINE_SOURCES)
-foreach(dir ${SHIORI_ENGINE_DIRS})
-  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND SHIORI_ENGINE_SOURCES ${dir_sources})
-endforeach()
-list(FILTER SHIORI_ENGINE_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
-# The weather's particle pictures: drawn and encoded at build time by a small
-# program of our own, compiled in as byte arrays.
+# audio: Ogg Vorbis decoding, and format conversion of sources that do not
+# match their channel.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(SWRESAMPLE REQUIRED IMPORTED_TARGET libswresample libavutil)
+target_link_libraries(shiori_audio PRIVATE PkgConfig::VORBISFILE PkgConfig::SWRESAMPLE)
+
+# scene: the weather's particle pictures, drawn and encoded at build time by a
+# small program of our own, compiled in as byte arrays.
 add_executable(shiori-particle-gen ${PROJECT_SOURCE_DIR}/tools/particle_gen/particle_gen_main.cpp
                ${PROJECT_SOURCE_DIR}/tools/particle_gen/particle_art.cpp
                ${PROJECT_SOURCE_DIR}/tools/image_encode.cpp)
@@ -47,20 +105,19 @@ add_custom_command(OUTPUT ${SHIORI_PARTICLE_PICTURES}
                    COMMAND shiori-particle-gen ${SHIORI_PARTICLE_PICTURES}
                    DEPENDS shiori-particle-gen
                    COMMENT "Drawing the particle pictures")
-add_library(shiori_engine STATIC ${SHIORI_ENGINE_SOURCES} ${SHIORI_PARTICLE_PICTURES})
-# The about box names the engine's version.
-target_compile_definitions(shiori_engine PRIVATE SHIORI_VERSION="${PROJECT_VERSION}")
-target_include_directories(shiori_engine PUBLIC ${PROJECT_SOURCE_DIR})
-# Sound: Ogg Vorbis decoding, and format conversion of sources that do not
-# match their channel.
-pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
-pkg_check_modules(SWRESAMPLE REQUIRED IMPORTED_TARGET libswresample libavutil)
-target_link_libraries(shiori_engine PUBLIC shiori_platform PkgConfig::VORBISFILE
-                      PkgConfig::SWRESAMPLE)
-shiori_warnings(shiori_engine)
+target_sources(shiori_scene PRIVATE ${SHIORI_PARTICLE_PICTURES})
+
+# app: the about box names the engine's version.
+target_compile_definitions(shiori_app PRIVATE SHIORI_VERSION="${PROJECT_VERSION}")
+
+# The whole engine, for the tests, the tools and the benchmarks, which may
+# see every folder.
+add_library(shiori_engine INTERFACE)
+target_link_libraries(shiori_engine INTERFACE ${SHIORI_LAYER_LIBRARIES})
+target_include_directories(shiori_engine INTERFACE ${PROJECT_SOURCE_DIR})
 
 add_executable(shiori ${PROJECT_SOURCE_DIR}/app/main.cpp)
-target_link_libraries(shiori PRIVATE shiori_engine)
+target_link_libraries(shiori PRIVATE shiori_app)
 if(SHIORI_SDL)
   target_link_libraries(shiori PRIVATE shiori_platform_sdl)
 endif()

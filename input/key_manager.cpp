@@ -1,6 +1,6 @@
 #include "input/key_manager.h"
 
-#include "app/captions.h"
+#include "common/captions.h"
 #include "input/input_messages.h"
 #include "platform/messages.h"
 

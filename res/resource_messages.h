@@ -1,15 +1,17 @@
 // Texts the resource lookup shows, in Shift-JIS. "%s" stands for the name
-// concerned (see FormatWithName). The captions are the engine's own; they
-// are repeated here because this layer sits below the application shell.
+// concerned (see FormatWithName). The captions are the engine's own.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "common/captions.h"
+
 namespace shiori::res {
 
-inline constexpr char kCaptionError[] = "\x83G\x83\x89\x81[";  // エラー
-inline constexpr char kCaptionWarning[] = "\x8Cx\x8D\x90";     // 警告
+// The shared captions, under this layer's names too.
+using shiori::kCaptionError;
+using shiori::kCaptionWarning;
 
 // ファイル名の指定が長すぎます\n「 %s 」
 inline constexpr char kMsgSoundNameTooLong[] =

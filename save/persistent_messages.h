@@ -1,6 +1,6 @@
 // What the player is told when a persistent file cannot be read or written,
 // in Shift-JIS. Load failures go under the caption エラー, save failures
-// under 確認 (app/captions.h).
+// under 確認 (common/captions.h).
 #pragma once
 
 namespace shiori::save {

@@ -1,6 +1,6 @@
 #include "save/save_folder.h"
 
-#include "app/captions.h"
+#include "common/captions.h"
 #include "platform/message_box.h"
 #include "save/atomic_file.h"
 #include "save/folder_lock.h"

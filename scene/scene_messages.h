@@ -1,15 +1,13 @@
 // The texts of the sprite, gauge and composition messages (Shift-JIS).
 #pragma once
 
+#include "common/captions.h"
+
 namespace shiori::scene_text {
 
-// デバッグ
-inline constexpr char kDebugCaption[] =
-    "\x83"
-    "f\x83o\x83"
-    "b\x83O";
-// VOM
-inline constexpr char kVomCaption[] = "VOM";
+// The shared captions, under the names the scene's callers use.
+inline constexpr const auto& kDebugCaption = kCaptionDebug;
+inline constexpr const auto& kVomCaption = kCaptionVom;
 // bmpコマンドに不正な引数が渡されました。
 inline constexpr char kBmpBadArgument[] =
     "bmp\x83R\x83}\x83\x93\x83h\x82\xC9\x95s\x90\xB3\x82\xC8\x88\xF8\x90\x94\x82\xAA\x93n\x82\xB3"

@@ -4,12 +4,13 @@
 // containers, unknown commands) name the file and line with kMsgAtLine.
 #pragma once
 
+#include "common/captions.h"
+
 namespace shiori::script {
 
 // debugコマンド実行
 inline constexpr char kCaptionDebugCommand[] = "debug\x83R\x83}\x83\x93\x83h\x8E\xC0\x8Ds";
-// スクリプトエラー
-inline constexpr char kCaptionScriptError[] = "\x83X\x83N\x83\x8A\x83v\x83g\x83G\x83\x89\x81[";
+using shiori::kCaptionScriptError;
 // 整数変数 %s の値は %d です。
 inline constexpr char kMsgDebugInt[] =
     "\x90\xAE\x90\x94\x95\xCF\x90\x94 %s \x82\xCC\x92l\x82\xCD %d \x82\xC5\x82\xB7\x81"
@@ -155,7 +156,7 @@ inline constexpr char kMsgMacroTooDeep[] =
     "\x83}\x83N\x83\x8D %s "
     "\x82\xCC\x8C\xC4\x82\xD1\x8Fo\x82\xB5\x82\xAA\x90[\x82\xB7\x82\xAC\x82\xDC\x82\xB7\x81"
     "B";
-// "VOM": the caption of invalid operators.
-inline constexpr char kCaptionVom[] = "VOM";
+// The caption of invalid operators.
+using shiori::kCaptionVom;
 
 }  // namespace shiori::script

@@ -1,21 +1,18 @@
 // Texts and captions the script loader and the evaluators show, in
-// Shift-JIS. "%s" (and "%c") stand for the name concerned (FormatSjis). The
-// shared captions are repeated here because this layer sits below the
-// application shell.
+// Shift-JIS. "%s" (and "%c") stand for the name concerned (FormatSjis).
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "common/captions.h"
+
 namespace shiori::script {
 
-// ---- Captions.
-inline constexpr char kCaptionError[] = "\x83G\x83\x89\x81[";  // エラー
-inline constexpr char kCaptionDebug[] =
-    "\x83"
-    "f\x83o\x83"
-    "b\x83O";  // デバッグ
+// ---- Captions (the shared ones under this layer's names too).
+using shiori::kCaptionDebug;
+using shiori::kCaptionError;
 inline constexpr char kCaptionMacroName[] =
     "\x83}\x83N\x83\x8D\x96\xBC\x90\xDD\x92\xE8\x83G\x83\x89\x81[";  // マクロ名設定エラー
 // An unknown escape in a text line.
