@@ -133,7 +133,7 @@ TEST(ExitConfirmation, TheExitMenuCommandGoesThroughTheSameQuestion) {
   e.backend.boxes().QueueAnswer(kIdOk);
   e.app.window->Deliver(kWmCommand, 113, 0);
   e.Play(10000, testing::kPumpPasses);
-  EXPECT_EQ(e.backend.boxes().Lines().size(), 1u);
+  EXPECT_EQ(e.Boxes().size(), 1u);
   EXPECT_EQ(e.app.state, APP_DESTROYED);
 }
 

@@ -139,7 +139,7 @@ TEST(InstallPaths, SetupFileProblemsAreShownAndTheGameFolderIsUsed) {
       memory->FailOpen(true);
     }
     ASSERT_EQ(e.Start(), 1) << "start-up goes on";
-    EXPECT_EQ(e.backend.boxes().Lines(), c.boxes);
+    EXPECT_EQ(e.Boxes(), c.boxes);
     EXPECT_EQ(e.vom().installPath.Full(), e.game.path + "/shiori");
     EXPECT_EQ(e.vom().installType, 1);
   }
@@ -225,8 +225,8 @@ TEST(SaveFolder, AFolderThatCannotBeMadeIsShown) {
   WriteFile(e.game.path + "/blocker", "a file where the folder should go");
   e.app.options.saveDir = e.game.path + "/blocker/save";
   ASSERT_EQ(e.Start(), 1) << "saving fails later; start-up goes on";
-  ASSERT_GE(e.backend.boxes().Lines().size(), 1u);
-  EXPECT_EQ(e.backend.boxes().Lines()[0],
+  ASSERT_GE(e.Boxes().size(), 1u);
+  EXPECT_EQ(e.Boxes()[0],
             "[エラー] 指定のフォルダ " + e.game.path + "/blocker/save が作成できません。");
 }
 
@@ -254,7 +254,7 @@ TEST(StartupChecks, DisplayRules) {
     ASSERT_TRUE(save::SaveSystemSettings({e.game.path + "/save", e.backend.boxes()}, saved));
     EXPECT_EQ(e.Start(), c.started);
     ASSERT_NE(e.app.vom, nullptr);
-    EXPECT_EQ(e.backend.boxes().Lines(), c.boxes);
+    EXPECT_EQ(e.Boxes(), c.boxes);
     if (c.started) {
       EXPECT_EQ(e.vom().settings.displayMode, c.mode);
       EXPECT_EQ(e.vom().startup.screenWidth, c.desktop.width);

@@ -44,7 +44,7 @@ TEST(MenuCommands, ReturnToTitleAsksAndRestartsAtTheTitle) {
     g.e.backend.boxes().QueueAnswer(yes ? platform::kIdOk : platform::kIdCancel);
     g.Command(112);
     g.Play(20);
-    const std::vector<std::string> boxes = g.e.backend.boxes().Lines();
+    const std::vector<std::string> boxes = g.e.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("タイトルに戻ります。よろしいですか？"), std::string::npos) << boxes[0];
     EXPECT_EQ(g.Has("title"), yes);
@@ -87,7 +87,7 @@ TEST(MenuCommands, WithoutATitleScriptTheStoryRunsOn) {
     EXPECT_TRUE(g.Has("later")) << "the story goes on";
     EXPECT_EQ(std::string(g.vom->script->interpreter.engine.root.currentFile), "START");
     EXPECT_FALSE(g.vom->menu.Enabled(112));
-    std::vector<std::string> boxes = g.e.backend.boxes().Lines();
+    std::vector<std::string> boxes = g.e.Boxes();
     const bool told = c.titleAtStart || !c.viaMenu;
     ASSERT_EQ(boxes.size(), c.titleAtStart ? 2u : told ? 1u : 0u);
     if (told) {
@@ -117,7 +117,7 @@ TEST(MenuCommands, AboutBoxAndHomePage) {
     // (A command that arrives while another runs is dropped.)
     g.Command(33001);
     g.Play(5);
-    const std::vector<std::string> boxes = g.e.backend.boxes().Lines();
+    const std::vector<std::string> boxes = g.e.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("バージョン情報"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("Shiori "), std::string::npos) << boxes[0];

@@ -37,7 +37,7 @@ struct SaveGame {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  std::vector<std::string> Boxes() { return e.backend.boxes().Lines(); }
+  std::vector<std::string> Boxes() { return e.Boxes(); }
 };
 
 TEST(QuickSave, WritesTheQuickSlotAndLoadingBringsTheGameBack) {

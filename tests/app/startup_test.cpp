@@ -94,7 +94,7 @@ TEST(Startup, AProcessorCheckOutOfRangeIsReportedAndStartUpGoesOn) {
   EngineDriver e;
   e.backend.faults().Fail("startup.cpuid");
   ASSERT_EQ(Startup(e.app), 1);
-  EXPECT_EQ(e.backend.boxes().Lines(), std::vector<std::string>{"[VOM] CPUID調査に失敗しました。"});
+  EXPECT_EQ(e.Boxes(), std::vector<std::string>{"[VOM] CPUID調査に失敗しました。"});
   EXPECT_EQ(e.app.processorFlags[1], 0);
 }
 
@@ -146,7 +146,7 @@ TEST(Startup, EachFailedStepReportsAndTearsDown) {
     auto boxes = e.backend.boxes().Boxes();
     if (c.deviceMessage) {
       ASSERT_FALSE(boxes.empty());
-      EXPECT_EQ(e.backend.boxes().Lines()[0], c.deviceMessage);
+      EXPECT_EQ(e.Boxes()[0], c.deviceMessage);
       boxes.erase(boxes.begin());
     }
     ASSERT_EQ(boxes.size(), 1u);
@@ -177,8 +177,8 @@ TEST(Startup, AMissingScreenIsReportedAndTheEngineRunsOn) {
   EngineDriver e;
   e.backend.faults().Fail("screen.create");
   ASSERT_EQ(Startup(e.app), 1);
-  EXPECT_EQ(e.backend.boxes().Lines().size(), 4u);
-  EXPECT_EQ(e.backend.boxes().Lines()[0], "[vsライブラリエラー] VirtualScreen生成エラー");
+  EXPECT_EQ(e.Boxes().size(), 4u);
+  EXPECT_EQ(e.Boxes()[0], "[vsライブラリエラー] VirtualScreen生成エラー");
   e.app.vom->presenter.Repaint();  // drawing to a missing screen does nothing
   EXPECT_EQ(e.backend.window().PresentCount(), 0);
 }

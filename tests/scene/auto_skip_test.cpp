@@ -194,10 +194,7 @@ TEST(ReadText, ARereadLineTakesTheReadColourUnlessColouringIsOff) {
     ASSERT_TRUE(g.RunUntil([&] { return g.Int("n") == 1 && g.vom->waitState == kWaitTextClick; }));
     EXPECT_EQ(g.vom->messages.textRead, colouring == 1);
     if (colouring) {
-      CBuffer& display = *g.vom->presenter.Display();
-      EXPECT_TRUE(
-          testing::MatchesGolden({display.pixels, display.Width(), display.Height(), display.pitch},
-                                 "scene/golden/read_text.png"));
+      EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/read_text.png"));
     }
   }
 }

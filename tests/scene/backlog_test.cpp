@@ -191,9 +191,7 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   ASSERT_TRUE(g.vom->backlog.open);
   g.Frames(40);
   CBuffer& display = *g.vom->presenter.Display();
-  EXPECT_TRUE(
-      testing::MatchesGolden({display.pixels, display.Width(), display.Height(), display.pitch},
-                             "scene/golden/backlog_page.png"));
+  EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/backlog_page.png"));
   // The voiced entry under the pointer turns yellow.
   auto yellowIn = [&](int top, int bottom) {
     for (int y = top; y < bottom; ++y)

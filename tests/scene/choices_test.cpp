@@ -70,10 +70,7 @@ TEST(Choices, ALongChoiceTakesTwoLinesAndPushesTheNextDown) {
   game.Input("at 5 move 150 " + std::to_string(ChoiceY(3)) + "\n");
   game.Play(20);
   EXPECT_EQ(game.vom->messages.highlightedChoice, 2);
-  CBuffer& display = *game.vom->presenter.Display();
-  EXPECT_TRUE(
-      testing::MatchesGolden({display.pixels, display.Width(), display.Height(), display.pitch},
-                             "scene/golden/choices_long_highlighted.png"));
+  EXPECT_TRUE(testing::MatchesGolden(game.e.Screen(), "scene/golden/choices_long_highlighted.png"));
 }
 
 TEST(Choices, MoreThanFifteenAreRefusedAndTextIsCutAtWholeCharacters) {

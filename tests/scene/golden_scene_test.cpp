@@ -98,7 +98,7 @@ TEST(GoldenSceneScript, TheEngineRunningTheScriptMakesTheSameScene) {
   CVomBase& vom = e.vom();
   e.Play(10, testing::kFrameBodies);
   ASSERT_EQ(vom.scene.sprites.Count(), 9) << "the script did not run";
-  ASSERT_TRUE(e.backend.boxes().Lines().empty()) << e.backend.boxes().Lines()[0];
+  ASSERT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
   SceneContext ctx = vom.SceneNow();
   ComposeAndShowGauges(ctx);
   const CBuffer& scene = *vom.presenter.Screen(kSceneScreen);

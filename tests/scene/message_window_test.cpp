@@ -427,11 +427,9 @@ TEST(MessageGolden, AWindowThroughATextAndAPage) {
       "[アキ]「こんにちは。今日はいい天気ですね。\\n二行目です。」\r\nvar%"
       "x\r\nもう一行。\r\n\r\n次のページ。\r\n",
       1);
-  CBuffer& display = *game.vom->presenter.Display();
   auto shot = [&](const char* name) {
-    return testing::MatchesGolden(
-        {display.pixels, display.Width(), display.Height(), display.pitch},
-        std::string("scene/golden/message_") + name + ".png");
+    return testing::MatchesGolden(game.e.Screen(),
+                                  std::string("scene/golden/message_") + name + ".png");
   };
   ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 20; }));
   EXPECT_TRUE(shot("typing"));

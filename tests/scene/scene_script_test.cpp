@@ -42,7 +42,7 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
   ASSERT_EQ(vom.scene.gauges.Count(), 2);
   EXPECT_EQ(vom.scene.gauges.gauges[0].value, 100);
   EXPECT_EQ(vom.scene.gauges.gauges[1].maximum, 200);
-  EXPECT_TRUE(e.backend.boxes().Lines().empty()) << e.backend.boxes().Lines()[0];
+  EXPECT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
 
   // cgon wrote global.dat with the picture's global set.
   save::GlobalList written;

@@ -56,7 +56,7 @@ TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
   EXPECT_EQ(vom.scene.faded, 0);
   EXPECT_TRUE(Near(Colour(display, 640, 360), 0x141E78u)) << "bin ends on the night picture";
   EXPECT_EQ(vom.RunningEffectKind(), 0);
-  EXPECT_TRUE(e.backend.boxes().Lines().empty()) << e.backend.boxes().Lines()[0];
+  EXPECT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
 }
 
 }  // namespace

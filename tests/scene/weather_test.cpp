@@ -167,7 +167,7 @@ TEST(WeatherStartup, APictureBufferThatCannotBeMadeStopsTheStart) {
     testing::EngineDriver e;
     e.backend.faults().Fail(c.point);
     EXPECT_EQ(Startup(e.app), 0) << c.point;
-    const std::vector<std::string> boxes = e.backend.boxes().Lines();
+    const std::vector<std::string> boxes = e.Boxes();
     ASSERT_FALSE(boxes.empty()) << c.point;
     EXPECT_NE(boxes.back().find(c.text), std::string::npos) << boxes.back();
   }
@@ -191,8 +191,7 @@ TEST(WeatherGolden, SnowAndPetalsOverAScene) {
     });
     g.e.game.File("grp/mist.abm", Picture(1600, 900, 50));
     g.Frames(4000);
-    CBuffer& d = *g.vom->presenter.Display();
-    EXPECT_TRUE(testing::MatchesGolden({d.pixels, d.Width(), d.Height(), d.pitch},
+    EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(),
                                        std::string("scene/golden/weather_") + c.name + ".png"));
   }
 }
