@@ -6,6 +6,7 @@
 
 #include "app/app_base.h"
 #include "app/script_host.h"
+#include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "audio/sound_channel.h"
 #include "common/skip_state.h"
@@ -39,8 +40,12 @@ void CVomBase::MarkReadPosition() {
       {root.currentFile, root.currentSection, root.currentLocalLabel, root.lineNumber});
 }
 
-void CVomBase::MarkVoiceLineRead() {
+void CVomBase::MarkLineRead() {
   MarkReadPosition();
+}
+
+bool CVomBase::LineUnread() {
+  return CurrentLineUnread();
 }
 
 bool CVomBase::CurrentLineUnread() {
@@ -118,10 +123,6 @@ void CVomBase::ToggleAutoMode() {
   }
 }
 
-bool CVomBase::VoicePlaying() {
-  return sound && sound->Available() && sound->player().Busy(audio::kVoiceChannel);
-}
-
 // The run step's work on text waits, before it looks at the wait.
 void CVomBase::TextWaitStep() {
   const bool skipping = IsSkipping(skipState);
@@ -148,7 +149,7 @@ void CVomBase::TextWaitStep() {
   // Nothing advances while a voice speaks. Once it ends the text goes on at
   // its own time, or a short pause after the voice when that is later: the
   // player hears the voice out without waiting for the whole time again.
-  if (VoicePlaying()) {
+  if (sound->VoicePlaying()) {
     autoTimer.afterVoice = true;
     return;
   }

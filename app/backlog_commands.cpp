@@ -7,6 +7,7 @@
 
 #include "app/app_base.h"
 #include "app/script_host.h"
+#include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "app/window_properties.h"
@@ -186,8 +187,16 @@ void CVomBase::CloseBacklog() {
       if (keyManager) keyManager->WarpCursor({mouseX, mouseY});
     }
   }
-  if (sound) sound->VoiceOff();
+  sound->StopVoice();
   SetMenuItemEnabled(kMenuBackToTitle, true);
+}
+
+void CVomBase::AttachVoiceToNextText(std::string_view name) {
+  backlog.pendingVoice = std::string(name);
+}
+
+bool CVomBase::BacklogOpen() {
+  return backlog.open;
 }
 
 void CVomBase::BacklogPage(int step) {
@@ -274,7 +283,7 @@ void CVomBase::BacklogClick() {
   std::string line = "voice ";
   line.append(backlog.Entry(static_cast<size_t>(entry)).voice);
   trace.Add("backlog", line);
-  Sound().PlaySound(1, backlog.Entry(static_cast<size_t>(entry)).voice, SoundKind::kCv, 0);
+  sound->PlayVoice(backlog.Entry(static_cast<size_t>(entry)).voice);
 }
 
 void CVomBase::BacklogPointerMoved() {

@@ -6,6 +6,7 @@
 #include "app/display_mode.h"
 #include "app/shell_error.h"
 #include "app/shell_messages.h"
+#include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "input/key_manager.h"
@@ -26,7 +27,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   // Engine core: the window stays hidden until start-up shows it.
   if (window) window->Show(platform::kSwHide);
   OpenArchives();
-  InitialiseSound();
+  sound->Initialise(window);
   presenter.CreateScreens();
   if (!InitialiseParticles()) {
     Teardown();
@@ -72,7 +73,7 @@ void CVomBase::Teardown() {
     app.platform.window->SetFullScreen(platform::FullScreen::kWindowed);
   }
   StopMovieDevice();
-  ShutdownSound();
+  sound->Shutdown();
   SaveReadMarks();
   SaveSystemSettings();
   FreeScriptAndSceneTables();

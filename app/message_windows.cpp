@@ -6,6 +6,7 @@
 
 #include "app/app_base.h"
 #include "app/script_host.h"
+#include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "app/window_properties.h"
@@ -68,7 +69,7 @@ class EngineMessageHost final : public IMessageHost {
     vom_.script->interpreter.saveAllowed = allowed ? 1 : 0;
     vom_.script->interpreter.loadAllowed = allowed ? 1 : 0;
   }
-  void PlayVoice(std::string_view name) override { vom_.PlayVoice(name); }
+  void PlayVoice(std::string_view name) override { vom_.sound->PlayVoice(name); }
   void RecomposeScene() override {
     SceneContext ctx = vom_.SceneNow();
     Recompose(ctx);

@@ -7,6 +7,7 @@
 #include "app/app_base.h"
 #include "app/save_messages.h"
 #include "app/script_host.h"
+#include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "audio/sound_requests.h"
@@ -95,8 +96,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   // From here on the running game is replaced.
   MessageContext messageContext = MessagesNow();
   ResetWindows(messageContext);
-  if (sound)
-    for (int channel = 0; channel < audio::kChannelCount; ++channel) sound->StopSe(channel);
+  sound->StopEveryChannel();
   skipState = 1;
   ApplySaveImage(image);
 
@@ -145,14 +145,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
           : script::FormatSjis(script::kMsgTitleWithMemo, {in.windowTitle, in.windowMemo}));
   in.resetPending = false;
   currentStep = [](CVomBase& vom) { vom.ScriptRunStep(); };
-  if (sound) {
-    const int musicLoop = image.musicLoop;
-    if (!image.musicName.empty())
-      sound->PlaySound(musicLoop == 2 ? 0 : 1, image.musicName, SoundKind::kBgm, 0);
-    sound->musicLoop = musicLoop;
-    if (!image.ambienceName.empty() && image.ambienceLoop == 2)
-      sound->PlaySound(0, image.ambienceName, SoundKind::kEnv, 0);
-  }
+  sound->ResumeAfterLoad(image);
   trace.Add("save", std::string("loaded ").append(save::SlotFileName(slot)));
   return 1;
 }

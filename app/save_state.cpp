@@ -5,6 +5,7 @@
 
 #include "app/app_base.h"
 #include "app/script_host.h"
+#include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "app/window_properties.h"
@@ -133,15 +134,7 @@ save::SaveImage CVomBase::CollectSaveImage() {
   image.pendingText = messages.pendingText;
   image.assembledText = messages.workText;
 
-  if (sound) {
-    image.musicLoop = sound->musicLoop;
-    image.musicLock = sound->musicLocked ? 1 : 0;
-    image.musicName = sound->currentMusic;
-    image.effectMode = sound->effectMode;
-    image.effectName = sound->currentEffect;
-    image.ambienceLoop = sound->ambienceLoop;
-    image.ambienceName = sound->currentAmbience;
-  }
+  sound->WriteTo(image);
   image.colourFilter = scene.filterKind;
   image.currentWindow = messages.currentWindow;
   image.textMode = textMode;
@@ -265,15 +258,7 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
   in.EndMacros();
 
   // The state block.
-  if (sound) {
-    sound->musicLoop = image.musicLoop;
-    sound->musicLocked = image.musicLock != 0;
-    sound->currentMusic = image.musicName;
-    sound->effectMode = image.effectMode;
-    sound->currentEffect = image.effectName;
-    sound->ambienceLoop = image.ambienceLoop;
-    sound->currentAmbience = image.ambienceName;
-  }
+  sound->ReadFrom(image);
   scene.filterKind = image.colourFilter;
   textMode = image.textMode;
   engine.textMode = image.textMode;

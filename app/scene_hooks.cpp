@@ -6,6 +6,7 @@
 #include "app/app_base.h"
 #include "app/script_host.h"
 #include "app/shell_error.h"
+#include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "gfx/ubitblt.h"
@@ -51,8 +52,8 @@ class EngineSceneHooks : public ISceneHooks {
     return (std::filesystem::path(vom_.SaveFolderPath()) / "bmp").string();
   }
   bool MessageWindowShown() override { return vom_.MessageWindowShownNow(); }
-  void SoundFades() override { vom_.SoundTick(); }
-  const VoiceTiming* CurrentVoice() override { return vom_.CurrentVoiceTiming(); }
+  void SoundFades() override { vom_.sound->Tick(); }
+  const VoiceTiming* CurrentVoice() override { return vom_.sound->CurrentVoiceTiming(); }
   bool DrawButtons(CBuffer& scene) override { return vom_.DrawSceneButtons(scene); }
   void RedrawMessageWindow() override { vom_.RedrawMessageWindowText(); }
   bool BacklogOpen() override { return vom_.backlog.open; }

@@ -10,6 +10,7 @@
 
 #include "app/script_host.h"
 
+#include "app/sound/sound_service.h"
 #include "app/window.h"
 #include "common/menu_ids.h"
 #include "platform/text_encoding.h"
@@ -71,6 +72,10 @@ std::string VariableLine(const script::ScriptNode& node) {
 }
 
 }  // namespace
+
+void VomScriptHost::ResetSoundChannels() {
+  vom_.sound->ResetChannels();
+}
 
 void ScriptRuntimeDeleter::operator()(ScriptRuntime* runtime) const {
   delete runtime;

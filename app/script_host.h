@@ -53,7 +53,7 @@ class VomScriptHost : public script::IScriptHost {
     vom_.app.platform.window->SetTitle(windowText_);
   }
   void RequestClose() override { vom_.app.platform.window->PostMessage(platform::kWmClose, 0, 0); }
-  void ResetSoundChannels() override { vom_.ResetSoundChannels(); }
+  void ResetSoundChannels() override;
   void ClearBacklog() override { vom_.ClearBacklogAndPendingText(); }
   void OpenSystemScreen(int which, int page) override { vom_.LaunchSystemScreen(which, page); }
   void OpenDocument(std::string_view target) override { vom_.OpenDocument(target); }

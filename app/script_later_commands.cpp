@@ -3,6 +3,7 @@
 // Each subsystem fills in its handlers' bodies (they receive the engine core
 // as `user`; the arguments are in the interpreter's slots).
 #include "app/script_host.h"
+#include "app/sound/sound_service.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"
 
@@ -29,7 +30,7 @@ void CommandRbtn(Interpreter&, void*) {}
 
 // (Sprites, backgrounds and gauges: scene_commands.cpp.)
 
-// (Sound: sound_commands.cpp.)
+// (Sound: app/sound/sound_commands.cpp.)
 
 // ---- Movies.
 void CommandAvi(Interpreter&, void*) {}
@@ -65,7 +66,7 @@ void CVomBase::RegisterLaterCommands() {
   RegisterMessageCommands();
   RegisterButtonCommands();
   RegisterTransitionCommands();
-  RegisterSoundCommands();
+  sound->RegisterCommands(script->interpreter);
   RegisterAutoSkipCommands();
   RegisterEffectCommands();
   RegisterWeatherCommands();

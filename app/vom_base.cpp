@@ -4,6 +4,7 @@
 #include "app/display_mode.h"
 #include "app/frame_loop.h"
 #include "app/shell_messages.h"
+#include "app/sound/sound_service.h"
 #include "app/window.h"
 #include "common/captions.h"
 #include "common/menu_ids.h"
@@ -20,6 +21,9 @@ CVomBase::CVomBase(CAppBase& a)
       app(a),
       presenter(a.platform, *a.drawRect) {
   trace.Enable(a.options.trace);
+  sound = MakeSoundService({resources, settings, a.platform.audio.get(), *a.platform.messageBox,
+                            *a.platform.clock, [&a] { return a.Now(); }, a.lipSync, skipState,
+                            waitState, scene.sprites, *this});
 }
 
 CVomBase::~CVomBase() {
@@ -74,7 +78,7 @@ intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
       return 0;
     }
     case kWmSoundEnded:
-      OnSoundEnded(wParam);
+      sound->OnSoundEnded(static_cast<int>(wParam));
       return 0;
     default:
       return 0;

@@ -14,8 +14,8 @@
 #include "app/menu_bar.h"
 #include "app/menu_model.h"
 #include "app/path_holder.h"
+#include "app/sound/voice_lines.h"
 #include "app/trace.h"
-#include "audio/sound_requests.h"
 #include "gfx/anti_font.h"
 #include "gfx/blend_tables.h"
 #include "gfx/buffer.h"
@@ -42,6 +42,7 @@ namespace shiori {
 class CAppBase;
 class CKeyManager;
 class CWindow;
+class SoundService;
 struct ScriptRuntime;
 struct ScriptRuntimeDeleter {
   void operator()(ScriptRuntime* runtime) const;
@@ -50,7 +51,7 @@ struct ScriptRuntimeDeleter {
 // Wait states in which the typing tick must not run.
 inline constexpr uint32_t kWaitTypingBlocked[] = {8, 16, 0x80000000u};
 
-class CVomBase : public platform::IWinHook {
+class CVomBase : public platform::IWinHook, private IVoiceLines {
  public:
   explicit CVomBase(CAppBase& app);
   ~CVomBase() override;
@@ -165,7 +166,6 @@ class CVomBase : public platform::IWinHook {
   void SelectMessageWindow(std::string_view sjisLine);
   void TextLineBreak();
   void ResetSceneState();
-  void ResetSoundChannels();
   void ClearBacklogAndPendingText();
   void LaunchSystemScreen(int which, int page);
   void OpenDocument(std::string_view sjisTarget);
@@ -223,24 +223,9 @@ class CVomBase : public platform::IWinHook {
   bool MessageWaitIconStep(int& x, int& y, int& w, int& h);
   // ---- end of the scene block.
 
-  // ---- Sound (audio/, app/sound_commands.cpp): the requests and the stream
-  // player behind them, the engine's side of them, the lip sync of the voice
-  // playing now, and the commands cv, bgmon, bgmoff, envon, envoff, seon,
-  // seoff, cvon and cvoff.
-  std::unique_ptr<audio::ISoundRequestHost> soundHost;
-  std::unique_ptr<audio::SoundRequests> sound;
-  audio::SoundRequests& Sound();
-  // The voice's timing while it plays, for the mouths; null otherwise.
-  const VoiceTiming* CurrentVoiceTiming();
-  void SoundTick();
-  void PlayVoice(std::string_view sjisName);
-  void RegisterSoundCommands();
-  // The read-already store for `cvon`: the line marked, and whether it is
-  // shown for the first time.
-  void MarkVoiceLineRead();
-  bool CurrentLineUnread();
-  VoiceTiming voiceTiming;
-  bool VoicePlaying();
+  // ---- Sound (app/sound/): music, ambience, effects, voices and the lip
+  // sync of the voice playing now.
+  std::unique_ptr<SoundService> sound;
 
   // ---- Auto mode, skipping and read text (app/auto_skip.cpp).
   // Read text is drawn in its own colour (`readal`; on at start and at the
@@ -255,6 +240,8 @@ class CVomBase : public platform::IWinHook {
   void MarkReadPosition();
   bool SkipStopsHere();
   bool TextShownAsRead();
+  // Whether the current line is shown for the first time.
+  bool CurrentLineUnread();
   void HoldToSkip();
   void ToggleSkip();
   uint32_t AutoDelay(int characters) const;
@@ -325,8 +312,6 @@ class CVomBase : public platform::IWinHook {
   void PrepareSaveCaptions();
   // Archives, sound, scripts.
   void OpenArchives();
-  void InitialiseSound();
-  void ShutdownSound();
   void InitialiseScriptTables();
   void FreeScriptAndSceneTables();
   void ScriptResetStep();
@@ -419,7 +404,7 @@ class CVomBase : public platform::IWinHook {
   void ShowAboutBox();
   void ReturnToTitleFromMenu();
   void OpenHomePage();
-  // Menu commands, exit confirmation and the sound notification.
+  // Menu commands and exit confirmation.
   intptr_t ConfirmExit();
   void OnMenuCommand(uint32_t id);
   // The window manager's maximise: the scaled full screen.
@@ -429,11 +414,15 @@ class CVomBase : public platform::IWinHook {
   void ToggleFullScreen();
   void LeaveFullScreen();
   int RunConfirmDialog(int kind);
-  void OnSoundEnded(uintptr_t channel);
 
  private:
   // Key handling of the dispatch, traced.
   void Handle(uint32_t code);
+  // IVoiceLines: the read marks and the backlog, for the voices of `cvon`.
+  void MarkLineRead() override;
+  bool LineUnread() override;
+  void AttachVoiceToNextText(std::string_view sjisName) override;
+  bool BacklogOpen() override;
   bool confirmingExit_ = false;
   bool runningMenuCommand_ = false;
   bool leavingFullScreen_ = false;

@@ -67,7 +67,7 @@ void SoundRequests::Report(std::string_view text, std::string_view caption) {
 }
 
 int SoundRequests::AttenuationSetting(int channel) {
-  const SystemSettings& s = host_.Settings();
+  const SoundSettings s = host_.Settings();
   if (channel == kMusicChannel) return s.musicAttenuation;
   if (channel == kVoiceChannel) {
     // The voice setting, lowered further by the speaker's own.
@@ -81,7 +81,7 @@ int SoundRequests::AttenuationSetting(int channel) {
 
 int SoundRequests::PlaySound(int mode, std::string_view name, SoundKind kind, int slot) {
   if (!available_) return 1;
-  const SystemSettings& settings = host_.Settings();
+  const SoundSettings settings = host_.Settings();
   int channel = 0;
   switch (kind) {
     case SoundKind::kBgm:

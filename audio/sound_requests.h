@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound_settings.h"
 #include "audio/stream_player.h"
 #include "common/skip_state.h"
 #include "res/resource_lookup.h"
-#include "save/system_settings.h"
 
 namespace shiori {
 struct LipSyncBuffer;
@@ -27,7 +27,8 @@ namespace shiori::audio {
 class ISoundRequestHost {
  public:
   virtual ~ISoundRequestHost() = default;
-  virtual SystemSettings& Settings() = 0;
+  // A view of the player's settings as they are now.
+  virtual SoundSettings Settings() = 0;
   virtual ResourceLookup& Resources() = 0;
   virtual platform::IMessageBox& Box() = 0;
   virtual platform::IWindow* Owner() = 0;
@@ -38,13 +39,14 @@ class ISoundRequestHost {
   virtual int SkipState() = 0;
   virtual uint32_t WaitState() = 0;
   virtual void SetWaitState(uint32_t state) = 0;
-  virtual bool BacklogViewed() { return false; }
+  virtual bool BacklogViewed() = 0;
   // Lip sync: whether a shown sprite has mouths to move, and switching the
   // mouths of the `T1` sprites on (voices named mwd...) and off.
-  virtual bool LipSyncSpriteShown() { return false; }
-  virtual void MouthsOn() {}
-  virtual void MouthsOff() {}
-  virtual LipSyncBuffer* LipSync() { return nullptr; }
+  virtual bool LipSyncSpriteShown() = 0;
+  virtual void MouthsOn() = 0;
+  virtual void MouthsOff() = 0;
+  // Null when the engine keeps no lip-sync buffer.
+  virtual LipSyncBuffer* LipSync() = 0;
 };
 
 // Skipping, as the skip state says it (Ctrl held, or the skip button).

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/speaker_count.h"
+
 namespace shiori {
 
-// Speaker indices of the per-speaker voice settings.
-inline constexpr int kSpeakerCount = 128;
 // The longest font face name the settings hold, in bytes (without the NUL).
 inline constexpr size_t kFontNameMax = 31;
 // ＭＳ ゴシック

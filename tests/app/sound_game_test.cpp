@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/script_host.h"
+#include "app/sound/sound_service_impl.h"
 #include "app/startup.h"
 #include "audio/attenuation.h"
 #include "audio/lip_sync.h"
@@ -76,7 +77,11 @@ struct SoundGame {
   double Decibels(double from, double to) { return 20 * std::log10(Level(from, to) / kFullRms); }
   bool Has(const char* variable) { return e.Has(variable); }
   std::string Text(const char* variable) { return e.Text(variable); }
-  audio::StreamPlayer& Player() { return vom->sound->player(); }
+  // The service's inside: its requests and the player behind them.
+  audio::SoundRequests& Requests() {
+    return static_cast<SoundServiceImpl&>(*vom->sound).Requests();
+  }
+  audio::StreamPlayer& Player() { return Requests().player(); }
   std::vector<std::string> Boxes() { return e.Boxes(); }
 };
 
@@ -181,7 +186,7 @@ TEST(SoundGame, AnEffectInModeOneHoldsTheScriptUntilItEnds) {
     g.Write("se/bell.wav", MakeWav(kEffect, Tone(kEffect, 3, 600, kAmplitude)));
     g.Write("se/gong.wav", MakeWav(kEffect, Tone(kEffect, 1.5, 300, kAmplitude)));
   });
-  ASSERT_TRUE(g.RunUntil([&] { return g.vom->sound->currentEffect == "gong.wav"; }));
+  ASSERT_TRUE(g.RunUntil([&] { return g.Requests().currentEffect == "gong.wav"; }));
   const double start = static_cast<double>(g.e.backend.audio().FramesMixed()) / 44100;
   // Every other effect stopped; the gong plays in slot 0.
   EXPECT_FALSE(g.Player().Busy(audio::kFirstEffectChannel + 2));
@@ -215,7 +220,7 @@ TEST(SoundGame, VoicesOfSwitchedOffSpeakersAreSkippedSilently) {
   g.Run(3000);
   EXPECT_LT(g.Level(0.0, 1.45), 1.0);
   EXPECT_GT(g.Level(1.6, 2.4), kFullRms * 0.9);
-  EXPECT_EQ(g.vom->sound->speaker, audio::kFirstTableASpeaker);
+  EXPECT_EQ(g.Requests().speaker, audio::kFirstTableASpeaker);
   EXPECT_TRUE(g.Boxes().empty());
 }
 
@@ -257,7 +262,7 @@ TEST(SoundGame, AnMwdVoiceMovesTheMouthsOfT1SpritesUntilItEnds) {
   ASSERT_TRUE(g.RunUntil([&] { return g.Player().Busy(audio::kVoiceChannel); }, 500));
   EXPECT_EQ(g.vom->scene.sprites[1].groupRecords[2].lipSync, 1);
   EXPECT_EQ(g.vom->scene.sprites[2].groupRecords[2].lipSync, 0);
-  const VoiceTiming* timing = g.vom->CurrentVoiceTiming();
+  const VoiceTiming* timing = g.vom->sound->CurrentVoiceTiming();
   ASSERT_NE(timing, nullptr);
   EXPECT_EQ(timing->start, g.e.app.lipSync->voiceStart);
   EXPECT_EQ(timing->pairs[0], (std::array<int32_t, 2>{100, 250}));
@@ -265,7 +270,7 @@ TEST(SoundGame, AnMwdVoiceMovesTheMouthsOfT1SpritesUntilItEnds) {
   EXPECT_EQ(timing->pairs[2], (std::array<int32_t, 2>{-1, -1}));
   ASSERT_TRUE(g.RunUntil([&] { return !g.Player().Busy(audio::kVoiceChannel); }, 3000));
   EXPECT_EQ(g.vom->scene.sprites[1].groupRecords[2].lipSync, 0);
-  EXPECT_EQ(g.vom->CurrentVoiceTiming(), nullptr);
+  EXPECT_EQ(g.vom->sound->CurrentVoiceTiming(), nullptr);
 }
 
 // --audio-out: the mix as a WAV file, sample-aligned with the virtual clock,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sound/sound_service.h"
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
 
@@ -67,7 +68,7 @@ TEST(AutoMode, AVoicedTextAdvancesAtItsOwnTimeOrJustAfterTheVoice) {
     uint32_t voiceEnd = 0;
     bool spoke = false;
     for (int i = 0; i < 8000 && g.Int("after") != 0; ++i) {
-      if (g.vom->VoicePlaying()) {
+      if (g.vom->sound->VoicePlaying()) {
         spoke = true;
       } else if (spoke && voiceEnd == 0) {
         voiceEnd = Now(g);  // the first frame without the voice

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sound/sound_service.h"
 #include "input/key_codes.h"
 #include "platform/text_encoding.h"
 #include "scene/backlog.h"
@@ -185,8 +186,8 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   ASSERT_EQ(g.vom->backlog.Size(), 2u);
   EXPECT_EQ(g.vom->backlog.Entry(0).voice, "aa0001");
   EXPECT_EQ(g.vom->backlog.Entry(1).voice, "");
-  for (int i = 0; i < 3000 && g.vom->VoicePlaying(); ++i) g.Play(1);
-  ASSERT_FALSE(g.vom->VoicePlaying());
+  for (int i = 0; i < 3000 && g.vom->sound->VoicePlaying(); ++i) g.Play(1);
+  ASSERT_FALSE(g.vom->sound->VoicePlaying());
   g.vom->BacklogWheel(120);
   ASSERT_TRUE(g.vom->backlog.open);
   g.Frames(40);
@@ -213,15 +214,15 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   g.vom->mouseX = 300;
   g.vom->mouseY = 200 + 10;
   g.vom->BacklogClick();
-  EXPECT_FALSE(g.vom->VoicePlaying());
+  EXPECT_FALSE(g.vom->sound->VoicePlaying());
   g.vom->mouseY = 72 + 10;
   g.vom->BacklogClick();
   EXPECT_TRUE(g.Traced("backlog: voice aa0001"));
-  EXPECT_TRUE(g.vom->VoicePlaying());
+  EXPECT_TRUE(g.vom->sound->VoicePlaying());
   // Closing stops it.
   g.vom->CancelHandling();
   EXPECT_FALSE(g.vom->backlog.open);
-  EXPECT_FALSE(g.vom->VoicePlaying());
+  EXPECT_FALSE(g.vom->sound->VoicePlaying());
 }
 
 TEST(Backlog, ClosingReturnsToTheSameWaitWithTheSameScreen) {
