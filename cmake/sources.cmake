@@ -12,9 +12,8 @@
 # makes shiori_NAME from every .cpp below the folder NAME. Each linked layer
 # must stand on a lower level; PUBLIC when NAME's own headers include it.
 # The values every layer shares (common/) are linked PUBLIC wherever used.
-set(shiori_arrows_within_a_level
-    # audio -> save goes when the sound host stops handing over the whole settings record
-    audio->save)
+# Links between two layers of one level that are allowed for a while: none.
+set(shiori_arrows_within_a_level)
 set(SHIORI_LAYER_LIBRARIES)
 function(shiori_layer name level)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "PUBLIC;PRIVATE")
@@ -56,7 +55,7 @@ shiori_layer(common 0)
 shiori_layer(platform 1 EXCLUDE "/platform/sdl/")
 shiori_layer(res 2 PUBLIC common PRIVATE platform)
 shiori_layer(gfx 3 PUBLIC platform res)
-shiori_layer(audio 3 PUBLIC common platform res save)
+shiori_layer(audio 3 PUBLIC common platform res)
 shiori_layer(save 3 PUBLIC common PRIVATE platform)
 shiori_layer(input 3 PUBLIC common platform)
 shiori_layer(script 4 PUBLIC common platform res)
