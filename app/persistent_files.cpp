@@ -15,20 +15,29 @@ std::string CVomBase::SaveFolderPath() const {
 }
 
 save::SaveFolder CVomBase::PersistentFolder() {
-  return {SaveFolderPath(), *app.platform.messageBox, window ? window->Handle() : nullptr};
+  return {SaveFolderPath(), *app.platform.files, *app.platform.messageBox,
+          window ? window->Handle() : nullptr};
 }
 
 void CVomBase::LoadSystemSettings() {
   save::LoadSystemSettings(PersistentFolder(), settings, currentTextSize);
 }
 
-void CVomBase::SaveSystemSettings() { save::SaveSystemSettings(PersistentFolder(), settings); }
+void CVomBase::SaveSystemSettings() {
+  save::SaveSystemSettings(PersistentFolder(), settings);
+}
 
-void CVomBase::LoadGlobals() { save::LoadGlobals(PersistentFolder(), globals); }
+void CVomBase::LoadGlobals() {
+  save::LoadGlobals(PersistentFolder(), globals);
+}
 
-void CVomBase::SaveGlobals() { save::SaveGlobals(PersistentFolder(), globals); }
+void CVomBase::SaveGlobals() {
+  save::SaveGlobals(PersistentFolder(), globals);
+}
 
-void CVomBase::LoadReadMarks() { save::LoadReadMarks(PersistentFolder(), readMarks); }
+void CVomBase::LoadReadMarks() {
+  save::LoadReadMarks(PersistentFolder(), readMarks);
+}
 
 void CVomBase::SaveReadMarks() {
   // Where the interpreter stands counts as read too: the marks are written

@@ -53,7 +53,7 @@ endfunction()
 shiori_layer(common 0)
 # The real window backend is a library of its own (below).
 shiori_layer(platform 1 EXCLUDE "/platform/sdl/")
-shiori_layer(res 2 PUBLIC common PRIVATE platform)
+shiori_layer(res 2 PUBLIC common platform)
 shiori_layer(gfx 3 PUBLIC platform res)
 shiori_layer(audio 3 PUBLIC common platform res)
 shiori_layer(save 3 PUBLIC common PRIVATE platform)

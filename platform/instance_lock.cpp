@@ -1,7 +1,5 @@
 #include "platform/instance_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,26 +15,17 @@ std::string FileInstanceLock::DefaultFolder() {
   return folder;
 }
 
-FileInstanceLock::FileInstanceLock(std::string folder) : folder_(std::move(folder)) {}
+FileInstanceLock::FileInstanceLock(IFileService& files, std::string folder)
+    : files_(files), folder_(std::move(folder)) {}
 
 bool FileInstanceLock::Acquire(std::string_view name) {
-  if (fd_ >= 0) return true;
-  const std::string path = folder_ + "/" + std::string(name);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
-  }
-  fd_ = fd;
-  return true;
+  if (held_) return true;
+  held_ = files_.TryLockFile(folder_ + "/" + std::string(name));
+  return held_ != nullptr;
 }
 
 void FileInstanceLock::Release() {
-  if (fd_ < 0) return;
-  flock(fd_, LOCK_UN);
-  close(fd_);
-  fd_ = -1;
+  held_.reset();
 }
 
 namespace {

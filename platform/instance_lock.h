@@ -1,9 +1,12 @@
 // The lock that lets only one copy of the engine run.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "platform/file_service.h"
 
 namespace shiori::platform {
 
@@ -16,12 +19,12 @@ class IInstanceLock {
   virtual void Release() = 0;
 };
 
-// System-wide: an exclusive advisory lock (flock) on a file of that name in
-// `folder` (the user's runtime folder by default). The system drops it when
-// the process ends, however it ends.
+// System-wide: the file service's lock on a file of that name in `folder`
+// (the user's runtime folder by default). The system drops it when the
+// process ends, however it ends.
 class FileInstanceLock : public IInstanceLock {
  public:
-  explicit FileInstanceLock(std::string folder = DefaultFolder());
+  explicit FileInstanceLock(IFileService& files, std::string folder = DefaultFolder());
   ~FileInstanceLock() override { Release(); }
   bool Acquire(std::string_view name) override;
   void Release() override;
@@ -30,8 +33,9 @@ class FileInstanceLock : public IInstanceLock {
   static std::string DefaultFolder();
 
  private:
+  IFileService& files_;
   std::string folder_;
-  int fd_ = -1;
+  std::unique_ptr<IFileLock> held_;
 };
 
 // Within this process only, for headless runs that must not meet a real game

@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/display.h"
 #include "platform/fault_injector.h"
+#include "platform/file_service.h"
 #include "platform/glyph_source.h"
 #include "platform/input_devices.h"
 #include "platform/instance_lock.h"
@@ -19,6 +20,8 @@
 namespace shiori::platform {
 
 struct Platform {
+  // Declared first: the locks below rest on it until they are gone.
+  std::unique_ptr<IFileService> files;
   std::unique_ptr<IClock> clock;
   std::unique_ptr<IWindow> window;
   std::unique_ptr<IMessageBox> messageBox;

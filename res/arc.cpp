@@ -25,7 +25,7 @@ inline bool MayMatch(const uint8_t* entryName, uint8_t first, uint8_t second) {
 }  // namespace
 
 std::unique_ptr<IArcFile> CArc::OpenFile(const std::string& path) const {
-  return opener_ ? opener_(path) : OpenDiskFile(path);
+  return opener_ ? opener_(path) : platform::OpenReadableFile(path);
 }
 
 void CArc::Forget() {
@@ -170,7 +170,7 @@ IArcFile* CArc::Seek(std::string_view name) {
 }
 
 int CArc::SetChunkFromDrive(const std::string& path) {
-  int block = BlockSizeOf(path);
+  int block = platform::FileSystemBlockSize(path);
   if (block <= 0) return 0;
   readChunk = block;
   return block;

@@ -9,27 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_reading.h"
+
 namespace shiori {
 
-class IArcFile {
- public:
-  virtual ~IArcFile() = default;
-  // Reads up to `size` bytes at the current position and advances past them.
-  // Returns the count read (0 at the end of the file), or -1 on an error.
-  virtual int64_t Read(void* buffer, size_t size) = 0;
-  // Moves to an absolute position; false when the file cannot go there.
-  virtual bool SetPosition(uint64_t position) = 0;
-  virtual uint64_t Position() const = 0;
-  virtual uint64_t Size() const = 0;
-};
-
-// Opens a file of the file system for reading; null when it cannot be opened
-// (missing, not a regular file, no permission).
-std::unique_ptr<IArcFile> OpenDiskFile(const std::string& path);
-
-// The file system's block size for `path` (the sector size on a disc mount),
-// or 0 when it cannot be asked.
-int BlockSizeOf(const std::string& path);
+using IArcFile = platform::IReadableFile;
 
 // A file held in memory.
 class MemoryArcFile : public IArcFile {

@@ -1,9 +1,8 @@
 #include "save/save_folder.h"
 
 #include "common/captions.h"
+#include "platform/file_service.h"
 #include "platform/message_box.h"
-#include "save/atomic_file.h"
-#include "save/folder_lock.h"
 
 namespace shiori::save {
 
@@ -24,29 +23,30 @@ std::string SaveFolder::FilePath(const char* name) const {
 LoadResult LoadPersistentFile(const SaveFolder& folder, const char* name, size_t limit,
                               std::span<const uint8_t> firstStart, const FileParser& parse,
                               const char* loadMessage) {
-  std::optional<FolderLock> lock = FolderLock::Acquire(folder.path, folder.lockTimeout);
+  const std::unique_ptr<platform::IFileLock> lock =
+      folder.files.LockFolder(folder.path, folder.lockTimeout);
   if (!lock) {
     Tell(folder, loadMessage, kCaptionError);
     return LoadResult::kFailed;
   }
   const std::string path = folder.FilePath(name);
   std::vector<uint8_t> bytes;
-  switch (ReadSmallFile(path, limit, bytes)) {
-    case ReadStatus::kMissing:
-      if (ReplaceFile(path, firstStart)) return LoadResult::kCreated;
+  switch (folder.files.ReadSmallFile(path, limit, bytes)) {
+    case platform::FileReadStatus::kMissing:
+      if (folder.files.ReplaceFile(path, firstStart)) return LoadResult::kCreated;
       Tell(folder, loadMessage, kCaptionError);
       return LoadResult::kFailed;
-    case ReadStatus::kFailed:
+    case platform::FileReadStatus::kFailed:
       // Unreadable is not damaged: the file stays where it is.
       Tell(folder, loadMessage, kCaptionError);
       return LoadResult::kFailed;
-    case ReadStatus::kTooLarge:
+    case platform::FileReadStatus::kTooLarge:
       break;
-    case ReadStatus::kOk:
+    case platform::FileReadStatus::kOk:
       if (parse(bytes).empty()) return LoadResult::kLoaded;
       break;
   }
-  KeepAside(path);
+  folder.files.KeepAside(path);
   Tell(folder, loadMessage, kCaptionError);
   return LoadResult::kFailed;
 }
@@ -55,8 +55,9 @@ bool SavePersistentFile(const SaveFolder& folder, const char* name,
                         const std::optional<std::vector<uint8_t>>& image, const char* saveMessage) {
   bool saved = false;
   if (image) {
-    if (std::optional<FolderLock> lock = FolderLock::Acquire(folder.path, folder.lockTimeout))
-      saved = ReplaceFile(folder.FilePath(name), *image);
+    if (const std::unique_ptr<platform::IFileLock> lock =
+            folder.files.LockFolder(folder.path, folder.lockTimeout))
+      saved = folder.files.ReplaceFile(folder.FilePath(name), *image);
   }
   if (!saved) Tell(folder, saveMessage, kCaptionConfirm);
   return saved;

@@ -1,5 +1,7 @@
 // The save folder as the persistent-file readers and writers see it: where
-// it is, and where their failure messages go.
+// it is, how its files are read and replaced, and where their failure
+// messages go. Every file is read or replaced whole under the folder's lock,
+// so that a second process never sees one half-way.
 #pragma once
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <vector>
 
 namespace shiori::platform {
+class IFileService;
 class IMessageBox;
 class IWindow;
 }  // namespace shiori::platform
@@ -19,6 +22,7 @@ namespace shiori::save {
 
 struct SaveFolder {
   std::string path;  // the folder `save` (RunOptions::saveDir)
+  platform::IFileService& files;
   platform::IMessageBox& messageBox;
   platform::IWindow* owner = nullptr;  // the main window, when there is one
   // How long a file operation waits for another process to let go of the

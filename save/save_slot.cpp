@@ -1,29 +1,31 @@
 #include "save/save_slot.h"
 
-#include <optional>
+#include <memory>
 
-#include "save/atomic_file.h"
-#include "save/folder_lock.h"
+#include "platform/file_service.h"
 #include "save/save_image.h"
 
 namespace shiori::save {
 
 bool WriteSlotFiles(const SaveFolder& folder, int slot, std::span<const uint8_t> image,
                     std::span<const uint8_t> thumbnail) {
-  std::optional<FolderLock> lock = FolderLock::Acquire(folder.path, folder.lockTimeout);
+  const std::unique_ptr<platform::IFileLock> lock =
+      folder.files.LockFolder(folder.path, folder.lockTimeout);
   if (!lock) return false;
-  if (!ReplaceFile(folder.FilePath(SlotFileName(slot).c_str()), image)) return false;
+  if (!folder.files.ReplaceFile(folder.FilePath(SlotFileName(slot).c_str()), image)) return false;
   if (thumbnail.empty()) return true;
-  return ReplaceFile(folder.FilePath(ThumbnailFileName(slot).c_str()), thumbnail);
+  return folder.files.ReplaceFile(folder.FilePath(ThumbnailFileName(slot).c_str()), thumbnail);
 }
 
 SlotReadStatus ReadSlotFile(const SaveFolder& folder, int slot, std::vector<uint8_t>& out) {
-  std::optional<FolderLock> lock = FolderLock::Acquire(folder.path, folder.lockTimeout);
+  const std::unique_ptr<platform::IFileLock> lock =
+      folder.files.LockFolder(folder.path, folder.lockTimeout);
   if (!lock) return SlotReadStatus::kFailed;
-  switch (ReadSmallFile(folder.FilePath(SlotFileName(slot).c_str()), kSlotFileLimit, out)) {
-    case ReadStatus::kOk:
+  switch (folder.files.ReadSmallFile(folder.FilePath(SlotFileName(slot).c_str()), kSlotFileLimit,
+                                     out)) {
+    case platform::FileReadStatus::kOk:
       return SlotReadStatus::kOk;
-    case ReadStatus::kMissing:
+    case platform::FileReadStatus::kMissing:
       return SlotReadStatus::kMissing;
     default:
       return SlotReadStatus::kFailed;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/posix_file_service.h"
 #include "platform/text_encoding.h"
-#include "save/atomic_file.h"
 #include "save/global_file.h"
 #include "save/read_marks_file.h"
 #include "save/system_file.h"
@@ -167,10 +167,10 @@ int RunDatCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 path + ": the name must start with system.dat, global.dat or readal.dat");
 
   std::vector<uint8_t> bytes;
-  switch (save::ReadSmallFile(path, LimitOf(kind), bytes)) {
-    case save::ReadStatus::kOk:
+  switch (platform::PosixFileService().ReadSmallFile(path, LimitOf(kind), bytes)) {
+    case platform::FileReadStatus::kOk:
       break;
-    case save::ReadStatus::kTooLarge:
+    case platform::FileReadStatus::kTooLarge:
       return Fail(err, kExitBadData,
                   path + ": is larger than " + std::to_string(LimitOf(kind)) + " bytes");
     default:

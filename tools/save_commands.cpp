@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/posix_file_service.h"
 #include "platform/text_encoding.h"
-#include "save/atomic_file.h"
 #include "save/save_image.h"
 #include "save/save_slot.h"
 #include "tools/tool.h"
@@ -285,10 +285,10 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const std::string& path = args[1];
 
   std::vector<uint8_t> bytes;
-  switch (save::ReadSmallFile(path, save::kSlotFileLimit, bytes)) {
-    case save::ReadStatus::kOk:
+  switch (platform::PosixFileService().ReadSmallFile(path, save::kSlotFileLimit, bytes)) {
+    case platform::FileReadStatus::kOk:
       break;
-    case save::ReadStatus::kTooLarge:
+    case platform::FileReadStatus::kTooLarge:
       return Fail(err, kExitBadData,
                   std::string(path)
                       .append(": is larger than ")

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
+#include "platform/posix_file_service.h"
+
 namespace shiori::platform::headless {
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
@@ -20,6 +22,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
   platform_.display = std::move(display);
   platform_.input = std::move(input);
   platform_.faults = &faults_;
+  platform_.files = std::make_unique<PosixFileService>();
   platform_.instanceLock = std::make_unique<ProcessInstanceLock>();
   auto discs = std::make_unique<ListedOpticalDrives>();
   discs_ = discs.get();

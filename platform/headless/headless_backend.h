@@ -36,6 +36,7 @@ class HeadlessBackend {
   ListedOpticalDrives& discs() { return *discs_; }
   // The per-user store (in memory unless the options name a folder).
   IUserStore& userStore() { return *platform_.userStore; }
+  IFileService& files() { return *platform_.files; }
   // Scripted input, played one frame per pass of the message pump.
   InputPlayer& player() { return *player_; }
   HeadlessAudio& audio() { return *audio_; }

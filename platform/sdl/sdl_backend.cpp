@@ -2,6 +2,7 @@
 
 #include "platform/instance_lock.h"
 #include "platform/optical_drives.h"
+#include "platform/posix_file_service.h"
 #include "platform/user_store.h"
 
 #include <SDL.h>
@@ -47,7 +48,8 @@ SdlBackend::SdlBackend() : video_(std::make_unique<SdlVideo>()) {
   platform_.display = std::make_unique<SdlDisplay>(*video_);
   platform_.input = std::make_unique<SdlInput>(*video_, *window_);
   platform_.window = std::move(window);
-  platform_.instanceLock = std::make_unique<FileInstanceLock>();
+  platform_.files = std::make_unique<PosixFileService>();
+  platform_.instanceLock = std::make_unique<FileInstanceLock>(*platform_.files);
   platform_.opticalDrives = std::make_unique<SystemOpticalDrives>();
   platform_.glyphs = CreateSystemGlyphSource();
   platform_.userStore = std::make_unique<FileUserStore>();

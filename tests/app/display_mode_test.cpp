@@ -191,7 +191,8 @@ TEST(DisplayModes, ASavedFullScreenModeIsEnteredAtStart) {
   std::filesystem::create_directories(e.app.options.saveDir);
   SystemSettings settings;
   settings.displayMode = kModeFullScaled;
-  ASSERT_TRUE(save::SaveSystemSettings({e.app.options.saveDir, e.backend.boxes()}, settings));
+  ASSERT_TRUE(save::SaveSystemSettings(
+      {e.app.options.saveDir, e.backend.files(), e.backend.boxes()}, settings));
   ASSERT_EQ(Startup(e.app), 1);
   EXPECT_EQ(e.app.vom->presenter.displayMode, kModeFullScaled);
   EXPECT_EQ(e.backend.window().WindowRect(), (Rect{0, 0, 1920, 1080}));

@@ -251,7 +251,8 @@ TEST(StartupChecks, DisplayRules) {
     fs::create_directories(e.game.path + "/save");
     SystemSettings saved;
     saved.displayMode = c.savedMode;
-    ASSERT_TRUE(save::SaveSystemSettings({e.game.path + "/save", e.backend.boxes()}, saved));
+    ASSERT_TRUE(save::SaveSystemSettings(
+        {e.game.path + "/save", e.backend.files(), e.backend.boxes()}, saved));
     EXPECT_EQ(e.Start(), c.started);
     ASSERT_NE(e.app.vom, nullptr);
     EXPECT_EQ(e.Boxes(), c.boxes);

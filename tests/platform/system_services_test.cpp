@@ -8,6 +8,7 @@
 #include "platform/file_lookup.h"
 #include "platform/instance_lock.h"
 #include "platform/optical_drives.h"
+#include "platform/posix_file_service.h"
 
 namespace shiori::platform {
 namespace {
@@ -27,7 +28,8 @@ TEST(InstanceLock, ASecondProcessIsRefusedUntilTheFirstEnds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    FileInstanceLock lock(folder);
+    PosixFileService files;
+    FileInstanceLock lock(files, folder);
     const char held = lock.Acquire("_V_O_M_4_0_") ? 'y' : 'n';
     (void)!write(toParent[1], &held, 1);
     char go;
@@ -37,7 +39,8 @@ TEST(InstanceLock, ASecondProcessIsRefusedUntilTheFirstEnds) {
   char held = 0;
   ASSERT_EQ(read(toParent[0], &held, 1), 1);
   EXPECT_EQ(held, 'y');
-  FileInstanceLock second(folder);
+  PosixFileService files;
+  FileInstanceLock second(files, folder);
   EXPECT_FALSE(second.Acquire("_V_O_M_4_0_"));
   EXPECT_TRUE(second.Acquire("another name"));
   second.Release();
@@ -45,7 +48,7 @@ TEST(InstanceLock, ASecondProcessIsRefusedUntilTheFirstEnds) {
   int status = 0;
   waitpid(child, &status, 0);
   // The first copy has ended (without releasing by hand): the lock is free.
-  FileInstanceLock third(folder);
+  FileInstanceLock third(files, folder);
   EXPECT_TRUE(third.Acquire("_V_O_M_4_0_"));
   fs::remove_all(folder);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/headless/headless_services.h"
+#include "platform/posix_file_service.h"
 #include "save/save_folder.h"
 
 namespace shiori::save::testing {
@@ -36,7 +37,9 @@ class SaveDir {
 
   // The folder as the readers and writers see it; a short lock wait keeps
   // the lock tests quick.
-  SaveFolder Folder() { return SaveFolder{path_, box_, nullptr, std::chrono::milliseconds(50)}; }
+  SaveFolder Folder() {
+    return SaveFolder{path_, files_, box_, nullptr, std::chrono::milliseconds(50)};
+  }
   std::string Path(const std::string& name) const { return path_ + "/" + name; }
   const std::string& path() const { return path_; }
 
@@ -64,9 +67,11 @@ class SaveDir {
   // "[caption] text" of every message box so far (UTF-8).
   std::vector<std::string> Boxes() const { return box_.Lines(); }
   platform::headless::HeadlessMessageBox& box() { return box_; }
+  platform::IFileService& files() { return files_; }
 
  private:
   std::string path_;
+  platform::PosixFileService files_;
   platform::headless::HeadlessMessageBox box_;
 };
 

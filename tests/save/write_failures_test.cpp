@@ -8,7 +8,6 @@
 
 #include <functional>
 
-#include "save/folder_lock.h"
 #include "save/global_file.h"
 #include "save/read_marks_file.h"
 #include "save/system_file.h"
@@ -77,7 +76,8 @@ TEST(WriteFailures, LockHeldElsewhereFailsEveryOperationWithItsMessage) {
   };
   {
     // A second open of the folder is another holder, as another process is.
-    std::optional<FolderLock> other = FolderLock::Acquire(dir.path(), std::chrono::milliseconds(0));
+    const std::unique_ptr<platform::IFileLock> other =
+        dir.files().LockFolder(dir.path(), std::chrono::milliseconds(0));
     ASSERT_TRUE(other);
     for (const Operation& op : operations) {
       SCOPED_TRACE(op.what);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "save/atomic_file.h"
+#include "platform/posix_file_service.h"
 #include "save/global_file.h"
 #include "save/read_marks_file.h"
 #include "save/system_file.h"
@@ -106,7 +106,8 @@ TEST(DatCommands, SettingsWritesTheDefaultsWithTheNamedChanges) {
   DatRun run = Dat({"settings", path, "textSpeed=1", "windowOpacity=85"});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   std::vector<uint8_t> bytes;
-  ASSERT_EQ(save::ReadSmallFile(path, save::kSystemFileSize, bytes), save::ReadStatus::kOk);
+  ASSERT_EQ(platform::PosixFileService().ReadSmallFile(path, save::kSystemFileSize, bytes),
+            platform::FileReadStatus::kOk);
   SystemSettings read;
   ASSERT_EQ(save::ParseSystemFile(bytes, read), "");
   SystemSettings expected;

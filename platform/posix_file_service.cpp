@@ -1,14 +1,16 @@
-#include "save/atomic_file.h"
+#include "platform/posix_file_service.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <thread>
 
-namespace shiori::save {
+namespace shiori::platform {
 
 namespace fs = std::filesystem;
 
@@ -20,6 +22,24 @@ struct Fd {
   ~Fd() {
     if (fd >= 0) close(fd);
   }
+};
+
+// A flock held through its open descriptor. Closing the last descriptor of
+// the open file drops the lock; `unlockFirst` drops it explicitly before, so
+// that a copy of the descriptor inherited by a child does not keep it.
+class DescriptorLock : public IFileLock {
+ public:
+  DescriptorLock(int fd, bool unlockFirst) : fd_(fd), unlockFirst_(unlockFirst) {}
+  ~DescriptorLock() override {
+    if (unlockFirst_) flock(fd_, LOCK_UN);
+    close(fd_);
+  }
+  DescriptorLock(const DescriptorLock&) = delete;
+  DescriptorLock& operator=(const DescriptorLock&) = delete;
+
+ private:
+  int fd_;
+  bool unlockFirst_;
 };
 
 std::string TemporaryPrefix(const std::string& path) {
@@ -61,12 +81,13 @@ void SyncFolder(const std::string& path) {
 
 }  // namespace
 
-ReadStatus ReadSmallFile(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+FileReadStatus PosixFileService::ReadSmallFile(const std::string& path, size_t limit,
+                                               std::vector<uint8_t>& out) {
   Fd file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
+  if (file.fd < 0) return errno == ENOENT ? FileReadStatus::kMissing : FileReadStatus::kFailed;
   struct stat info;
-  if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return ReadStatus::kFailed;
-  if (static_cast<uint64_t>(info.st_size) > limit) return ReadStatus::kTooLarge;
+  if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileReadStatus::kFailed;
+  if (static_cast<uint64_t>(info.st_size) > limit) return FileReadStatus::kTooLarge;
   // Read up to one byte past the limit: a file that grew since fstat is
   // still caught.
   std::vector<uint8_t> bytes(limit + 1);
@@ -74,18 +95,20 @@ ReadStatus ReadSmallFile(const std::string& path, size_t limit, std::vector<uint
   while (got < bytes.size()) {
     ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ReadStatus::kFailed;
+    if (n < 0) return FileReadStatus::kFailed;
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got > limit) return ReadStatus::kTooLarge;
+  if (got > limit) return FileReadStatus::kTooLarge;
   bytes.resize(got);
   out = std::move(bytes);
-  return ReadStatus::kOk;
+  return FileReadStatus::kOk;
 }
 
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+bool PosixFileService::ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
   RemoveStaleTemporaries(path);
+  // Shared by every service object: two of them in one process must not
+  // pick the same temporary name.
   static std::atomic<unsigned> serial{0};
   const std::string temporary = (fs::path(path).parent_path() / TemporaryPrefix(path)).string() +
                                 std::to_string(getpid()) + "-" + std::to_string(serial++);
@@ -104,7 +127,7 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
   return true;
 }
 
-std::string KeepAside(const std::string& path) {
+std::string PosixFileService::KeepAside(const std::string& path) {
   std::error_code ec;
   for (int n = 1; n < 1000; ++n) {
     std::string aside = n == 1 ? path + ".bad" : path + "." + std::to_string(n) + ".bad";
@@ -115,4 +138,32 @@ std::string KeepAside(const std::string& path) {
   return {};
 }
 
-}  // namespace shiori::save
+std::unique_ptr<IFileLock> PosixFileService::LockFolder(const std::string& folder,
+                                                        std::chrono::milliseconds timeout) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // Polled rather than a blocking wait, so that a stuck holder costs the
+  // player one message instead of a frozen game.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+      return std::make_unique<DescriptorLock>(fd, /*unlockFirst=*/false);
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  close(fd);
+  return nullptr;
+}
+
+std::unique_ptr<IFileLock> PosixFileService::TryLockFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<DescriptorLock>(fd, /*unlockFirst=*/true);
+}
+
+}  // namespace shiori::platform
