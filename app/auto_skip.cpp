@@ -10,6 +10,7 @@
 #include "app/vom_base.h"
 #include "audio/sound_channel.h"
 #include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "scene/message_draw.h"
 #include "scene/message_text.h"
 #include "scene/sprite_commands.h"
@@ -21,10 +22,6 @@ namespace {
 
 // Auto mode's pause between a voice's end and the next text.
 constexpr uint32_t kAutoPauseAfterVoiceMs = 500;
-
-bool IsTextWait(uint32_t waitState) {
-  return waitState == kWaitTextClick || waitState == kWaitPage;
-}
 
 void Readal(script::Interpreter& in, void* user) {
   static_cast<CVomBase*>(user)->readTextColouring = IntArg(in.engine.args, 0) != 0 ? 1 : 0;
@@ -67,18 +64,19 @@ bool CVomBase::TextShownAsRead() {
 
 // ---- Skipping.
 void CVomBase::HoldToSkip() {
-  if (skipState == 0 || skipState == 8 || backlog.open) return;
+  if (skipState == kSkipNotAllowed || skipState == kSkipButton || backlog.open) return;
   trace.Add("skip", "hold");
-  skipState = 4;
+  skipState = kSkipCtrlHeld;
 }
 
 void CVomBase::ToggleSkip() {
-  if (skipState == 8) {
+  if (skipState == kSkipButton) {
     trace.Add("skip", "stop");
-    skipState = 1;
+    skipState = kSkipAllowed;
     return;
   }
-  if (skipState == 0 || backlog.open || waitState == kWaitChoice || waitState == kWaitBacklog)
+  if (skipState == kSkipNotAllowed || backlog.open || waitState == kWaitChoice ||
+      waitState == kWaitBacklog)
     return;
   if (IsTextWait(waitState)) {
     // Not while the player has the windows out of the way.
@@ -87,7 +85,7 @@ void CVomBase::ToggleSkip() {
       if (w.visibility == kWindowToShow) return;
   }
   trace.Add("skip", "start");
-  skipState = 8;
+  skipState = kSkipButton;
   if (IsTextWait(waitState)) {
     MessageContext ctx = MessagesNow();
     AdvanceWait(ctx);

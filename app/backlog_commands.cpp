@@ -13,6 +13,7 @@
 #include "app/window_properties.h"
 #include "common/menu_ids.h"
 #include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
@@ -90,10 +91,6 @@ void Wbl(script::Interpreter& in, void* user) {
   }
 }
 
-bool ShowsTextOrChoice(uint32_t waitState) {
-  return waitState == kWaitTextClick || waitState == kWaitPage || waitState == kWaitChoice;
-}
-
 }  // namespace
 
 Backlog::Metrics CVomBase::BacklogMetrics() const {
@@ -137,7 +134,7 @@ bool CVomBase::OpenBacklog(bool onFirstPage) {
   if (backlog.open || backlog.Empty()) return false;
   const MessageWindow* current = messages.Current();
   if (current == nullptr || current->visibility != kWindowShown) return false;
-  if (!ShowsTextOrChoice(waitState)) return false;
+  if (!IsTextOrChoiceWait(waitState)) return false;
   trace.Add("backlog", "open");
   backlog.open = true;
   backlog.keptWait = waitState;
@@ -244,7 +241,7 @@ void CVomBase::BacklogWheel(int wheel) {
   // Turned towards the player with the backlog closed: the text goes on, as
   // a click would take it.
   if (textMode == 0 || textMode == 3) return;
-  if (waitState != kWaitTextClick && waitState != kWaitPage && waitState != kWaitTyping) return;
+  if (!IsTextWait(waitState) && waitState != kWaitTyping) return;
   if (IsSkipping(skipState)) return;
   MessageContext ctx = MessagesNow();
   AdvanceWait(ctx);

@@ -10,20 +10,13 @@
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "common/menu_ids.h"
+#include "common/wait_state.h"
 #include "input/key_manager.h"
 #include "platform/png_file.h"
 #include "platform/shutdown_signals.h"
 #include "scene/effect_queue.h"
 
 namespace shiori {
-
-namespace {
-bool TypingMayRun(uint32_t waitState) {
-  for (uint32_t blocked : kWaitTypingBlocked)
-    if (waitState == blocked) return false;
-  return true;
-}
-}  // namespace
 
 int CVomBase::Pump() {
   PumpOnce(app, lastPumpEnd);

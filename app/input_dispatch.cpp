@@ -4,17 +4,13 @@
 
 #include "app/app_base.h"
 #include "app/vom_base.h"
+#include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "platform/messages.h"
 
 namespace shiori {
-
-namespace {
-bool AtTextOrChoice(uint32_t waitState) {
-  return waitState == 8 || waitState == 16 || waitState == 32;
-}
-}  // namespace
 
 void CVomBase::Handle(uint32_t code) {
   trace.Add("input", "key " + std::to_string(code));
@@ -62,7 +58,7 @@ void CVomBase::DispatchInput(bool reduced) {
     if (keys.IsPressed(KEY_CTRL)) {
       Handle(KEY_CTRL);
       WaitKeyRelease(KEY_CTRL, 1);
-      if (skipState == 4) skipState = 1;
+      if (skipState == kSkipCtrlHeld) skipState = kSkipAllowed;
       return;
     }
   }
@@ -74,24 +70,24 @@ void CVomBase::DispatchInput(bool reduced) {
     }
   }
   if (keys.IsPressed(KEY_Z)) {
-    if (AtTextOrChoice(waitState) && AnyMessageWindowShown()) {
+    if (IsTextOrChoiceWait(waitState) && AnyMessageWindowShown()) {
       WaitKeyRelease(KEY_Z, 0);
       trace.Add("input", "save-screen");
-      if (OpenSaveScreen() != 0 && waitState == 32) GlideToCurrentChoice();
+      if (OpenSaveScreen() != 0 && waitState == kWaitChoice) GlideToCurrentChoice();
     }
     return;
   }
   if (keys.IsPressed(KEY_X)) {
-    if (AtTextOrChoice(waitState) && AnyMessageWindowShown()) {
+    if (IsTextOrChoiceWait(waitState) && AnyMessageWindowShown()) {
       WaitKeyRelease(KEY_X, 0);
       trace.Add("input", "load-screen");
       OpenLoadScreen();
-      if (waitState == 32) GlideToCurrentChoice();
+      if (waitState == kWaitChoice) GlideToCurrentChoice();
     }
     return;
   }
   if (keys.IsPressed(KEY_C)) {
-    if (AtTextOrChoice(waitState)) {
+    if (IsTextOrChoiceWait(waitState)) {
       WaitKeyRelease(KEY_C, 0);
       trace.Add("input", "backlog");
       // One wheel step away from the player opens the backlog.
@@ -100,9 +96,9 @@ void CVomBase::DispatchInput(bool reduced) {
     return;
   }
   if (keys.IsPressed(KEY_V)) {
-    if (AtTextOrChoice(waitState)) {
+    if (IsTextOrChoiceWait(waitState)) {
       WaitKeyRelease(KEY_V, 0);
-      if (skipState != 0) {
+      if (skipState != kSkipNotAllowed) {
         trace.Add("input", "auto");
         ToggleAutoMode();
       }

@@ -13,6 +13,8 @@
 #include "audio/sound_requests.h"
 #include "audio/stream_player.h"
 #include "common/captions.h"
+#include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "gfx/stretch.h"
 #include "platform/message_box.h"
@@ -97,7 +99,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   MessageContext messageContext = MessagesNow();
   ResetWindows(messageContext);
   sound->StopEveryChannel();
-  skipState = 1;
+  skipState = kSkipAllowed;
   ApplySaveImage(image);
 
   script::Interpreter& in = script->interpreter;
@@ -134,7 +136,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
       BlitCopy(*previous, 0, 0, kScreenWidth, kScreenHeight, *display, 0, 0);
   scene.effects.SetEffect(kEffectLoadCrossFade, 0, 0, kScreenWidth, kScreenHeight, 500,
                           static_cast<int>(app.Now()), image.waitState, image.textState2);
-  waitState = 1;
+  waitState = kWaitEffect;
   if (textMode == 0) {
     in.saveAllowed = 1;
     in.loadAllowed = 1;

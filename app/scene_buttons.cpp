@@ -11,6 +11,7 @@
 #include "app/vom_base.h"
 #include "app/window.h"
 #include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "gfx/load_graphic.h"
 #include "platform/messages.h"
@@ -26,7 +27,6 @@
 namespace shiori {
 namespace {
 
-constexpr uint32_t kWaitButtons = 64;
 // One notch of the wheel away from the player opens the backlog.
 constexpr uintptr_t kWheelUpOneNotch = 0x10000;
 
@@ -183,8 +183,8 @@ void BtnOff(script::Interpreter& in, void* user) {
 void BtnEnable(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
   if (IntArg(in.engine.args, 0) != 0) return;
-  in.flags.waitState = kWaitButtons;
-  if (IsSkipping(in.flags.skipState)) in.flags.skipState = 1;
+  in.flags.waitState = kWaitButton;
+  if (IsSkipping(in.flags.skipState)) in.flags.skipState = kSkipAllowed;
   vom.scene.hoveredButton = -1;
   in.flags.runAgain = 0;
 }

@@ -4,6 +4,7 @@
 #include "app/script_host.h"
 #include "app/vom_base.h"
 #include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "scene/message_text.h"
 #include "script/command_table.h"
@@ -12,20 +13,18 @@
 namespace shiori {
 namespace {
 
-constexpr uint32_t kWaitChoice = 32;
-
 class EngineTransitionHost : public ITransitionHost {
  public:
   explicit EngineTransitionHost(CVomBase& vom) : vom_(vom) {}
 
   bool JumpToEnd() override {
-    const int skip = Flags() ? Flags()->skipState : 0;
+    const int skip = Flags() ? Flags()->skipState : kSkipNotAllowed;
     return IsSkipping(skip) || vom_.settings.noScreenEffects == 1;
   }
   void HoldScript() override {
     script::Interpreter* in = Interpreter();
     if (!in) return;
-    in->flags.waitState = script::kWaitEffect;
+    in->flags.waitState = kWaitEffect;
     if (in->flags.textMode == 0) in->saveAllowed = in->loadAllowed = 0;
   }
   void ReleaseWait() override {

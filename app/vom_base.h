@@ -48,9 +48,6 @@ struct ScriptRuntimeDeleter {
   void operator()(ScriptRuntime* runtime) const;
 };
 
-// Wait states in which the typing tick must not run.
-inline constexpr uint32_t kWaitTypingBlocked[] = {8, 16, 0x80000000u};
-
 class CVomBase : public platform::IWinHook, private IVoiceLines {
  public:
   explicit CVomBase(CAppBase& app);

@@ -13,11 +13,6 @@ namespace shiori::audio {
 namespace {
 
 constexpr uint32_t kDefaultFadeMs = 1200;
-// The wait state that stands while the backlog is viewed; a finished
-// effect leaves it alone.
-constexpr uint32_t kWaitBacklog = 0x80000000u;
-// The wait of an effect the script waits for.
-constexpr uint32_t kWaitForEffect = 1;
 
 int EffectChannel(int slot) {
   return kFirstEffectChannel + slot;
@@ -166,7 +161,7 @@ int SoundRequests::PlaySound(int mode, std::string_view name, SoundKind kind, in
       return 1;  // the voice disc is not there: the game goes on without voices
     case SoundLocation::Where::kLooseFile: {
       // Skipping passes over loose effects (a developer's replaced sounds).
-      if (kind == SoundKind::kSe && Skipping(host_.SkipState())) return 1;
+      if (kind == SoundKind::kSe && IsSkipping(host_.SkipState())) return 1;
       request.fsPath = where.path;
       const size_t slash = where.path.find_last_of('/');
       request.name = slash == std::string::npos ? where.path : where.path.substr(slash + 1);
@@ -187,7 +182,7 @@ int SoundRequests::PlaySound(int mode, std::string_view name, SoundKind kind, in
   if (kind == SoundKind::kEnv) currentAmbience = played;
   if (kind == SoundKind::kSe) {
     currentEffect = played;
-    if (effectMode == kEffectHoldsScript && slot == 0) host_.SetWaitState(kWaitForEffect);
+    if (effectMode == kEffectHoldsScript && slot == 0) host_.SetWaitState(kWaitEffect);
   }
   return 1;
 }
@@ -241,7 +236,7 @@ void SoundRequests::FadeFinished(int channel) {
 }
 
 void SoundRequests::FadeOrStop(int channel, bool enabled, int immediate, int fadeMs) {
-  if (enabled && FadeOption() && immediate == 0 && !Skipping(host_.SkipState())) {
+  if (enabled && FadeOption() && immediate == 0 && !IsSkipping(host_.SkipState())) {
     const uint32_t ms = fadeMs <= 0 ? kDefaultFadeMs : static_cast<uint32_t>(fadeMs);
     player_.StartFade(channel, ms, 100 - AttenuationSetting(channel));
     host_.SetWaitState(kWaitSoundFade);
@@ -287,7 +282,7 @@ void SoundRequests::EffectOff(int slot) {
 void SoundRequests::VoiceOn(std::string_view name, bool unreadLine) {
   lastVoice = std::string(name);
   const int skip = host_.SkipState();
-  if ((skip == 1 || skip == 2) && voiceSkipLevel <= 3)
+  if ((skip == kSkipAllowed || skip == kSkipRestOfText) && voiceSkipLevel <= 3)
     PlaySound(1, name, SoundKind::kCv, 0);
   else if (voiceOnUnreadLines == 1 && unreadLine)
     PlaySound(1, name, SoundKind::kCv, 0);

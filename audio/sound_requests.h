@@ -11,6 +11,7 @@
 #include "audio/sound_settings.h"
 #include "audio/stream_player.h"
 #include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "res/resource_lookup.h"
 
 namespace shiori {
@@ -49,18 +50,10 @@ class ISoundRequestHost {
   virtual LipSyncBuffer* LipSync() = 0;
 };
 
-// Skipping, as the skip state says it (Ctrl held, or the skip button).
-inline bool Skipping(int skipState) {
-  return IsSkipping(skipState);
-}
-
 // How sound effects play.
 enum EffectMode : int { kEffectOnce = 1, kEffectLoop = 2, kEffectHoldsScript = 3 };
 // Loop flags of music and ambience.
 enum LoopFlag : int { kLoopStopped = 0, kLoopOnce = 1, kLoopForever = 2 };
-
-// The wait the script is in while music fades out (`bgmoff`, `envoff`).
-inline constexpr uint32_t kWaitSoundFade = 8192;
 
 class SoundRequests final : private IStreamHost {
  public:

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <span>
 
+#include "common/skip_state.h"
 #include "gfx/buffer.h"
 #include "gfx/decode_graphic.h"
 #include "platform/headless/headless_services.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       state,   {&screens.screens[0], &screens.screens[1], &screens.screens[2], &screens.screens[3]},
       lookup,  box,
       nullptr, hooks};
-  ctx.skipState = 4;  // `anmnum` switches at once, without its seam wait
+  ctx.skipState = kSkipCtrlHeld;  // `anmnum` switches at once, without its seam wait
 
   const uint8_t* p = data;
   const int number = p[0] % 3;

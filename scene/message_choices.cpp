@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "scene/draw_graphic.h"
 #include "scene/message_draw.h"
@@ -150,7 +152,7 @@ void ShowChoiceBlock(MessageContext& ctx, std::string_view block) {
   m.highlightedChoice = -1;
   if (ctx.scene.screens.scene) DrawChoices(ctx, w, true, *ctx.scene.screens.scene);
   if (count > 0) PointAtChoice(ctx, w, 0);
-  if (ctx.skipState == 8) ctx.skipState = 1;
+  if (ctx.skipState == kSkipButton) ctx.skipState = kSkipAllowed;
   if (ended && count > 0) ctx.waitState = kWaitChoice;
 }
 
@@ -164,9 +166,7 @@ void TrackPointer(MessageContext& ctx) {
     const int i = ChoiceAt(ctx, *w, px, py);
     if (i != m.highlightedChoice) HighlightChoice(ctx, *w, m.highlightedChoice, i);
   }
-  if (shown && !w->buttons.empty() &&
-      (ctx.waitState == kWaitTextClick || ctx.waitState == kWaitPage ||
-       ctx.waitState == kWaitChoice)) {
+  if (shown && !w->buttons.empty() && IsTextOrChoiceWait(ctx.waitState)) {
     const int b = SystemButtonAt(*w, px, py);
     if (b != m.hoveredSystemButton) {
       m.hoveredSystemButton = b;
@@ -207,7 +207,8 @@ void ClickChoice(MessageContext& ctx) {
   w->Home();
   w->drawn = false;
   if (ctx.scene.screens.scene) ShowWindowNow(ctx, *w, *ctx.scene.screens.scene, true);
-  if (ctx.skipState != 0 && ctx.skipState != 4) ctx.skipState = 1;
+  if (ctx.skipState != kSkipNotAllowed && ctx.skipState != kSkipCtrlHeld)
+    ctx.skipState = kSkipAllowed;
 }
 
 void ClickSceneButton(MessageContext& ctx) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "scene/compose.h"
 #include "scene/draw_graphic.h"
@@ -418,7 +419,7 @@ void RedrawWindowText(MessageContext& ctx, std::string_view text, bool present) 
   }
   LayOutText(text.substr(at), w, ctx.CharAdvance(w), ctx.LineAdvance(w),
              [&](uint32_t code) { DrawCharacterAtCursor(ctx, w, code); });
-  if (ctx.waitState == 32) DrawChoices(ctx, w, false, *ctx.scene.screens.scene);
+  if (ctx.waitState == kWaitChoice) DrawChoices(ctx, w, false, *ctx.scene.screens.scene);
   if (present) ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "scene/draw_graphic.h"
 #include "scene/effect_queue.h"
@@ -117,7 +119,7 @@ void FinishText(MessageContext& ctx, MessageWindow& w) {
   EndTyping(ctx);
   if (!ctx.Skipping()) {
     StartWait(ctx, kWaitTextClick);
-    ctx.skipState = 1;
+    ctx.skipState = kSkipAllowed;
     ctx.host.ShowRegion(w.x, w.y, w.width, w.height);
   } else {
     ctx.waitState = 0;
@@ -416,23 +418,23 @@ void TypingTick(MessageContext& ctx) {
     w->visibility = kWindowShown;
     if (ctx.scene.screens.scene) ShowWindowNow(ctx, *w, *ctx.scene.screens.scene, true);
   }
-  const bool atOnce = ctx.skipState == 2 || ctx.Skipping();
+  const bool atOnce = ctx.skipState == kSkipRestOfText || ctx.Skipping();
   if (!atOnce) {
     if (ctx.textSpeed >= kShowAtOnceSpeed) {
-      ctx.skipState = 2;
+      ctx.skipState = kSkipRestOfText;
     } else {
       const uint32_t interval = kCharacterInterval[std::max(0, ctx.textSpeed)];
       if (m.lastCharacterTime != 0 && ctx.host.Now() - m.lastCharacterTime < interval) return;
     }
   }
   while (TypeOneItem(ctx, *w)) {
-    if (!(ctx.skipState == 2 || ctx.Skipping())) break;
-    if (ctx.Skipping() && ctx.host.StopSkippingHere()) ctx.skipState = 1;
+    if (!(ctx.skipState == kSkipRestOfText || ctx.Skipping())) break;
+    if (ctx.Skipping() && ctx.host.StopSkippingHere()) ctx.skipState = kSkipAllowed;
   }
 }
 
 void ClickText(MessageContext& ctx) {
-  if (ctx.Skipping() && ctx.waitState != kWaitChoice && ctx.waitState != kWaitButton) return;
+  if (ctx.Skipping() && !IsChoiceOrButtonWait(ctx.waitState)) return;
   MessageWindow* w = ctx.m.Current();
   if (w != nullptr && w->visibility == kWindowShown) {
     int px = 0, py = 0;
@@ -464,7 +466,7 @@ void AdvanceWait(MessageContext& ctx) {
   MessageWindow* w = m.Current();
   switch (ctx.waitState) {
     case kWaitTyping:
-      if (ctx.skipState != 0) ctx.skipState = 2;
+      if (ctx.skipState != kSkipNotAllowed) ctx.skipState = kSkipRestOfText;
       break;
     case kWaitTextClick:
       if (w == nullptr) ctx.host.Debug(message_text::kPromptWithoutWindow);
@@ -480,15 +482,15 @@ void AdvanceWait(MessageContext& ctx) {
       // the text's end before the script moves.
       ctx.waitState = TypingUnfinished(ctx) ? kWaitTyping : 0;
       break;
-    case 4:
+    case kWaitPause:
       ctx.waitState = 0;
       break;
     case kWaitPage:
       // Skipping goes on through the page; a click ends what showed it at once.
-      if (!ctx.Skipping()) ctx.skipState = 1;
+      if (!ctx.Skipping()) ctx.skipState = kSkipAllowed;
       TurnPage(ctx, w);
       break;
-    case 4096:
+    case kWaitTitle:
       ctx.waitState = 0;
       break;
     case kWaitChoice:
@@ -510,13 +512,12 @@ void SkipWindowStep(MessageContext& ctx) {
 
 void CancelWindows(MessageContext& ctx) {
   MessageState& m = ctx.m;
-  if (ctx.skipState == 8) {
-    ctx.skipState = 1;
+  if (ctx.skipState == kSkipButton) {
+    ctx.skipState = kSkipAllowed;
     return;
   }
   if (CancelSceneButtons(ctx)) return;
-  if (ctx.waitState != kWaitTextClick && ctx.waitState != kWaitPage && ctx.waitState != kWaitChoice)
-    return;
+  if (!IsTextOrChoiceWait(ctx.waitState)) return;
   if (m.hiddenByCancel) {
     ShowCancelledWindows(ctx);
   } else {
@@ -622,7 +623,7 @@ void FadeCurrentWindow(MessageContext& ctx, bool show, int duration, int& stepTo
   CBuffer& display = ctx.Display();
   if (scene == nullptr) return;
   if (duration <= 0) duration = 100;
-  ctx.waitState = 1;
+  ctx.waitState = kWaitEffect;
   if (ctx.textMode == 0) ctx.host.SetSaveLoadAllowed(false);
 
   // The two pictures: the screen as it is, and as it will be.

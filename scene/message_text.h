@@ -6,18 +6,11 @@
 
 #include <string_view>
 
+#include "common/wait_state.h"
 #include "scene/message_context.h"
 
 namespace shiori {
 
-// Values of waitState the message windows use.
-inline constexpr uint32_t kWaitTextClick = 8;
-inline constexpr uint32_t kWaitPage = 16;
-inline constexpr uint32_t kWaitChoice = 32;
-inline constexpr uint32_t kWaitButton = 64;
-inline constexpr uint32_t kWaitTyping = 128;
-// The backlog is open: the wait it replaced is kept aside.
-inline constexpr uint32_t kWaitBacklog = 0x80000000u;
 // The least time between two typed characters, by text speed 0-2 (ms);
 // speed kShowAtOnceSpeed shows a whole text at once.
 inline constexpr uint32_t kCharacterInterval[] = {90, 45, 16};

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "script/interpreter.h"
 #include "script/interpreter_messages.h"
 #include "script/lexer.h"
@@ -55,7 +57,8 @@ void Exit(Interpreter& in, void*) {
 }
 
 void Pause(Interpreter& in, void*) {
-  if (in.flags.skipState == 0 || in.flags.skipState == 1) in.flags.waitState = kWaitClick;
+  if (in.flags.skipState == kSkipNotAllowed || in.flags.skipState == kSkipAllowed)
+    in.flags.waitState = kWaitPause;
 }
 
 void Wait(Interpreter& in, void*) {
@@ -137,10 +140,10 @@ void LoadDisable(Interpreter& in, void*) {
   SetSaveLoad(in, &in.loadAllowed, 0);
 }
 void SkipEnable(Interpreter& in, void*) {
-  in.flags.skipState = 1;
+  in.flags.skipState = kSkipAllowed;
 }
 void SkipDisable(Interpreter& in, void*) {
-  in.flags.skipState = 0;
+  in.flags.skipState = kSkipNotAllowed;
 }
 
 // `max` and `min`: the index of the first largest or smallest value; -1
@@ -296,7 +299,7 @@ bool Interpreter::ReturnToTitle() {
   if (TitleScriptMissing()) return false;
   Interpreter& in = *this;
   in.EndMacros();
-  in.flags.skipState = 1;
+  in.flags.skipState = kSkipAllowed;
   in.host.ResetSoundChannels();
   in.flags.waitState = kWaitTitle;
   in.host.ClearBacklog();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "script/interpreter_messages.h"
 #include "script/lexer.h"
 #include "script/script_messages.h"
@@ -73,7 +74,7 @@ void Interpreter::Step() {
 
 void Interpreter::ResetStep() {
   host.ResetScene();
-  flags.skipState = 1;
+  flags.skipState = kSkipAllowed;
   flags.waitState = 0;
   if (flags.textMode == 0) {
     saveAllowed = 1;

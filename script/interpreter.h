@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/wait_state.h"
 #include "script/command_table.h"
 #include "script/script_engine.h"
 
@@ -79,12 +80,6 @@ struct StepFlags {
   int& runAgain;
   int& stepToggle;
 };
-
-// Values of `waitState`.
-inline constexpr uint32_t kWaitEffect = 1;
-inline constexpr uint32_t kWaitTime = 2;
-inline constexpr uint32_t kWaitClick = 4;
-inline constexpr uint32_t kWaitTitle = 4096;
 
 // The message font the `fnt` command sets.
 struct MessageFont {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "common/skip_state.h"
+#include "common/wait_state.h"
 #include "input/key_codes.h"
 #include "input/key_manager.h"
 #include "platform/headless/input_script.h"
@@ -66,7 +68,7 @@ TEST(InputDispatch, ActsWhenTheKeyGoesUp) {
 TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
   DispatchRun run;
   run.app.vom->textMode = 1;
-  run.app.vom->skipState = 4;
+  run.app.vom->skipState = kSkipCtrlHeld;
   // Ctrl held from frame 3 to 12; Enter tapped at 6; Shift with Page Up at 8:
   // the reduced dispatch does not test Shift, so Page Up is handled.
   const Lines lines = run.Play(
@@ -84,7 +86,7 @@ TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
 
 TEST(InputDispatch, CAtATextWaitOpensTheBacklogThroughTheWheel) {
   DispatchRun run;
-  run.app.vom->waitState = 8;
+  run.app.vom->waitState = kWaitTextClick;
   // The posted wheel step reaches the backlog through the next frame body.
   EXPECT_EQ(run.Play("at 5 key C", 10), (Lines{"input: backlog", "frame: wheel 65536"}));
   EXPECT_EQ(run.app.keyManager->PendingWheel(), 0);
@@ -93,7 +95,7 @@ TEST(InputDispatch, CAtATextWaitOpensTheBacklogThroughTheWheel) {
 TEST(InputDispatch, VTogglesAutoOnlyWhereSkippingIsAllowed) {
   for (int skip : {0, 1}) {
     DispatchRun run;
-    run.app.vom->waitState = 16;
+    run.app.vom->waitState = kWaitPage;
     run.app.vom->skipState = skip;
     EXPECT_EQ(run.Play("at 5 key V", 10), skip ? (Lines{"input: auto", "auto: on"}) : Lines{});
   }

@@ -165,7 +165,7 @@ TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
     const char* name;
     std::function<void(MessageGame&)> arrange;
   } cases[] = {
-      {"not allowed", [](MessageGame& g) { g.vom->skipState = 0; }},
+      {"not allowed", [](MessageGame& g) { g.vom->skipState = kSkipNotAllowed; }},
       {"windows hidden by the player", [](MessageGame& g) { g.vom->CancelHandling(); }},
       {"backlog open", [](MessageGame& g) { ASSERT_TRUE(g.vom->OpenBacklog(false)); }},
   };

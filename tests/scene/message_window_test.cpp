@@ -163,7 +163,7 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
     EXPECT_EQ(game.Window().visibility, kWindowShown) << wait;
   }
   // Other waits leave the windows alone.
-  game.vom->waitState = 4;
+  game.vom->waitState = kWaitPause;
   game.vom->CancelHandling();
   EXPECT_EQ(game.Window().visibility, kWindowShown);
 }

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "common/skip_state.h"
 #include "platform/text_encoding.h"
 #include "scene/draw_graphic.h"
 #include "scene/scene_messages.h"
@@ -248,10 +249,10 @@ TEST_F(SpriteCommandsTest, AnmnumWaitsForTheSeamAndClampsToTheLastSequence) {
   // The same sequence again, skipping, or a scene being built: no wait.
   hooks.pumps = 1000;
   CommandAnmnum(*ctx, Args({1, 0}));
-  ctx->skipState = 4;
+  ctx->skipState = kSkipCtrlHeld;
   CommandAnmnum(*ctx, Args({1, 1}));
   EXPECT_EQ(Sprite(1).currentSequence, 1);
-  ctx->skipState = 0;
+  ctx->skipState = kSkipNotAllowed;
   state.scenePending = 1;
   CommandAnmnum(*ctx, Args({1, 0}));
   EXPECT_EQ(Sprite(1).currentSequence, 0);
@@ -301,8 +302,8 @@ TEST(SceneArguments, FloatsTruncateAsTheScriptDoes) {
     float value;
     int expected;
   };
-  const Case cases[] = {{2.9f, 2},         {-2.9f, -2},        {4000000802.f, INT32_MIN},
-                        {-4e9f, INT32_MIN}, {NAN, INT32_MIN},   {2147483520.f, 2147483520}};
+  const Case cases[] = {{2.9f, 2},          {-2.9f, -2},      {4000000802.f, INT32_MIN},
+                        {-4e9f, INT32_MIN}, {NAN, INT32_MIN}, {2147483520.f, 2147483520}};
   for (const Case& c : cases) {
     script::ArgumentSlots args;
     args.type[0] = script::kArgFloat;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/wait_state.h"
 #include "gfx/blit.h"
 #include "gfx/buffer.h"
 #include "platform/headless/headless_services.h"
@@ -36,7 +37,7 @@ struct CountingHost : ITransitionHost {
   void ReleaseWait() override { ++releases; }
   bool RestoreAfterLoad(int waitState, int) override {
     restored = waitState;
-    return waitState == 32;
+    return static_cast<uint32_t>(waitState) == kWaitChoice;
   }
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/skip_state.h"
 #include "tests/script/script_test_support.h"
 
 namespace shiori::script {
@@ -297,14 +298,14 @@ TEST(Interpreter, WaitHoldsForItsTimeAndPauseOnlyWhenNotSkipping) {
   run.host.now += 1;
   run.Frame();
   EXPECT_EQ(run.Int("a"), 1);
-  EXPECT_EQ(run.waitState, kWaitClick);
+  EXPECT_EQ(run.waitState, kWaitPause);
   run.waitState = 0;
   run.Frame();
   EXPECT_EQ(run.Int("a"), 2);
 
   ScriptRun skipping({{"START", StartScript({"var%a", "pause", "wait(5000)", "%a=1"})}});
   skipping.Frame();  // the reset step
-  skipping.skipState = 4;
+  skipping.skipState = kSkipCtrlHeld;
   skipping.Frames(3);
   EXPECT_EQ(skipping.Int("a"), 1) << "a pause and a wait do not hold a skip";
 }
