@@ -21,7 +21,7 @@ printf '[Reg]\r\nSubKey=ShioriSignalTest\r\n' >"$work/game/setup.ini"
 # The texts pass by themselves: auto mode, 10 ms a character, no minimum.
 printf '%s\r\n' '::START' 'var%skipped' 'mode(1)' 'wnd(1,NUM)' 'wnd(0,POS,100,400)' \
   'wnd(0,SIZE,1000,300)' 'wnd(0,TXT,30,60,32,26,4,20)' '「一行目」' '「二行目」' '「三行目」' \
-  'global(%ready,1)' '「ここで待つ」' '::END' >"$work/game/START.utf8"
+  '「ここで待つ」' 'global(%ready,1)' '「最後」' '::END' >"$work/game/START.utf8"
 "$tool" sjis encode "$work/game/START.utf8" "$work/game/txt/START.TXT" || fail "cannot encode"
 
 if [ "$kind" = window ]; then
@@ -49,7 +49,8 @@ mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # play NAME [OPTIONS...]: starts the engine on a fresh save folder and waits
-# until the script has passed its texts (the global is written).
+# until the script has passed the text whose mark the check looks for (the
+# global after it is written), however slowly the machine runs.
 play() {
   local name=$1
   shift
