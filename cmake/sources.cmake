@@ -6,7 +6,11 @@
 #
 #   common < platform < res < {gfx, audio, save, input} < script < scene < modes < app
 #
-# Third-party libraries are linked privately by the layer that uses them.
+# A layer sees only the headers of the layers it links. Its include root in
+# the build tree holds one link, to its own folder, and reaches its users
+# through the link; so a layer that includes a higher layer's header fails to
+# build with "No such file or directory". Third-party libraries are linked
+# privately by the layer that uses them.
 #
 # shiori_layer(NAME LEVEL [EXCLUDE regex] [PUBLIC layer...] [PRIVATE layer...])
 # makes shiori_NAME from every .cpp below the folder NAME. Each linked layer
@@ -28,7 +32,9 @@ function(shiori_layer name level)
   endforeach()
   set_property(GLOBAL PROPERTY shiori_layer_level_${name} ${level})
 
-  set(root ${PROJECT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${name} ${root}/${name} SYMBOLIC)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
   if(arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
