@@ -1,11 +1,11 @@
 // What the player is shown by the sound code (Shift-JIS).
 #pragma once
 
+#include "common/captions.h"
+
 namespace shiori::audio::text {
 
-// デバッグ (the warning caption is the resource code's, the error caption
-// the sources')
-inline constexpr char kCaptionDebug[] = "\x83\x66\x83\x6f\x83\x62\x83\x4f";
+using shiori::kCaptionDebug;
 
 // DirectSoundが使用できません。 (no sound device: the game runs silent)
 inline constexpr char kNoSoundDevice[] =

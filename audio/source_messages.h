@@ -2,9 +2,11 @@
 // Shift-JIS, all under the error caption.
 #pragma once
 
+#include "common/captions.h"
+
 namespace shiori::audio {
 
-inline constexpr char kCaptionError[] = "\x83G\x83\x89\x81[";  // エラー
+using shiori::kCaptionError;
 
 // PCMデータのオープンに失敗しました。
 inline constexpr char kMsgPcmOpenFailed[] =
