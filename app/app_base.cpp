@@ -1,7 +1,8 @@
 #include "app/app_base.h"
 
-#include "app/display_mode.h"
 #include "app/message_pump.h"
+#include "app/shell/display_mode.h"
+#include "app/shell/shell_service.h"
 #include "app/single_instance.h"
 #include "app/vom_base.h"
 #include "app/window.h"
@@ -12,6 +13,15 @@
 namespace shiori {
 
 using namespace platform;
+
+namespace {
+
+// The engine's display mode, once the engine exists.
+void SwitchDisplayMode(CAppBase& app, int mode) {
+  if (app.vom) app.vom->shell->SetDisplayMode(mode);
+}
+
+}  // namespace
 
 CAppBase::CAppBase(Platform& p, RunOptions o) : platform(p), options(std::move(o)) {}
 
@@ -52,7 +62,8 @@ intptr_t CAppBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
     case kWmNcLButtonDblClk:
       return wParam == kHtSysMenu ? 1 : 0;
     case kWmSysKeyUp:
-      if (wParam == kVkMenu && !(vom && vom->ConsumeMenuKeyUp(kVkMenu))) AttachMenuBarForAlt(*this);
+      if (wParam == kVkMenu && vom && !vom->shell->ConsumeMenuKeyUp(kVkMenu))
+        vom->shell->TrackMenuByKeyboard();
       return 0;
     case kWmSysCommand: {
       const uint32_t command = static_cast<uint32_t>(wParam) & 0xFFF0;
@@ -60,7 +71,7 @@ intptr_t CAppBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
       if (command == kScRestore && platform.window->IsMinimised() && minimisedFromFullScreen &&
           state != APP_NONE) {
         minimisedFromFullScreen = 0;
-        SetDisplayMode(*this, modeToRestore);
+        SwitchDisplayMode(*this, modeToRestore);
       }
       return 0;
     }
@@ -85,7 +96,7 @@ void CAppBase::OnActivate(uintptr_t wParam) {
   if (how == kWaActive && minimisedFromFullScreen && HighWord(wParam) == 0) {
     minimisedFromFullScreen = 0;
     if (window) window->Show(kSwRestore);
-    SetDisplayMode(*this, modeToRestore);
+    SwitchDisplayMode(*this, modeToRestore);
   }
   if (state != APP_CLOSING && state != APP_DESTROYED) state = APP_ACTIVE;
 }
@@ -97,10 +108,10 @@ void CAppBase::OnActivateApp(uintptr_t wParam) {
     return;
   }
   appActive = 0;
-  const int mode = CurrentDisplayMode(*this);
+  const int mode = vom ? vom->shell->CurrentDisplayMode() : kModeWindow;
   if (IsFullScreenMode(mode) && dialogOpen == 0 && state != APP_CLOSING) {
     modeToRestore = mode;
-    SetDisplayMode(*this, 0);
+    SwitchDisplayMode(*this, kModeWindow);
     if (window) window->Show(kSwMinimize);
     platform.clock->Sleep(100);
     minimisedFromFullScreen = 1;

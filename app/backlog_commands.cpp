@@ -151,7 +151,7 @@ bool CVomBase::OpenBacklog(bool onFirstPage) {
   backlog.hoveredEntry = -1;
   backlog.page = onFirstPage ? 0 : backlog.PageCount() - 1;
   ShowBacklogPage();
-  SetMenuItemEnabled(kMenuBackToTitle, false);
+  shell->SetMenuItemEnabled(kMenuBackToTitle, false);
   return true;
 }
 
@@ -185,7 +185,7 @@ void CVomBase::CloseBacklog() {
     }
   }
   sound->StopVoice();
-  SetMenuItemEnabled(kMenuBackToTitle, true);
+  shell->SetMenuItemEnabled(kMenuBackToTitle, true);
 }
 
 void CVomBase::AttachVoiceToNextText(std::string_view name) {

@@ -3,16 +3,11 @@
 // and does nothing yet; the subsystem's own work replaces the body.
 #include "app/app_base.h"
 #include "app/vom_base.h"
-#include "common/menu_ids.h"
 #include "scene/message_text.h"
 
 namespace shiori {
 
-// ---- Settings files, menu, fonts.
-void CVomBase::LoadMenu() {
-  // The home page item can be chosen only when the game names one.
-  menu.Enable(kMenuHomePage, !homePageAddress.empty());
-}
+// ---- Settings files, fonts.
 void CVomBase::PrepareSaveCaptions() {}
 
 // ---- The script engine.

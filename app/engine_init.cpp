@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "app/app_base.h"
-#include "app/display_mode.h"
 #include "app/shell_error.h"
 #include "app/shell_messages.h"
 #include "app/sound/sound_service.h"
@@ -34,7 +33,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
     return 0;
   }
   InitialiseTextRenderer();
-  EnterSavedDisplayMode();
+  shell->EnterSavedDisplayMode();
   InitialiseScriptTables();
 
   InitialiseMovieScreen();
@@ -68,10 +67,7 @@ void CVomBase::Teardown() {
   if (app.platform.ShouldFail("teardown.slow"))
     std::this_thread::sleep_for(std::chrono::seconds(3));
   // Whatever ended the run, the desktop gets its own resolution back.
-  if (IsFullScreenMode(presenter.displayMode)) {
-    presenter.ReleaseScaledPresenter();
-    app.platform.window->SetFullScreen(platform::FullScreen::kWindowed);
-  }
+  shell->RestoreDesktop();
   StopMovieDevice();
   sound->Shutdown();
   SaveReadMarks();

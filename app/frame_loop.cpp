@@ -33,7 +33,7 @@ int CVomBase::Pump() {
     CloseWithoutConfirmation(app);
   }
   if (quitRequested == 1) return 0;
-  UpdateMenuBar();
+  shell->UpdateMenuBar();
   return quitRequested == 1 ? 0 : 1;
 }
 
@@ -99,11 +99,11 @@ void MainLoop(CVomBase& vom) {
   CAppBase& app = vom.app;
   vom.LoadMessageCells();
   vom.modeActive = 1;
-  vom.SetMenuItemEnabled(kMenuBackToTitle, false);
+  vom.shell->SetMenuItemEnabled(kMenuBackToTitle, false);
   vom.RunBrandLogo();
   if (vom.quitRequested != 1) {
     vom.modeActive = 0;
-    vom.SetMenuItemEnabled(kMenuBackToTitle, true);
+    vom.shell->SetMenuItemEnabled(kMenuBackToTitle, true);
   }
 
   std::vector<bool> shot(app.options.screenshotsAt.size(), false);

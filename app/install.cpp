@@ -64,7 +64,7 @@ int CVomBase::ReadSetup() {
   }
   const std::string subKey = ReadIniValue(*text, "Reg", "SubKey", 4095).value_or("0");
   // The menu's home page item opens this address (none: the item is greyed).
-  homePageAddress = ReadIniValue(*text, "Shiori", "HomePage", 4095).value_or(std::string());
+  shell->SetHomePage(ReadIniValue(*text, "Shiori", "HomePage", 4095).value_or(std::string()));
   if (subKey == "0") {
     ShowShellError(app, kMsgSetupSubKeyMissing);
     return 1;
@@ -145,7 +145,7 @@ int CVomBase::StartupChecks() {
   // that width: such a screen starts in the scaled full screen.
   if (settings.displayMode == 0 && startup.screenWidth == 1280) settings.displayMode = 1;
 
-  LoadMenu();
+  shell->LoadMenu();
   CollectFonts();
   PrepareSaveCaptions();
   stepToggle = 0;

@@ -90,7 +90,7 @@ void CVomBase::InitialiseScriptTables() {
   }
   RegisterLaterCommands();
   titleScriptFound = script->engine.HasScript("TITLE");
-  SetMenuItemEnabled(kMenuBackToTitle, titleScriptFound);
+  shell->SetMenuItemEnabled(kMenuBackToTitle, titleScriptFound);
   script->interpreter.Start();
   // The per-scene state is reset before the first frame, so that what the
   // engine is told before it runs (a wait, a skip state) is not undone.

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/app_base.h"
-#include "app/display_mode.h"
 #include "app/frame_loop.h"
 #include "app/shell_error.h"
 #include "app/shell_messages.h"

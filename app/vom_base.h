@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/menu_bar.h"
-#include "app/menu_model.h"
 #include "app/path_holder.h"
+#include "app/shell/shell_service.h"
 #include "app/sound/voice_lines.h"
 #include "app/trace.h"
 #include "gfx/anti_font.h"
@@ -48,7 +47,7 @@ struct ScriptRuntimeDeleter {
   void operator()(ScriptRuntime* runtime) const;
 };
 
-class CVomBase : public platform::IWinHook, private IVoiceLines {
+class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellHost {
  public:
   explicit CVomBase(CAppBase& app);
   ~CVomBase() override;
@@ -224,6 +223,10 @@ class CVomBase : public platform::IWinHook, private IVoiceLines {
   // sync of the voice playing now.
   std::unique_ptr<SoundService> sound;
 
+  // ---- The shell (app/shell/): the window's display modes, the menu bar
+  // and the menu's commands.
+  std::unique_ptr<ShellService> shell;
+
   // ---- Auto mode, skipping and read text (app/auto_skip.cpp).
   // Read text is drawn in its own colour (`readal`; on at start and at the
   // title).
@@ -304,7 +307,6 @@ class CVomBase : public platform::IWinHook, private IVoiceLines {
 
   // ---- Work that belongs to subsystems still to come. Each is called from
   // its place in the start-up, frame and teardown order and does nothing yet.
-  void LoadMenu();
   void CollectFonts();
   void PrepareSaveCaptions();
   // Archives, sound, scripts.
@@ -316,13 +318,11 @@ class CVomBase : public platform::IWinHook, private IVoiceLines {
   // Screens and display.
   void InitialiseSaveScreen();
   void InitialiseMovieScreen();
-  void EnterSavedDisplayMode();
   void ApplyContentVariant();
   void StopMovieDevice();
   int RunBrandLogo();
   void LoadMessageCells();
   void FreeMessageCells();
-  void SetMenuItemEnabled(int id, bool enabled);
   // Per-frame work of the scene and input.
   void BacklogWheel(int wheel);
   // The actions of the input dispatch.
@@ -348,12 +348,6 @@ class CVomBase : public platform::IWinHook, private IVoiceLines {
   int RunningEffectKind() const;
   void TypingTick();
   bool MessageWindowStep(int effectKind);
-  // The menu (app/menu_commands.cpp): its items' state, the about box, the
-  // return to the title with its confirmation, and the home page (the
-  // address from the setup file's [Shiori] HomePage, read with the setup
-  // file; empty when none).
-  MenuModel menu;
-  std::string homePageAddress;
   // Saved games (app/save_load.cpp, app/save_state.cpp): the slot files
   // written and read (1 done, 0 not), the quick slot, and the engine state
   // gathered into and put back from the file's record.
@@ -369,47 +363,8 @@ class CVomBase : public platform::IWinHook, private IVoiceLines {
   // The end of the load's fade: the current window shown again with the
   // restored text, and the choices when the wait is one.
   void ShowWindowAfterLoad();
-  // The menu bar on the screen (app/menu_tracking.cpp).
-  struct MenuBarView {
-    bool attached = false;
-    bool tracking = false;
-    bool buttonWasDown = false;
-    // A key the menu loop took whose release is still to come.
-    bool escapeUpPending = false;
-    bool altUpPending = false;
-    MenuBarState state;
-    MenuBarLayout layout;
-    CBuffer picture;
-  } menuBar;
-  // Puts the bar on (the window's strip in window mode, over the picture in
-  // full screen) or takes it off.
-  void AttachMenuBar(bool attach);
-  void RedrawMenuBar();
-  // Every pump pass: the bar follows the pointer in full screen, and a click
-  // on a title runs the menu.
-  void UpdateMenuBar();
-  // The menu loop, opened by a click at `start` (surface coordinates) or by
-  // the keyboard; a chosen item is posted as WM_COMMAND.
-  void TrackMenu(platform::Point start, bool byKeyboard);
-  void TrackMenuByKeyboard();
-  // True when the release of Escape or Alt belongs to the menu loop.
-  bool ConsumeMenuKeyUp(uint32_t virtualKey);
-  // The pointer over the window's surface (the strip's top is 0).
-  platform::Point MenuPointer() const;
   // After a display-mode switch: the save screen's comment box follows it.
   void DisplayModeChanged();
-  void ShowAboutBox();
-  void ReturnToTitleFromMenu();
-  void OpenHomePage();
-  // Menu commands and exit confirmation.
-  intptr_t ConfirmExit();
-  void OnMenuCommand(uint32_t id);
-  // The window manager's maximise: the scaled full screen.
-  void MaximiseRequest();
-  // Alt+Enter and F11: the maximise request in window mode, Escape's way
-  // back in full screen.
-  void ToggleFullScreen();
-  void LeaveFullScreen();
   int RunConfirmDialog(int kind);
 
  private:
@@ -420,9 +375,14 @@ class CVomBase : public platform::IWinHook, private IVoiceLines {
   bool LineUnread() override;
   void AttachVoiceToNextText(std::string_view sjisName) override;
   bool BacklogOpen() override;
-  bool confirmingExit_ = false;
-  bool runningMenuCommand_ = false;
-  bool leavingFullScreen_ = false;
+  // IShellHost: the menu loop's frames, the confirmation screen, the return
+  // to the title and the content variant of the menu.
+  int PumpWhileMenuOpen() override { return Pump(); }
+  int RunConfirmScreen(int kind) override { return RunConfirmDialog(kind); }
+  void ReturnToTitle() override;
+  void ToggleContentVariant() override;
+  void DisplayModeSwitched() override { DisplayModeChanged(); }
+  CAntiFont& MenuFont() override { return AntiFont(); }
 };
 
 }  // namespace shiori

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/display_mode.h"
-#include "app/menu_bar.h"
+#include "app/shell/menu_bar.h"
+#include "app/shell/shell_service.h"
 #include "app/startup.h"
 #include "input/key_manager.h"
 #include "platform/headless/input_script.h"
@@ -128,8 +128,8 @@ TEST(DisplayModes, TheCentredModeChangesTheResolutionAndGivesItBack) {
   // No 1280 x 720 on this display: the smallest listed mode is used.
   ModeGame g({{1920, 1080, 32, 60}, {1600, 900, 32, 60}, {1024, 768, 32, 60}});
   g.Play(5);
-  SetDisplayMode(g.e.app, kModeFullScaled);
-  SetDisplayMode(g.e.app, kModeFullCentred);
+  g.vom->shell->SetDisplayMode(kModeFullScaled);
+  g.vom->shell->SetDisplayMode(kModeFullCentred);
   EXPECT_EQ(g.Mode(), kModeFullCentred);
   EXPECT_EQ(g.e.backend.window().FullScreenKind(), FullScreen::kChangedMode);
   EXPECT_EQ(g.e.backend.window().FullScreenMode().width, 1600);
@@ -143,7 +143,7 @@ TEST(DisplayModes, TheCentredModeChangesTheResolutionAndGivesItBack) {
 
   // The borders are black after the switch, the picture is there again.
   g.vom->presenter.FillVirtualScreen(g.vom->presenter.Display(), 0xFFFFFF);
-  RepaintWindow(*g.vom);
+  g.vom->shell->RepaintWindow();
   const std::vector<uint8_t>& pixels = g.e.backend.window().Pixels();
   auto at = [&](int x, int y) { return pixels[(static_cast<size_t>(y) * 1600 + x) * 4]; };
   EXPECT_EQ(at(10, 10), 0);
@@ -155,7 +155,7 @@ TEST(DisplayModes, TheCentredModeChangesTheResolutionAndGivesItBack) {
   g.Post(platform::kWmKeyUp, platform::kVkEscape);
   g.Play(3);
   ExpectWindowMode(g);
-  SetDisplayMode(g.e.app, kModeFullCentred);
+  g.vom->shell->SetDisplayMode(kModeFullCentred);
   EXPECT_EQ(g.e.backend.window().FullScreenKind(), FullScreen::kChangedMode);
   g.vom->Teardown();
   EXPECT_EQ(g.e.backend.window().FullScreenKind(), FullScreen::kWindowed);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/script_host.h"
+#include "app/shell/shell_service_impl.h"
 #include "platform/headless/input_script.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
@@ -34,6 +35,11 @@ struct MenuGame {
   bool Has(const char* name) { return e.Has(name); }
   void Command(uint32_t id) { e.backend.window().PostMessage(platform::kWmCommand, id, 0); }
 };
+
+// What the bar shows: the service's inside.
+const ShellServiceImpl& Shell(const MenuGame& g) {
+  return static_cast<const ShellServiceImpl&>(*g.vom->shell);
+}
 
 TEST(MenuCommands, ReturnToTitleAsksAndRestartsAtTheTitle) {
   for (bool yes : {true, false}) {
@@ -75,7 +81,7 @@ TEST(MenuCommands, WithoutATitleScriptTheStoryRunsOn) {
     MenuGame g("", c.startLines, c.titleAtStart);
     g.Play(20);
     ASSERT_TRUE(g.Has("story"));
-    EXPECT_EQ(g.vom->menu.Enabled(112), c.titleAtStart);
+    EXPECT_EQ(g.vom->shell->MenuItemEnabled(112), c.titleAtStart);
     if (c.viaMenu) {
       std::filesystem::remove(g.e.game.path + "/txt/TITLE.TXT");
       g.e.backend.boxes().QueueAnswer(platform::kIdOk);
@@ -86,7 +92,7 @@ TEST(MenuCommands, WithoutATitleScriptTheStoryRunsOn) {
     g.Play(20);
     EXPECT_TRUE(g.Has("later")) << "the story goes on";
     EXPECT_EQ(std::string(g.vom->script->interpreter.engine.root.currentFile), "START");
-    EXPECT_FALSE(g.vom->menu.Enabled(112));
+    EXPECT_FALSE(g.vom->shell->MenuItemEnabled(112));
     std::vector<std::string> boxes = g.e.Boxes();
     const bool told = c.titleAtStart || !c.viaMenu;
     ASSERT_EQ(boxes.size(), c.titleAtStart ? 2u : told ? 1u : 0u);
@@ -111,7 +117,7 @@ TEST(MenuCommands, TheExitAnsweredNoLeavesTheGameRunning) {
 TEST(MenuCommands, AboutBoxAndHomePage) {
   {
     MenuGame g("[Shiori]\r\nHomePage=https://example.org/game\r\n");
-    EXPECT_TRUE(g.vom->menu.Enabled(33001));
+    EXPECT_TRUE(g.vom->shell->MenuItemEnabled(33001));
     g.Command(111);
     g.Play(5);
     // (A command that arrives while another runs is dropped.)
@@ -125,7 +131,7 @@ TEST(MenuCommands, AboutBoxAndHomePage) {
   }
   {
     MenuGame g;
-    EXPECT_FALSE(g.vom->menu.Enabled(33001)) << "no address: greyed";
+    EXPECT_FALSE(g.vom->shell->MenuItemEnabled(33001)) << "no address: greyed";
     g.Command(33001);
     g.Play(5);
     EXPECT_TRUE(g.e.backend.desktop().opened.empty());
@@ -178,7 +184,7 @@ TEST(MenuBar, ScriptedInputChoosesItemsAndTheConfirmationDecides) {
     if (c.running) {
       EXPECT_EQ(g.Has("title"), c.atTitle);
       EXPECT_EQ(g.vom->presenter.displayMode, 0) << "Escape on the menu is the menu's";
-      EXPECT_FALSE(g.vom->menuBar.tracking);
+      EXPECT_FALSE(g.vom->shell->MenuOpen());
     }
   }
 }
@@ -200,7 +206,7 @@ TEST(MenuBar, GreyedItemsCannotBeChosen) {
 
 TEST(MenuBar, TheWindowWithItsOpenPopupLooksAsReviewed) {
   MenuGame g;
-  g.vom->menu.Enable(112, false);  // as while a system screen runs
+  g.vom->shell->SetMenuItemEnabled(112, false);  // as while a system screen runs
   g.e.backend.player().Load(platform::headless::ParseInputScript(
                                 "at 20 click 20 -10\nat 26 move 40 36\nat 40 key Escape\n")
                                 .events);
@@ -209,7 +215,7 @@ TEST(MenuBar, TheWindowWithItsOpenPopupLooksAsReviewed) {
   std::vector<uint8_t> picture;
   g.e.backend.window().SetFrameHook([&g, &picture] {
     g.e.backend.player().NextFrame();
-    if (picture.empty() && g.vom->menuBar.tracking && g.vom->menuBar.state.hotItem == 1)
+    if (picture.empty() && g.vom->shell->MenuOpen() && Shell(g).MenuBarNow().hotItem == 1)
       picture = g.e.backend.window().WindowPicture();
   });
   g.Play(80);

@@ -238,7 +238,7 @@ TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {
   testing::EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
   ASSERT_EQ(e.app.vom->settings.contentVariant, 1);
-  e.app.vom->OnMenuCommand(33003);
+  e.app.vom->shell->OnMenuCommand(33003);
   EXPECT_EQ(e.app.vom->contentVariant, 0);
   e.app.vom->Teardown();
   SystemSettings saved;

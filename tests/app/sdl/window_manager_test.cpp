@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/display_mode.h"
-#include "app/menu_bar.h"
+#include "app/shell/menu_bar.h"
+#include "app/shell/shell_service.h"
 
 // Last: it brings Xlib, whose macros would break the headers above.
 #include "tests/app/sdl/real_window.h"
@@ -117,11 +117,11 @@ TEST_F(WindowManagerTest, MaximiseAltEnterAndF11EnterTheScaledFullScreen) {
     Focus();
     way.enter();
     EXPECT_TRUE(FramesUntil([&] { return InScaledFullScreen(); })) << Where();
-    EXPECT_FALSE(vom->menuBar.tracking);
+    EXPECT_FALSE(vom->shell->MenuOpen());
     Focus();
     Run(std::string("xdotool key ") + way.leaveKey);
     EXPECT_TRUE(FramesUntil([&] { return InWindowMode(); })) << Where();
-    EXPECT_FALSE(vom->menuBar.tracking);
+    EXPECT_FALSE(vom->shell->MenuOpen());
   }
 }
 

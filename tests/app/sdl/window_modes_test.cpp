@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/display_mode.h"
-#include "app/menu_bar.h"
+#include "app/shell/menu_bar.h"
+#include "app/shell/shell_service.h"
 #include "tests/support/golden_frame.h"
 
 // Last: it brings Xlib, whose macros would break the headers above.
@@ -62,9 +62,9 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
     std::system("xdotool key Escape");
     shot = true;
   });
-  FramesUntil([&] { return shot.load() && !vom->menuBar.tracking; });
+  FramesUntil([&] { return shot.load() && !vom->shell->MenuOpen(); });
   player.join();
-  EXPECT_FALSE(vom->menuBar.tracking);
+  EXPECT_FALSE(vom->shell->MenuOpen());
   EXPECT_TRUE(testing::MatchesGolden({popup.data(), 320, 100, 320 * 4},
                                      "app/sdl/golden/window_menu_popup.png"));
   EXPECT_EQ(vom->presenter.displayMode, kModeWindow) << "Escape on the menu is the menu's";
@@ -82,9 +82,10 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
   EXPECT_EQ(Virtual(0, 0), (Point{0, 0}));
   EXPECT_EQ(Virtual(1919, 1079), (Point{1279, 719}));
   EXPECT_EQ(Virtual(960, 540), (Point{640, 360}));
-  EXPECT_FALSE(vom->menuBar.attached) << "the pointer is away from the top";
+  EXPECT_FALSE(vom->shell->MenuBarAttached()) << "the pointer is away from the top";
   x.MovePointer(960, 3);
-  EXPECT_TRUE(FramesUntil([&] { return vom->menuBar.attached; })) << "the pointer is at the top";
+  EXPECT_TRUE(FramesUntil([&] { return vom->shell->MenuBarAttached(); }))
+      << "the pointer is at the top";
 
   // Escape returns to the centred window under its bar.
   Focus();

@@ -1,4 +1,4 @@
-#include "app/menu_bar.h"
+#include "app/shell/menu_bar.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/menu_model.h"
+#include "app/shell/menu_model.h"
 #include "gfx/anti_font.h"
 #include "gfx/buffer.h"
 #include "platform/geometry.h"

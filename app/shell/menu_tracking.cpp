@@ -7,12 +7,13 @@
 #include <array>
 
 #include "app/app_base.h"
-#include "app/display_mode.h"
-#include "app/menu_bar.h"
-#include "app/vom_base.h"
+#include "app/shell/display_mode.h"
+#include "app/shell/shell_service_impl.h"
+#include "app/trace.h"
 #include "app/window.h"
 #include "platform/messages.h"
 #include "platform/scan_codes.h"
+#include "save/system_settings.h"
 
 namespace shiori {
 namespace {
@@ -37,16 +38,16 @@ bool Inside(const platform::Rect& r, Point p) {
 
 }  // namespace
 
-Point CVomBase::MenuPointer() const {
-  Point p = app.platform.input->PointerPosition();
-  p.y += app.platform.window->MenuStrip();
+Point ShellServiceImpl::MenuPointer() const {
+  Point p = needs_.app.platform.input->PointerPosition();
+  p.y += needs_.app.platform.window->MenuStrip();
   return p;
 }
 
-void CVomBase::AttachMenuBar(bool attach) {
-  platform::IWindow& os = *app.platform.window;
-  menuBar.attached = attach;
-  const bool windowMode = !IsFullScreenMode(presenter.displayMode);
+void ShellServiceImpl::AttachMenuBar(bool attach) {
+  platform::IWindow& os = *needs_.app.platform.window;
+  menuBar_.attached = attach;
+  const bool windowMode = !IsFullScreenMode(needs_.presenter.displayMode);
   os.SetMenuStrip(attach && windowMode ? kMenuBarHeight : 0);
   if (!attach) {
     os.SetOverlay(nullptr, 0, 0, 0);
@@ -55,54 +56,57 @@ void CVomBase::AttachMenuBar(bool attach) {
   RedrawMenuBar();
 }
 
-void CVomBase::RedrawMenuBar() {
-  if (!menuBar.attached) return;
-  platform::IWindow& os = *app.platform.window;
-  CAntiFont& font = AntiFont();
-  menuBar.layout = LayOutMenuBar(font, settings.fontName);
+void ShellServiceImpl::RedrawMenuBar() {
+  if (!menuBar_.attached) return;
+  platform::IWindow& os = *needs_.app.platform.window;
+  CAntiFont& font = needs_.host.MenuFont();
+  menuBar_.layout = LayOutMenuBar(font, needs_.settings.fontName);
   const int width = os.ClientRect().Width();
-  const int height = menuBar.layout.Height();
+  const int height = menuBar_.layout.Height();
   if (width <= 0) return;
-  if (menuBar.picture.Width() != width || menuBar.picture.Height() != height) {
-    Release(menuBar.picture);
-    if (Create(menuBar.picture, BufferStorage::kHeap, width, height, &MmxSwitch) != kBufferOk)
+  if (menuBar_.picture.Width() != width || menuBar_.picture.Height() != height) {
+    Release(menuBar_.picture);
+    if (Create(menuBar_.picture, BufferStorage::kHeap, width, height, &MmxSwitch) != kBufferOk)
       return;
   }
-  DrawMenuBar(menuBar.picture, menuBar.layout, menuBar.state, menu, font, settings.fontName);
+  DrawMenuBar(menuBar_.picture, menuBar_.layout, menuBar_.state, menu_, font,
+              needs_.settings.fontName);
   // Without a popup only the bar's rows are shown.
-  const int shown = menuBar.state.openPopup >= 0 ? height : kMenuBarHeight;
-  os.SetOverlay(menuBar.picture.pixels, menuBar.picture.pitch, width, shown);
+  const int shown = menuBar_.state.openPopup >= 0 ? height : kMenuBarHeight;
+  os.SetOverlay(menuBar_.picture.pixels, menuBar_.picture.pitch, width, shown);
 }
 
-void CVomBase::UpdateMenuBar() {
-  if (menuBar.tracking || !window || app.state == APP_CLOSING || app.state == APP_DESTROYED) return;
-  platform::IWindow& os = *app.platform.window;
-  const bool button = app.platform.input->IsButtonDown(platform::kLeftButton);
-  const bool pressed = button && !menuBar.buttonWasDown;
-  menuBar.buttonWasDown = button;
+void ShellServiceImpl::UpdateMenuBar() {
+  if (menuBar_.tracking || !needs_.window || needs_.app.state == APP_CLOSING ||
+      needs_.app.state == APP_DESTROYED)
+    return;
+  platform::IWindow& os = *needs_.app.platform.window;
+  const bool button = needs_.app.platform.input->IsButtonDown(platform::kLeftButton);
+  const bool pressed = button && !menuBar_.buttonWasDown;
+  menuBar_.buttonWasDown = button;
   if (!os.IsActive()) return;
   const Point p = MenuPointer();
-  if (IsFullScreenMode(presenter.displayMode)) {
+  if (IsFullScreenMode(needs_.presenter.displayMode)) {
     // Up while the pointer is at the very top; kept while it is over the bar.
-    const int reach = menuBar.attached ? kMenuBarHeight : kMenuBarHeight / 2;
+    const int reach = menuBar_.attached ? kMenuBarHeight : kMenuBarHeight / 2;
     const bool near = p.y >= 0 && p.y < reach && p.x >= 0 && p.x < os.ClientRect().Width();
-    if (near != menuBar.attached) AttachMenuBar(near);
+    if (near != menuBar_.attached) AttachMenuBar(near);
   }
-  if (pressed && menuBar.attached && p.y >= 0 && p.y < kMenuBarHeight &&
-      MenuTitleAt(menuBar.layout, p) >= 0)
+  if (pressed && menuBar_.attached && p.y >= 0 && p.y < kMenuBarHeight &&
+      MenuTitleAt(menuBar_.layout, p) >= 0)
     TrackMenu(p, false);
 }
 
-void CVomBase::TrackMenuByKeyboard() {
-  if (!menuBar.tracking) TrackMenu(MenuPointer(), true);
+void ShellServiceImpl::TrackMenuByKeyboard() {
+  if (!menuBar_.tracking) TrackMenu(MenuPointer(), true);
 }
 
-bool CVomBase::ConsumeMenuKeyUp(uint32_t virtualKey) {
+bool ShellServiceImpl::ConsumeMenuKeyUp(uint32_t virtualKey) {
   // A key the menu acted on sends its release afterwards: it is the menu's.
   bool& pending =
-      virtualKey == platform::kVkEscape ? menuBar.escapeUpPending : menuBar.altUpPending;
+      virtualKey == platform::kVkEscape ? menuBar_.escapeUpPending : menuBar_.altUpPending;
   if (virtualKey != platform::kVkEscape && virtualKey != platform::kVkMenu) return false;
-  if (menuBar.tracking) {
+  if (menuBar_.tracking) {
     pending = false;
     return true;
   }
@@ -111,14 +115,14 @@ bool CVomBase::ConsumeMenuKeyUp(uint32_t virtualKey) {
   return true;
 }
 
-void CVomBase::TrackMenu(Point start, bool byKeyboard) {
-  if (menuBar.tracking || !window) return;
-  menuBar.tracking = true;
-  platform::IWindow& os = *app.platform.window;
-  platform::IInputDevices& input = *app.platform.input;
-  if (!menuBar.attached) AttachMenuBar(true);
-  MenuBarState& st = menuBar.state;
-  const MenuBarLayout& layout = menuBar.layout;
+void ShellServiceImpl::TrackMenu(Point start, bool byKeyboard) {
+  if (menuBar_.tracking || !needs_.window) return;
+  menuBar_.tracking = true;
+  platform::IWindow& os = *needs_.app.platform.window;
+  platform::IInputDevices& input = *needs_.app.platform.input;
+  if (!menuBar_.attached) AttachMenuBar(true);
+  MenuBarState& st = menuBar_.state;
+  const MenuBarLayout& layout = menuBar_.layout;
   st = {};
   if (byKeyboard) {
     st.hotTitle = 0;
@@ -126,8 +130,8 @@ void CVomBase::TrackMenu(Point start, bool byKeyboard) {
     st.openPopup = st.hotTitle = MenuTitleAt(layout, start);
   }
   RedrawMenuBar();
-  trace.Add("menu", byKeyboard ? std::string("open by keyboard")
-                               : std::string("open ").append(std::to_string(st.openPopup)));
+  needs_.trace.Add("menu", byKeyboard ? std::string("open by keyboard")
+                                      : std::string("open ").append(std::to_string(st.openPopup)));
 
   std::array<bool, kKeyCount> keysBefore = ReadKeys(input);
   bool buttonBefore = input.IsButtonDown(platform::kLeftButton);
@@ -141,7 +145,9 @@ void CVomBase::TrackMenu(Point start, bool byKeyboard) {
   };
 
   while (!done) {
-    if (!Pump() || !os.Exists() || !os.IsActive() || app.state == APP_CLOSING) break;
+    if (!needs_.host.PumpWhileMenuOpen() || !os.Exists() || !os.IsActive() ||
+        needs_.app.state == APP_CLOSING)
+      break;
     const MenuBarState before = st;
     const Point p = MenuPointer();
     const bool button = input.IsButtonDown(platform::kLeftButton);
@@ -174,13 +180,13 @@ void CVomBase::TrackMenu(Point start, bool byKeyboard) {
     }
     if (!button && buttonBefore && st.openPopup >= 0) {
       const int item = MenuItemAt(layout, st.openPopup, p);
-      if (item >= 0 && menu.Enabled(itemId(st.openPopup, item))) {
+      if (item >= 0 && menu_.Enabled(itemId(st.openPopup, item))) {
         chosen = itemId(st.openPopup, item);
         done = true;
       }
     }
 
-    if (pressed(kKeyEscape)) menuBar.escapeUpPending = true;
+    if (pressed(kKeyEscape)) menuBar_.escapeUpPending = true;
     if (released(kKeyEscape)) {
       if (st.openPopup >= 0 && byKeyboard) {
         st.openPopup = -1;
@@ -189,7 +195,7 @@ void CVomBase::TrackMenu(Point start, bool byKeyboard) {
         done = true;
       }
     }
-    if (pressed(kKeyAlt)) menuBar.altUpPending = true;
+    if (pressed(kKeyAlt)) menuBar_.altUpPending = true;
     if (released(kKeyAlt)) done = true;
     const int count = kMenuPopupCount;
     if (pressed(kKeyLeft) || pressed(kKeyRight)) {
@@ -215,7 +221,7 @@ void CVomBase::TrackMenu(Point start, bool byKeyboard) {
       if (st.openPopup < 0) {
         openPopup(st.hotTitle < 0 ? 0 : st.hotTitle);
         st.hotItem = 0;
-      } else if (st.hotItem >= 0 && menu.Enabled(itemId(st.openPopup, st.hotItem))) {
+      } else if (st.hotItem >= 0 && menu_.Enabled(itemId(st.openPopup, st.hotItem))) {
         chosen = itemId(st.openPopup, st.hotItem);
         done = true;
       }
@@ -227,18 +233,18 @@ void CVomBase::TrackMenu(Point start, bool byKeyboard) {
   }
 
   st = {};
-  menuBar.tracking = false;
-  menuBar.buttonWasDown = input.IsButtonDown(platform::kLeftButton);
+  menuBar_.tracking = false;
+  menuBar_.buttonWasDown = input.IsButtonDown(platform::kLeftButton);
   if (os.Exists()) {
     RedrawMenuBar();
     // In full screen the bar stays only while the pointer is on it.
-    if (IsFullScreenMode(presenter.displayMode)) UpdateMenuBar();
+    if (IsFullScreenMode(needs_.presenter.displayMode)) UpdateMenuBar();
     // The click or key that ended the menu is not game input.
     os.PostMessage(platform::kWmExitMenuLoop, 0, 0);
     if (chosen) os.PostMessage(platform::kWmCommand, chosen, 0);
   }
-  trace.Add("menu",
-            chosen ? std::string("chose ").append(std::to_string(chosen)) : std::string("left"));
+  needs_.trace.Add(
+      "menu", chosen ? std::string("chose ").append(std::to_string(chosen)) : std::string("left"));
 }
 
 }  // namespace shiori
