@@ -33,7 +33,7 @@ void Readal(script::Interpreter& in, void* user) {
 void CVomBase::MarkReadPosition() {
   if (!script) return;
   const script::ScriptContext& root = script->interpreter.engine.root;
-  readMarks.RecordReadPosition(
+  persistence->ReadMarks().RecordReadPosition(
       {root.currentFile, root.currentSection, root.currentLocalLabel, root.lineNumber});
 }
 
@@ -50,12 +50,12 @@ bool CVomBase::CurrentLineUnread() {
   const script::ScriptContext& root = script->interpreter.engine.root;
   const save::ReadPosition here{root.currentFile, root.currentSection, root.currentLocalLabel,
                                 root.lineNumber};
-  const std::optional<int32_t> reached = readMarks.LineRead(save::ReadMarkKey(here));
+  const std::optional<int32_t> reached = persistence->ReadMarks().LineRead(save::ReadMarkKey(here));
   return !reached || root.lineNumber >= *reached;
 }
 
 bool CVomBase::SkipStopsHere() {
-  return settings.skipReadOnly != 0 && CurrentLineUnread();
+  return persistence->Settings().skipReadOnly != 0 && CurrentLineUnread();
 }
 
 bool CVomBase::TextShownAsRead() {
@@ -98,9 +98,9 @@ void CVomBase::StartSkipping() {
 
 // ---- Auto mode.
 uint32_t CVomBase::AutoDelay(int characters) const {
-  const int64_t text = int64_t{settings.autoPerCharMs} * std::max(characters, 0) +
-                       int64_t{settings.autoBaseSeconds} * 1000;
-  const int64_t least = int64_t{settings.autoMinSeconds} * 1000;
+  const int64_t text = int64_t{persistence->Settings().autoPerCharMs} * std::max(characters, 0) +
+                       int64_t{persistence->Settings().autoBaseSeconds} * 1000;
+  const int64_t least = int64_t{persistence->Settings().autoMinSeconds} * 1000;
   return static_cast<uint32_t>(std::clamp<int64_t>(std::max(text, least), 0, INT32_MAX));
 }
 
@@ -112,8 +112,8 @@ void CVomBase::StartAutoTimer(int characters) {
 }
 
 void CVomBase::ToggleAutoMode() {
-  settings.autoMode = settings.autoMode != 0 ? 0 : 1;
-  trace.Add("auto", settings.autoMode != 0 ? "on" : "off");
+  persistence->Settings().autoMode = persistence->Settings().autoMode != 0 ? 0 : 1;
+  trace.Add("auto", persistence->Settings().autoMode != 0 ? "on" : "off");
   // The automode button shows its second picture while auto mode is on.
   if (MessageWindow* w = messages.Current(); w && w->visibility == kWindowShown) {
     MessageContext ctx = MessagesNow();
@@ -136,7 +136,7 @@ void CVomBase::TextWaitStep() {
     }
     return;
   }
-  if (settings.autoMode == 0 || !IsTextWait(waitState)) return;
+  if (persistence->Settings().autoMode == 0 || !IsTextWait(waitState)) return;
   const uint32_t now = app.Now();
   if (!autoTimer.set) {
     // A later wait of the same text (a \p or \f part after the first

@@ -95,7 +95,7 @@ void Wbl(script::Interpreter& in, void* user) {
 
 Backlog::Metrics CVomBase::BacklogMetrics() const {
   Backlog::Metrics metrics;
-  metrics.fontSize = currentTextSize > 0 ? currentTextSize : settings.fontSize;
+  metrics.fontSize = currentTextSize > 0 ? currentTextSize : persistence->Settings().fontSize;
   metrics.charSpacing = messages.charSpacing;
   return metrics;
 }

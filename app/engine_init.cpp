@@ -19,7 +19,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   CheckOs();
   if (!ReadSetup()) return 0;
   LocateVoiceArchive();
-  EnsureSaveFolder(nullptr);
+  persistence->EnsureFolder(nullptr);
   InitialiseSaveScreen();
   if (!StartupChecks()) return 0;
 
@@ -46,13 +46,13 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
     return 0;
   }
 
-  keyManager->glideEnabled = settings.pointerGlide;
-  contentVariant = settings.contentVariant;
+  keyManager->glideEnabled = persistence->Settings().pointerGlide;
+  contentVariant = persistence->Settings().contentVariant;
   ApplyContentVariant();
 
   changedRects.clear();
   // The globals are read again once everything else is in place.
-  LoadGlobals();
+  persistence->LoadGlobals();
   quitRequested = 0;
   return 1;
 }
@@ -70,8 +70,8 @@ void CVomBase::Teardown() {
   shell->RestoreDesktop();
   StopMovieDevice();
   sound->Shutdown();
-  SaveReadMarks();
-  SaveSystemSettings();
+  persistence->SaveReadMarks();
+  persistence->SaveSettings();
   FreeScriptAndSceneTables();
   changedRects.clear();
   changedRects.shrink_to_fit();

@@ -103,21 +103,6 @@ void CVomBase::LocateVoiceArchive() {
   }
 }
 
-int CVomBase::EnsureSaveFolder(const char* sub) {
-  fs::path folder = SaveFolderPath();
-  if (sub) folder /= sub;
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) return 1;
-  fs::create_directories(folder, ec);
-  if (!ec && fs::is_directory(folder, ec)) return 1;
-  const std::string shown = platform::Utf8ToSjis(folder.string());
-  char text[4096 + 128];
-  std::snprintf(text, sizeof text, kMsgFolderNotCreated, shown.c_str());
-  app.platform.messageBox->Show(window ? window->Handle() : nullptr, text, kCaptionError,
-                                platform::kMbOk | platform::kMbIconWarning);
-  return 0;
-}
-
 int CVomBase::StartupChecks() {
   startup.exeFolder = exePath.Dir();
   if (startup.exeFolder.size() > 1 && startup.exeFolder.back() == '/') startup.exeFolder.pop_back();
@@ -137,13 +122,14 @@ int CVomBase::StartupChecks() {
     return 0;
   }
 
-  LoadSystemSettings();
-  LoadGlobals();
-  LoadReadMarks();
+  persistence->LoadSettings(currentTextSize);
+  persistence->LoadGlobals();
+  persistence->LoadReadMarks();
 
   // A client area 1280 pixels wide with its frame does not fit a desktop of
   // that width: such a screen starts in the scaled full screen.
-  if (settings.displayMode == 0 && startup.screenWidth == 1280) settings.displayMode = 1;
+  if (persistence->Settings().displayMode == 0 && startup.screenWidth == 1280)
+    persistence->Settings().displayMode = 1;
 
   shell->LoadMenu();
   CollectFonts();

@@ -108,7 +108,7 @@ class EngineMessageHost final : public IMessageHost {
     vom_.mouseY = y;
     if (vom_.keyManager) vom_.keyManager->WarpCursor({x, y});
   }
-  bool AutoModeOn() override { return vom_.settings.autoMode != 0; }
+  bool AutoModeOn() override { return vom_.persistence->Settings().autoMode != 0; }
   void RecordBacklog(std::string_view line) override { vom_.RecordBacklogText(line); }
   void UpdateReadMarks() override { vom_.MarkReadPosition(); }
   bool StopSkippingHere() override { return vom_.SkipStopsHere(); }
@@ -267,9 +267,9 @@ MessageContext CVomBase::MessagesNow() {
   MessageContext ctx{messages,     SceneNow(), AntiFont(), displayText,
                      *messageHost, waitState,  skipState};
   ctx.textMode = textMode;
-  ctx.textSpeed = settings.textSpeed;
-  ctx.antiAliased = settings.antiAliasedText != 0;
-  ctx.hurry = settings.noScreenEffects != 0;
+  ctx.textSpeed = persistence->Settings().textSpeed;
+  ctx.antiAliased = persistence->Settings().antiAliasedText != 0;
+  ctx.hurry = persistence->Settings().noScreenEffects != 0;
   ctx.plate = &namePlate;
   ctx.plateCell = &nameCell;
   return ctx;
@@ -292,8 +292,8 @@ void CVomBase::RegisterMessageCommands() {
 }
 
 void CVomBase::ApplyMessageFont() {
-  const int size = currentTextSize > 0 ? currentTextSize : settings.fontSize;
-  AntiFont().SetScreenFont(settings.fontName, displayText, size);
+  const int size = currentTextSize > 0 ? currentTextSize : persistence->Settings().fontSize;
+  AntiFont().SetScreenFont(persistence->Settings().fontName, displayText, size);
   if (script) {
     const script::MessageFont& f = script->interpreter.font;
     // Scripts write both colours as COLORREF values (red in the low byte),

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/app_base.h"
-#include "app/save_messages.h"
+#include "app/persistence/save_messages.h"
 #include "app/script_host.h"
 #include "app/sound/sound_service.h"
 #include "app/vom_base.h"
@@ -41,15 +41,7 @@ int CVomBase::WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int h
   std::span<const uint8_t> pixels;
   if (thumbnail && width > 0 && height > 0)
     pixels = {thumbnail, static_cast<size_t>(width) * static_cast<size_t>(height) * 4};
-  if (!save::WriteSlotFiles(PersistentFolder(), slot, image, pixels)) {
-    app.platform.messageBox->Show(window ? window->Handle() : nullptr, kMsgSaveFailed,
-                                  kCaptionConfirm, platform::kMbOk);
-    return 0;
-  }
-  trace.Add("save", std::string("wrote ").append(save::SlotFileName(slot)));
-  SaveGlobals();
-  SaveReadMarks();
-  return 1;
+  return persistence->WriteGame(slot, image, pixels) ? 1 : 0;
 }
 
 int CVomBase::ReadSaveFile(int slot, int askFirst) {
@@ -57,7 +49,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   platform::IWindow* owner = window ? window->Handle() : nullptr;
   platform::IMessageBox& box = *app.platform.messageBox;
   std::vector<uint8_t> bytes;
-  const save::SlotReadStatus read = save::ReadSlotFile(PersistentFolder(), slot, bytes);
+  const save::SlotReadStatus read = persistence->ReadGame(slot, bytes);
   if (read == save::SlotReadStatus::kMissing) return 0;
   if (askFirst) {
     int answer = RunConfirmDialog(0);
@@ -111,7 +103,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   script::SetPositionName(root.currentLocalLabel, image.localLabel);
   root.lineNumber = image.line;
   root.currentLine = engine.FindLine(image.line);
-  SaveReadMarks();
+  persistence->SaveReadMarks();
   // The restored text is coloured by how far this game has been read now.
   messages.textRead = TextShownAsRead();
 

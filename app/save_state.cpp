@@ -122,7 +122,7 @@ save::SaveImage CVomBase::CollectSaveImage() {
   script::Interpreter& in = script->interpreter;
   script::ScriptContext& root = script->engine.root;
   image.memo = in.windowMemo;
-  image.comment = saveComment;
+  image.comment = persistence->SaveComment();
   // The speaker of the last text in the backlog: the current speaker is
   // gone once a closing bracket ended the speech.
   image.speaker = std::string(backlog.LastSpeaker());
@@ -182,7 +182,7 @@ save::SaveImage CVomBase::CollectSaveImage() {
                w.fillWidth,
                w.fillHeight,
                PackColour(w.fillRed, w.fillGreen, w.fillBlue),
-               settings.windowOpacity,
+               persistence->Settings().windowOpacity,
                w.homeX,
                w.homeY,
                w.cellHeight,
@@ -439,7 +439,7 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
 
   // The text: the header's memo, name, pending and assembled text.
   in.windowMemo = image.memo;
-  saveComment = image.comment;
+  persistence->SetSaveComment(image.comment);
   ClearBacklogAndPendingText();
   messages.speakerName = image.speaker;
   messages.pendingText = image.pendingText;

@@ -48,8 +48,8 @@ class EngineSceneHooks : public ISceneHooks {
     if (vom_.script) MarkSeen(vom_.script->interpreter, name);
   }
   std::string ExportFolder() override {
-    if (!vom_.EnsureSaveFolder("bmp")) return {};
-    return (std::filesystem::path(vom_.SaveFolderPath()) / "bmp").string();
+    if (!vom_.persistence->EnsureFolder("bmp")) return {};
+    return (std::filesystem::path(vom_.persistence->FolderPath()) / "bmp").string();
   }
   bool MessageWindowShown() override { return vom_.MessageWindowShownNow(); }
   void SoundFades() override { vom_.sound->Tick(); }
@@ -99,7 +99,7 @@ SceneContext CVomBase::SceneNow() {
   SceneContext ctx{
       scene,      screens, resources, *app.platform.messageBox, window ? window->Handle() : nullptr,
       *sceneHooks};
-  ctx.windowOpacity = settings.windowOpacity;
+  ctx.windowOpacity = persistence->Settings().windowOpacity;
   ctx.skipState = skipState;
   return ctx;
 }

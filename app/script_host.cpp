@@ -127,7 +127,7 @@ void CVomBase::GlobalsToScript() {
   if (!script) return;
   script::ScriptList& list = script->interpreter.globalList;
   script::FreeList(list);
-  for (const save::GlobalVariable& g : globals) {
+  for (const save::GlobalVariable& g : persistence->Globals()) {
     switch (g.type) {
       case save::GlobalType::kInt:
         script::AppendInt(list, g.name, g.intValue);
@@ -144,14 +144,15 @@ void CVomBase::GlobalsToScript() {
 
 void CVomBase::GlobalsFromScript() {
   if (!script) return;
-  globals.clear();
+  persistence->Globals().clear();
   for (const script::ScriptNode* n = script->interpreter.globalList.head; n; n = n->next) {
     if (n->tag == script::kTagString) {
-      globals.push_back(save::GlobalVariable::String(n->name, std::string(script::NodeString(*n))));
+      persistence->Globals().push_back(
+          save::GlobalVariable::String(n->name, std::string(script::NodeString(*n))));
     } else if (n->tag == script::kTagFloat) {
-      globals.push_back(save::GlobalVariable::Float(n->name, script::NodeFloat(*n)));
+      persistence->Globals().push_back(save::GlobalVariable::Float(n->name, script::NodeFloat(*n)));
     } else {
-      globals.push_back(save::GlobalVariable::Int(n->name, script::NodeInt(*n)));
+      persistence->Globals().push_back(save::GlobalVariable::Int(n->name, script::NodeInt(*n)));
     }
   }
 }

@@ -28,10 +28,10 @@ class VomScriptHost : public script::IScriptHost {
                          std::to_string(context.lineNumber) + "\t" + platform::SjisToUtf8(text));
   }
   void RecordReadPosition(const script::ScriptContext& root) override {
-    vom_.readMarks.RecordReadPosition(
+    vom_.persistence->ReadMarks().RecordReadPosition(
         {root.currentFile, root.currentSection, root.currentLocalLabel, root.lineNumber});
   }
-  void SaveReadMarks() override { vom_.SaveReadMarks(); }
+  void SaveReadMarks() override { vom_.persistence->SaveReadMarks(); }
   void TextWaitStep() override { vom_.TextWaitStep(); }
   void ReturnedToTitle() override {
     vom_.readTextColouring = 1;
@@ -40,7 +40,7 @@ class VomScriptHost : public script::IScriptHost {
   }
   void SaveGlobals(const script::ScriptList&) override {
     vom_.GlobalsFromScript();
-    vom_.SaveGlobals();
+    vom_.persistence->SaveGlobals();
   }
   void TextLine(std::string_view line) override { vom_.ShowTextLine(line); }
   void ChoiceBlock(std::string_view block) override { vom_.ShowChoiceBlock(block); }

@@ -26,7 +26,7 @@ void CVomBase::ApplyContentVariant() {
 void CVomBase::ToggleContentVariant() {
   contentVariant = contentVariant ? 0 : 1;
   // Kept in the settings, so that the next start comes up the same way.
-  settings.contentVariant = contentVariant;
+  persistence->Settings().contentVariant = contentVariant;
   ApplyContentVariant();
 }
 

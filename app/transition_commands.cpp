@@ -19,7 +19,7 @@ class EngineTransitionHost : public ITransitionHost {
 
   bool JumpToEnd() override {
     const int skip = Flags() ? Flags()->skipState : kSkipNotAllowed;
-    return IsSkipping(skip) || vom_.settings.noScreenEffects == 1;
+    return IsSkipping(skip) || vom_.persistence->Settings().noScreenEffects == 1;
   }
   void HoldScript() override {
     script::Interpreter* in = Interpreter();

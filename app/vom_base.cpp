@@ -2,6 +2,7 @@
 
 #include "app/app_base.h"
 #include "app/frame_loop.h"
+#include "app/script_host.h"
 #include "app/shell/shell_service.h"
 #include "app/sound/sound_service.h"
 #include "app/window.h"
@@ -20,11 +21,21 @@ CVomBase::CVomBase(CAppBase& a)
       app(a),
       presenter(a.platform, *a.drawRect) {
   trace.Enable(a.options.trace);
-  sound = MakeSoundService({resources, settings, a.platform.audio.get(), *a.platform.messageBox,
-                            *a.platform.clock, [&a] { return a.Now(); }, a.lipSync, skipState,
-                            waitState, scene.sprites, *this});
-  shell = MakeShellService({a, *this, presenter, settings, trace, window, titleScriptFound,
-                            startup.title, startup.screenWidth, startup.screenHeight});
+  persistence =
+      MakePersistenceService({*a.platform.files, *a.platform.messageBox, trace, a.options.saveDir,
+                              exePath, [this] { return window ? window->Handle() : nullptr; },
+                              [this]() -> std::optional<save::ReadPosition> {
+                                if (!script) return std::nullopt;
+                                const script::ScriptContext& root = script->engine.root;
+                                return save::ReadPosition{root.currentFile, root.currentSection,
+                                                          root.currentLocalLabel, root.lineNumber};
+                              }});
+  sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
+                            *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
+                            a.lipSync, skipState, waitState, scene.sprites, *this});
+  shell = MakeShellService({a, *this, presenter, persistence->Settings(), trace, window,
+                            titleScriptFound, startup.title, startup.screenWidth,
+                            startup.screenHeight});
 }
 
 CVomBase::~CVomBase() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/path_holder.h"
+#include "app/persistence/persistence_service.h"
 #include "app/shell/shell_service.h"
 #include "app/sound/voice_lines.h"
 #include "app/trace.h"
@@ -23,11 +24,7 @@
 #include "platform/geometry.h"
 #include "platform/win_hook.h"
 #include "res/resource_lookup.h"
-#include "save/global_file.h"
-#include "save/read_marks.h"
-#include "save/save_folder.h"
 #include "save/save_image.h"
-#include "save/system_settings.h"
 #include "scene/backlog.h"
 #include "scene/message_context.h"
 #include "scene/message_window.h"
@@ -130,12 +127,12 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
     int menuHeight = 0;
     std::string title;  // Shift-JIS
   } startup;
-  SystemSettings settings;
+  // The settings, the persistent globals, the read marks and the slot files
+  // (app/persistence/). Before the services that read the settings, so that
+  // it goes after them.
+  std::unique_ptr<PersistenceService> persistence;
   // The message text's size now (the settings' size until a script changes it).
   int currentTextSize = 20;
-  // The persistent script globals and the read-already marks.
-  save::GlobalList globals;
-  save::ReadMarks readMarks;
   uint32_t lastTick = 0;
   int contentVariant = 0;
   uint32_t lastPumpEnd = 0;
@@ -149,7 +146,8 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   // waitState, skipState, textMode, runAgain and stepToggle with the frame
   // loop; the rest of its state lives in the runtime.
   std::unique_ptr<ScriptRuntime, ScriptRuntimeDeleter> script;
-  // The persistent globals in the interpreter's form, from and to `globals`.
+  // The persistent globals in the interpreter's form, from and to the
+  // persistence service's.
   void GlobalsToScript();
   void GlobalsFromScript();
   void TakeGlobals();
@@ -288,22 +286,9 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   void CheckOs();
   int ReadSetup();
   void LocateVoiceArchive();
-  // The save folder, or the folder `sub` inside it; 0 after a message.
-  int EnsureSaveFolder(const char* sub);
   int StartupChecks();
   // The first mounted disc that holds `name` (found ignoring case): its path.
   std::string FindOnDisc(const std::string& name) const;
-
-  // The save folder: --save-dir, else `save` in the game folder.
-  std::string SaveFolderPath() const;
-  // The persistent files in the save folder (each shows its own message on failure).
-  save::SaveFolder PersistentFolder();
-  void LoadSystemSettings();
-  void SaveSystemSettings();
-  void LoadGlobals();
-  void SaveGlobals();
-  void LoadReadMarks();
-  void SaveReadMarks();
 
   // ---- Work that belongs to subsystems still to come. Each is called from
   // its place in the start-up, frame and teardown order and does nothing yet.
@@ -357,9 +342,6 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   int QuickLoad();
   save::SaveImage CollectSaveImage();
   void ApplySaveImage(const save::SaveImage& image);
-  // The player's comment of the loaded game (Shift-JIS), written again by
-  // the next save.
-  std::string saveComment;
   // The end of the load's fade: the current window shown again with the
   // restored text, and the choices when the wait is one.
   void ShowWindowAfterLoad();

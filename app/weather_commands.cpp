@@ -55,7 +55,7 @@ int CVomBase::InitialiseParticles() {
 }
 
 void CVomBase::DrawWeather(CBuffer& target, bool advance) {
-  weather.DrawParticles(target, advance, settings.noScreenEffects == 1);
+  weather.DrawParticles(target, advance, persistence->Settings().noScreenEffects == 1);
   WeatherChanged();
 }
 

@@ -125,7 +125,7 @@ void ResetForScript(CVomBase& vom) {
   vom.scene.rasterKind = 0;
   vom.scene.weatherOn = 0;
   vom.transitions = TransitionState{};
-  vom.globals.clear();
+  vom.persistence->Globals().clear();
   vom.InitialiseScriptTables();
   vom.script->interpreter.maxLinesPerFrame = kMaxLinesPerStep;
 }

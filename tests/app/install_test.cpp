@@ -216,7 +216,7 @@ TEST(SaveFolder, IsCreatedWithItsPictureFolder) {
   Installed e;
   ASSERT_EQ(e.Start(), 1);
   EXPECT_TRUE(fs::is_directory(e.game.path + "/save"));
-  EXPECT_EQ(e.vom().EnsureSaveFolder("bmp"), 1);
+  EXPECT_TRUE(e.vom().persistence->EnsureFolder("bmp"));
   EXPECT_TRUE(fs::is_directory(e.game.path + "/save/bmp"));
 }
 
@@ -257,7 +257,7 @@ TEST(StartupChecks, DisplayRules) {
     ASSERT_NE(e.app.vom, nullptr);
     EXPECT_EQ(e.Boxes(), c.boxes);
     if (c.started) {
-      EXPECT_EQ(e.vom().settings.displayMode, c.mode);
+      EXPECT_EQ(e.vom().persistence->Settings().displayMode, c.mode);
       EXPECT_EQ(e.vom().startup.screenWidth, c.desktop.width);
     }
   }

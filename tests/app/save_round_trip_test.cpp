@@ -57,7 +57,7 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
     WriteAssets(first);
     // The particles fall where chance puts them: they are not drawn here
     // (the weather's state still runs and is saved).
-    first.vom->settings.noScreenEffects = 1;
+    first.vom->persistence->Settings().noScreenEffects = 1;
     ASSERT_TRUE(first.Waiting(kWaitTextClick)) << ::testing::PrintToString(first.Boxes());
     first.Frames(600);  // the weather settles into its steady state
     EXPECT_TRUE(first.Boxes().empty()) << ::testing::PrintToString(first.Boxes());
@@ -74,7 +74,7 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
   // The second run: the same game, stopped earlier, loads the quick slot.
   MessageGame second("var%other\r\nwait(100000)\r\n");
   WriteAssets(second);
-  second.vom->settings.noScreenEffects = 1;
+  second.vom->persistence->Settings().noScreenEffects = 1;
   second.Frames(50);
   std::filesystem::create_directories(second.e.app.options.saveDir);
   message_testing::WriteBytes(second.e.app.options.saveDir + "/file101.dat", slotFile);

@@ -89,7 +89,7 @@ TEST(SoundGame, MusicPlaysAtTheLevelOfItsAttenuation) {
   SoundGame g("bgmon(\"theme\",0)\r\n", [](SoundGame& g) {
     g.Write("bgm/theme.ogg", EncodeOggTone(kMusic, 3, 440, kAmplitude));
   });
-  g.vom->settings.musicAttenuation = 50;
+  g.vom->persistence->Settings().musicAttenuation = 50;
   g.Run(2000);
   EXPECT_NEAR(g.Decibels(0.5, 1.9), -12.5, 0.3);
   EXPECT_TRUE(g.Boxes().empty());
@@ -101,7 +101,7 @@ TEST(SoundGame, MusicFromTheArchiveLoopsAndTheVariableNamesIt) {
     g.Write("BGM.AOS", BuildArchive({{"other.ogg", EncodeOggTone(kMusic, 0.5, 200, kAmplitude)},
                                      {"theme.ogg", EncodeOggTone(kMusic, 1.2, 440, kAmplitude)}}));
   });
-  g.vom->settings.musicAttenuation = 0;
+  g.vom->persistence->Settings().musicAttenuation = 0;
   g.Run(4000);
   for (double t = 0.1; t < 3.9; t += 0.1) EXPECT_NEAR(g.Decibels(t, t + 0.1), 0, 0.5) << t;
   EXPECT_EQ(g.Text("bgm"), "theme");
@@ -116,7 +116,7 @@ TEST(SoundGame, MusicOffFadesOutOrStopsAtOnceWhileSkipping) {
                 [](SoundGame& g) {
                   g.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 5, 440, kAmplitude)));
                 });
-    g.vom->settings.musicAttenuation = 0;
+    g.vom->persistence->Settings().musicAttenuation = 0;
     if (skipping) {
       ASSERT_TRUE(g.RunUntil([&] { return g.Player().Busy(audio::kMusicChannel); }));
       g.vom->skipState = kSkipButton;
@@ -153,8 +153,8 @@ TEST(SoundGame, AVoiceDucksTheMusicWhileItPlays) {
     // A silent voice: the mix is the music alone.
     g.Write("cv/aa0001.wav", MakeWav(kVoice, std::vector<int16_t>(30870, 0)));  // 0.7 s
   });
-  g.vom->settings.musicAttenuation = 40;
-  g.vom->settings.duckingOption = 1;
+  g.vom->persistence->Settings().musicAttenuation = 40;
+  g.vom->persistence->Settings().duckingOption = 1;
   g.Run(2500);
   EXPECT_NEAR(g.Decibels(0.1, 0.45), audio::LevelOfAttenuation(40) / 100.0, 0.2);
   EXPECT_NEAR(g.Decibels(0.6, 1.1), audio::LevelOfAttenuation(70) / 100.0, 0.2);
@@ -167,7 +167,7 @@ TEST(SoundGame, ALoopingEffectLoopsOnlyInTheFirstSlot) {
     SoundGame g("seon(\"beep\",2," + std::to_string(slot) + ")\r\n", [](SoundGame& g) {
       g.Write("se/beep.wav", MakeWav(kEffect, Tone(kEffect, 0.4, 600, kAmplitude)));
     });
-    g.vom->settings.effectsAttenuation = 0;
+    g.vom->persistence->Settings().effectsAttenuation = 0;
     g.Run(3000);
     EXPECT_GT(g.Level(0.05, 0.35), kFullRms * 0.9);
     if (slot == 0) {
@@ -202,7 +202,7 @@ TEST(SoundGame, MusicAlreadyPlayingIsNotStartedAgainEvenInAnotherMode) {
   SoundGame g("bgmon(\"theme\",1)\r\nwait(1000)\r\nbgmon(\"theme\",0)\r\n", [](SoundGame& g) {
     g.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 2, 440, kAmplitude)));
   });
-  g.vom->settings.musicAttenuation = 0;
+  g.vom->persistence->Settings().musicAttenuation = 0;
   g.Run(4000);
   // Played once from the start: over at 2 s, not at 3.
   EXPECT_GT(g.Level(1.5, 1.95), kFullRms * 0.9);
@@ -214,9 +214,9 @@ TEST(SoundGame, VoicesOfSwitchedOffSpeakersAreSkippedSilently) {
     g.Write("cv/aa0001.wav", MakeWav(kVoice, Tone(kVoice, 1, 300, kAmplitude)));
     g.Write("cv/ga0001.wav", MakeWav(kVoice, Tone(kVoice, 1, 300, kAmplitude)));
   });
-  g.vom->settings.speakerOn[0] = 0;  // aa: the first speaker of the second table
-  g.vom->settings.voiceAttenuation = 0;
-  g.vom->settings.speakerAttenuation.fill(0);
+  g.vom->persistence->Settings().speakerOn[0] = 0;  // aa: the first speaker of the second table
+  g.vom->persistence->Settings().voiceAttenuation = 0;
+  g.vom->persistence->Settings().speakerAttenuation.fill(0);
   g.Run(3000);
   EXPECT_LT(g.Level(0.0, 1.45), 1.0);
   EXPECT_GT(g.Level(1.6, 2.4), kFullRms * 0.9);

@@ -196,14 +196,14 @@ TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
     CAppBase app(backend.platform(), game.Options());
     app.options.frameLimit = 3;
     EXPECT_EQ(Startup(app), 1);
-    const int speed = app.vom->settings.textSpeed;
+    const int speed = app.vom->persistence->Settings().textSpeed;
     if (change) change(*app.vom);
     MainLoop(*app.vom);
     FinalTeardown(app);
     return std::pair(speed, backend.boxes().Lines());
   };
   // First start: defaults, and the files appear at shutdown.
-  auto [first, boxes] = run([](CVomBase& v) { v.settings.textSpeed = 5; });
+  auto [first, boxes] = run([](CVomBase& v) { v.persistence->Settings().textSpeed = 5; });
   EXPECT_EQ(first, 3);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(std::filesystem::file_size(game.path + "/save/system.dat"), 1292u);
@@ -237,7 +237,7 @@ TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
 TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {
   testing::EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
-  ASSERT_EQ(e.app.vom->settings.contentVariant, 1);
+  ASSERT_EQ(e.app.vom->persistence->Settings().contentVariant, 1);
   e.app.vom->shell->OnMenuCommand(33003);
   EXPECT_EQ(e.app.vom->contentVariant, 0);
   e.app.vom->Teardown();

@@ -23,10 +23,10 @@ uint32_t Now(MessageGame& g) {
 // How long the text wait lasts with auto mode on (50 ms a character, a base
 // of 1 s and a least of 2 s).
 uint32_t AutoWait(MessageGame& g) {
-  g.vom->settings.autoMode = 1;
-  g.vom->settings.autoPerCharMs = 50;
-  g.vom->settings.autoBaseSeconds = 1;
-  g.vom->settings.autoMinSeconds = 2;
+  g.vom->persistence->Settings().autoMode = 1;
+  g.vom->persistence->Settings().autoPerCharMs = 50;
+  g.vom->persistence->Settings().autoBaseSeconds = 1;
+  g.vom->persistence->Settings().autoMinSeconds = 2;
   EXPECT_TRUE(g.Waiting(kWaitTextClick));
   const uint32_t start = Now(g);
   EXPECT_TRUE(g.RunUntil([&] { return g.Int("after") == 0; }, 20000));
@@ -58,10 +58,10 @@ TEST(AutoMode, AVoicedTextAdvancesAtItsOwnTimeOrJustAfterTheVoice) {
     MessageGame g(std::string(seconds > 0 ? "cvon(\"aa0001\")\r\n" : "") +
                   "一二三四五六七八九十\r\nvar%after\r\n");
     g.e.game.Tone("cv/aa0001.wav", kVoice, seconds + 0.01, 300, 0.3);
-    g.vom->settings.autoMode = 1;
-    g.vom->settings.autoPerCharMs = 50;
-    g.vom->settings.autoBaseSeconds = 1;
-    g.vom->settings.autoMinSeconds = 2;
+    g.vom->persistence->Settings().autoMode = 1;
+    g.vom->persistence->Settings().autoPerCharMs = 50;
+    g.vom->persistence->Settings().autoBaseSeconds = 1;
+    g.vom->persistence->Settings().autoMinSeconds = 2;
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     const uint32_t start = Now(g);
     // Pumped frames, so that the voice's end reaches the engine.
@@ -102,7 +102,7 @@ TEST(Skipping, CtrlPassesReadTextAndStopsAtTheFirstUnreadLine) {
   for (int readOnly : {1, 0}) {
     SCOPED_TRACE(readOnly ? "read text only" : "all text");
     MessageGame g(kTwoPasses);
-    g.vom->settings.skipReadOnly = readOnly;
+    g.vom->persistence->Settings().skipReadOnly = readOnly;
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     const uint64_t at = g.e.backend.player().Frame() + 1;
     g.Input("at " + std::to_string(at) + " key-down Left Ctrl\nat " + std::to_string(at + 400) +
@@ -142,7 +142,7 @@ TEST(Skipping, SkippedPagesLeaveOnlyTheLastPageInTheWindow) {
   MessageGame g(
       "一ページ目の文。\r\n\r\n二ページ目の文。\r\n\r\n三ページ目の文。\r\n\r\n"
       "最後の文。\r\n/はい/いいえ//\r\n");
-  g.vom->settings.skipReadOnly = 0;
+  g.vom->persistence->Settings().skipReadOnly = 0;
   ASSERT_TRUE(g.Waiting(kWaitPage));
   g.vom->ToggleSkip();
   ASSERT_TRUE(g.Waiting(kWaitChoice));

@@ -57,7 +57,7 @@ struct MessageGame {
     e.game.ScriptFile("START", std::string(setup) + std::string(body) + "::END\r\n");
     EXPECT_TRUE(e.Start());
     vom = e.app.vom;
-    vom->settings.textSpeed = textSpeed;
+    vom->persistence->Settings().textSpeed = textSpeed;
     vom->LoadMessageCells();
   }
 

@@ -198,7 +198,7 @@ TEST(MessageText, WndonEndsOnTheWindowATextShows) {
       "wnd(0,ADD,0,0,1000,300,16711680)\r\nfill(200,0,0)\r\nud(OL_CUTIN)\r\n";
   for (const char* show : {"wndon(100)", "あ"}) {
     MessageGame game(std::string(show) + "\r\nvar%a\r\n%a=1\r\n", 3, setup);
-    game.vom->settings.windowOpacity = 70;
+    game.vom->persistence->Settings().windowOpacity = 70;
     ASSERT_TRUE(game.RunUntil([&] {
       return game.Int("a") == 1 || game.vom->waitState == kWaitTextClick;
     })) << show;
@@ -328,7 +328,7 @@ TEST(MessageDraw, TheFillIsDrawnWithTheWindow) {
   w.fillRed = 200;
   w.fillGreen = 100;
   w.fillBlue = 0;
-  game.vom->settings.windowOpacity = 50;  // 127 of 255
+  game.vom->persistence->Settings().windowOpacity = 50;  // 127 of 255
   MessageContext ctx = game.vom->MessagesNow();
   CBuffer& display = ctx.Display();
   FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
@@ -356,7 +356,7 @@ TEST(MessageDraw, NoPlatePictureLeavesNoHoleInTheFill) {
   w.fillWidth = 600;
   w.fillHeight = 200;
   w.fillRed = 255;
-  game.vom->settings.windowOpacity = 100;
+  game.vom->persistence->Settings().windowOpacity = 100;
   MessageContext ctx = game.vom->MessagesNow();
   CBuffer& display = ctx.Display();
   FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
@@ -400,7 +400,7 @@ TEST(MessageDraw, ARedrawShowsWhatWasTyped) {
     MessageGame game("[アキ]「こんにちは。今日はいい天気ですね。\\n二行目です。」\r\nvar%x\r\n" +
                          Kanji(23) + "\r\n",
                      3, setup);
-    game.vom->settings.antiAliasedText = antiAliased;
+    game.vom->persistence->Settings().antiAliasedText = antiAliased;
     ASSERT_TRUE(game.Waiting(kWaitTextClick));
     game.Click();
     ASSERT_TRUE(game.Waiting(kWaitTextClick));

@@ -46,7 +46,8 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
 
   // cgon wrote global.dat with the picture's global set.
   save::GlobalList written;
-  ASSERT_TRUE(save::LoadGlobals(vom.PersistentFolder(), written));
+  ASSERT_TRUE(save::LoadGlobals(
+      {vom.persistence->FolderPath(), e.backend.files(), e.backend.boxes()}, written));
   const auto seen = std::find_if(written.begin(), written.end(),
                                  [](const save::GlobalVariable& g) { return g.name == "cg01"; });
   ASSERT_NE(seen, written.end());
