@@ -64,29 +64,29 @@ bool CVomBase::TextShownAsRead() {
 
 // ---- Skipping.
 void CVomBase::HoldToSkip() {
-  if (skipState == kSkipNotAllowed || skipState == kSkipButton || backlog.open) return;
+  if (flags.skipState == kSkipNotAllowed || flags.skipState == kSkipButton || backlog.open) return;
   trace.Add("skip", "hold");
-  skipState = kSkipCtrlHeld;
+  flags.skipState = kSkipCtrlHeld;
 }
 
 void CVomBase::ToggleSkip() {
-  if (skipState == kSkipButton) {
+  if (flags.skipState == kSkipButton) {
     trace.Add("skip", "stop");
-    skipState = kSkipAllowed;
+    flags.skipState = kSkipAllowed;
     return;
   }
-  if (skipState == kSkipNotAllowed || backlog.open || waitState == kWaitChoice ||
-      waitState == kWaitBacklog)
+  if (flags.skipState == kSkipNotAllowed || backlog.open || flags.waitState == kWaitChoice ||
+      flags.waitState == kWaitBacklog)
     return;
-  if (IsTextWait(waitState)) {
+  if (IsTextWait(flags.waitState)) {
     // Not while the player has the windows out of the way.
     if (messages.hiddenByCancel) return;
     for (const MessageWindow& w : messages.windows)
       if (w.visibility == kWindowToShow) return;
   }
   trace.Add("skip", "start");
-  skipState = kSkipButton;
-  if (IsTextWait(waitState)) {
+  flags.skipState = kSkipButton;
+  if (IsTextWait(flags.waitState)) {
     MessageContext ctx = MessagesNow();
     AdvanceWait(ctx);
   }
@@ -123,20 +123,20 @@ void CVomBase::ToggleAutoMode() {
 
 // The run step's work on text waits, before it looks at the wait.
 void CVomBase::TextWaitStep() {
-  const bool skipping = IsSkipping(skipState);
+  const bool skipping = IsSkipping(flags.skipState);
   if (skipping) {
     const int kind = RunningEffectKind();
     if (kind == 1 || kind == 2) {
       MessageContext ctx = MessagesNow();
       SkipWindowStep(ctx);
     }
-    if (IsTextWait(waitState)) {
+    if (IsTextWait(flags.waitState)) {
       MessageContext ctx = MessagesNow();
       AdvanceWait(ctx);
     }
     return;
   }
-  if (persistence->Settings().autoMode == 0 || !IsTextWait(waitState)) return;
+  if (persistence->Settings().autoMode == 0 || !IsTextWait(flags.waitState)) return;
   const uint32_t now = app.Now();
   if (!autoTimer.set) {
     // A later wait of the same text (a \p or \f part after the first

@@ -111,7 +111,7 @@ void CVomBase::RecordBacklogText(std::string_view text) {
     if (cv != nullptr && cv->tag == script::kTagString)
       backlog.pendingVoice = std::string(script::NodeString(*cv)) + std::string(escaped);
   }
-  backlog.Record(text, textMode, BacklogMetrics());
+  backlog.Record(text, flags.textMode, BacklogMetrics());
 }
 
 void CVomBase::ClearBacklogAndPendingText() {
@@ -134,11 +134,11 @@ bool CVomBase::OpenBacklog(bool onFirstPage) {
   if (backlog.open || backlog.Empty()) return false;
   const MessageWindow* current = messages.Current();
   if (current == nullptr || current->visibility != kWindowShown) return false;
-  if (!IsTextOrChoiceWait(waitState)) return false;
+  if (!IsTextOrChoiceWait(flags.waitState)) return false;
   trace.Add("backlog", "open");
   backlog.open = true;
-  backlog.keptWait = waitState;
-  waitState = kWaitBacklog;
+  backlog.keptWait = flags.waitState;
+  flags.waitState = kWaitBacklog;
   backlog.hiddenWindows.assign(messages.windows.size(), false);
   for (size_t i = 0; i < messages.windows.size(); ++i) {
     MessageWindow& w = messages.windows[i];
@@ -161,7 +161,7 @@ void CVomBase::CloseBacklog() {
   for (size_t i = 0; i < backlog.hiddenWindows.size() && i < messages.windows.size(); ++i)
     if (backlog.hiddenWindows[i]) messages.windows[i].visibility = kWindowShown;
   backlog.hiddenWindows.clear();
-  waitState = backlog.keptWait;
+  flags.waitState = backlog.keptWait;
   backlog.open = false;
   backlog.page = 0;
   backlog.hoveredEntry = -1;
@@ -176,7 +176,7 @@ void CVomBase::CloseBacklog() {
   // (The wait icon comes back at the next tick.)
   presenter.ShowRegion(0, 0, 0, 0, kScreenWidth, kScreenHeight);
   // Back on the first choice, as when the choices were first shown.
-  if (waitState == kWaitChoice && messages.choiceCount > 0) {
+  if (flags.waitState == kWaitChoice && messages.choiceCount > 0) {
     if (const MessageWindow* w = messages.Current()) {
       const ChoiceSlot& s = messages.choices[0];
       mouseX = w->x + s.x + 4;
@@ -240,9 +240,9 @@ void CVomBase::BacklogWheel(int wheel) {
   }
   // Turned towards the player with the backlog closed: the text goes on, as
   // a click would take it.
-  if (textMode == 0 || textMode == 3) return;
-  if (!IsTextWait(waitState) && waitState != kWaitTyping) return;
-  if (IsSkipping(skipState)) return;
+  if (flags.textMode == 0 || flags.textMode == 3) return;
+  if (!IsTextWait(flags.waitState) && flags.waitState != kWaitTyping) return;
+  if (IsSkipping(flags.skipState)) return;
   MessageContext ctx = MessagesNow();
   AdvanceWait(ctx);
 }

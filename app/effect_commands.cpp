@@ -40,8 +40,7 @@ void HideWindowsForEffect(CVomBase& vom) {
 void CommandEf(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
   const int type = IntArg(in.engine.args, 1);
-  vom.scene.scenePending = in.scenePending;
-  in.fadedFlag = 0;
+  in.flags.faded = 0;
   SceneContext ctx = vom.SceneNow();
   // A type that starts nothing would hold the script for ever.
   if (!StartSpriteEffect(ctx, vom.TransitionHost(), in.engine.args)) {
@@ -54,11 +53,10 @@ void CommandEf(script::Interpreter& in, void* user) {
 void CommandEfex(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
   const int type = IntArg(in.engine.args, 1);
-  vom.scene.scenePending = in.scenePending;
   SceneContext ctx = vom.SceneNow();
   switch (Efex(ctx, vom.TransitionHost(), in.engine.args)) {
     case EfexResult::kStarted:
-      in.fadedFlag = 0;
+      in.flags.faded = 0;
       HideWindowsForEffect(vom);
       break;
     case EfexResult::kQueued:

@@ -56,23 +56,23 @@ void CVomBase::FrameBody() {
   inFrame = 0;
 
   // The script advances on every second frame (every frame while text types).
-  if (stepToggle == 0) {
-    stepToggle = 1;
+  if (flags.stepToggle == 0) {
+    flags.stepToggle = 1;
     return;
   }
-  stepToggle = 0;
+  flags.stepToggle = 0;
 
   do {
-    runAgain = 0;
+    flags.runAgain = 0;
     inFrame = 1;
     currentStep(*this);
     ++counters.scriptSteps;
     inFrame = 0;
     if (titleRequested == 1 || app.state == APP_CLOSING || app.state == APP_DESTROYED) {
       titleRequested = 0;
-      runAgain = 0;
+      flags.runAgain = 0;
     }
-  } while (runAgain == 1);
+  } while (flags.runAgain == 1);
 
   const uint32_t now = app.Now();
   if (now - lastTick >= 33) {
@@ -81,8 +81,8 @@ void CVomBase::FrameBody() {
     FrameTick();
   }
 
-  if (RunningEffectKind() == kEffectTextTyping && TypingMayRun(waitState)) {
-    stepToggle = 1;
+  if (RunningEffectKind() == kEffectTextTyping && TypingMayRun(flags.waitState)) {
+    flags.stepToggle = 1;
     ++counters.typingTicks;
     TypingTick();
   }

@@ -29,7 +29,7 @@ void CVomBase::DispatchInput(bool reduced) {
   if (!keyManager) return;
   CKeyManager& keys = *keyManager;
   if (keys.IsPressed(KEY_OK)) {
-    if (textMode != 0 && textMode != 3) {
+    if (flags.textMode != 0 && flags.textMode != 3) {
       trace.Add("input", "ok-press");
       MessagePress();
       WaitKeyRelease(KEY_OK, 0);
@@ -58,7 +58,7 @@ void CVomBase::DispatchInput(bool reduced) {
     if (keys.IsPressed(KEY_CTRL)) {
       Handle(KEY_CTRL);
       WaitKeyRelease(KEY_CTRL, 1);
-      if (skipState == kSkipCtrlHeld) skipState = kSkipAllowed;
+      if (flags.skipState == kSkipCtrlHeld) flags.skipState = kSkipAllowed;
       return;
     }
   }
@@ -70,24 +70,24 @@ void CVomBase::DispatchInput(bool reduced) {
     }
   }
   if (keys.IsPressed(KEY_Z)) {
-    if (IsTextOrChoiceWait(waitState) && AnyMessageWindowShown()) {
+    if (IsTextOrChoiceWait(flags.waitState) && AnyMessageWindowShown()) {
       WaitKeyRelease(KEY_Z, 0);
       trace.Add("input", "save-screen");
-      if (OpenSaveScreen() != 0 && waitState == kWaitChoice) GlideToCurrentChoice();
+      if (OpenSaveScreen() != 0 && flags.waitState == kWaitChoice) GlideToCurrentChoice();
     }
     return;
   }
   if (keys.IsPressed(KEY_X)) {
-    if (IsTextOrChoiceWait(waitState) && AnyMessageWindowShown()) {
+    if (IsTextOrChoiceWait(flags.waitState) && AnyMessageWindowShown()) {
       WaitKeyRelease(KEY_X, 0);
       trace.Add("input", "load-screen");
       OpenLoadScreen();
-      if (waitState == kWaitChoice) GlideToCurrentChoice();
+      if (flags.waitState == kWaitChoice) GlideToCurrentChoice();
     }
     return;
   }
   if (keys.IsPressed(KEY_C)) {
-    if (IsTextOrChoiceWait(waitState)) {
+    if (IsTextOrChoiceWait(flags.waitState)) {
       WaitKeyRelease(KEY_C, 0);
       trace.Add("input", "backlog");
       // One wheel step away from the player opens the backlog.
@@ -96,9 +96,9 @@ void CVomBase::DispatchInput(bool reduced) {
     return;
   }
   if (keys.IsPressed(KEY_V)) {
-    if (IsTextOrChoiceWait(waitState)) {
+    if (IsTextOrChoiceWait(flags.waitState)) {
       WaitKeyRelease(KEY_V, 0);
-      if (skipState != kSkipNotAllowed) {
+      if (flags.skipState != kSkipNotAllowed) {
         trace.Add("input", "auto");
         ToggleAutoMode();
       }

@@ -134,7 +134,7 @@ int CVomBase::StartupChecks() {
   shell->LoadMenu();
   CollectFonts();
   PrepareSaveCaptions();
-  stepToggle = 0;
+  flags.stepToggle = 0;
   return 1;
 }
 

@@ -250,7 +250,7 @@ template <bool kShow>
 void WindowFade(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   MessageContext ctx = vom.MessagesNow();
-  FadeCurrentWindow(ctx, kShow, IntArg(in.engine.args, 0), vom.stepToggle);
+  FadeCurrentWindow(ctx, kShow, IntArg(in.engine.args, 0), vom.flags.stepToggle);
 }
 
 void Cls(script::Interpreter& in, void* user) {
@@ -264,9 +264,9 @@ void Cls(script::Interpreter& in, void* user) {
 
 MessageContext CVomBase::MessagesNow() {
   if (!messageHost) messageHost = std::make_unique<EngineMessageHost>(*this);
-  MessageContext ctx{messages,     SceneNow(), AntiFont(), displayText,
-                     *messageHost, waitState,  skipState};
-  ctx.textMode = textMode;
+  MessageContext ctx{messages,     SceneNow(),      AntiFont(),     displayText,
+                     *messageHost, flags.waitState, flags.skipState};
+  ctx.textMode = flags.textMode;
   ctx.textSpeed = persistence->Settings().textSpeed;
   ctx.antiAliased = persistence->Settings().antiAliasedText != 0;
   ctx.hurry = persistence->Settings().noScreenEffects != 0;

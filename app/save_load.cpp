@@ -91,7 +91,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   MessageContext messageContext = MessagesNow();
   ResetWindows(messageContext);
   sound->StopEveryChannel();
-  skipState = kSkipAllowed;
+  flags.skipState = kSkipAllowed;
   ApplySaveImage(image);
 
   script::Interpreter& in = script->interpreter;
@@ -128,8 +128,8 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
       BlitCopy(*previous, 0, 0, kScreenWidth, kScreenHeight, *display, 0, 0);
   scene.effects.SetEffect(kEffectLoadCrossFade, 0, 0, kScreenWidth, kScreenHeight, 500,
                           static_cast<int>(app.Now()), image.waitState, image.textState2);
-  waitState = kWaitEffect;
-  if (textMode == 0) {
+  flags.waitState = kWaitEffect;
+  if (flags.textMode == 0) {
     in.saveAllowed = 1;
     in.loadAllowed = 1;
   }
@@ -148,7 +148,7 @@ void CVomBase::ShowWindowAfterLoad() {
   MessageWindow* w = messages.Current();
   if (!w) return;
   const bool textPending = !messages.pendingText.empty() || messages.cursor > messages.typedFrom;
-  if (!textPending && waitState != kWaitChoice) return;
+  if (!textPending && flags.waitState != kWaitChoice) return;
   // Redrawing the text also draws the choices of a choice wait.
   w->visibility = kWindowShown;
   RedrawMessageWindowText();

@@ -137,9 +137,10 @@ save::SaveImage CVomBase::CollectSaveImage() {
   sound->WriteTo(image);
   image.colourFilter = scene.filterKind;
   image.currentWindow = messages.currentWindow;
-  image.textMode = textMode;
+  image.textMode = flags.textMode;
   // An open backlog keeps the real wait aside.
-  image.waitState = static_cast<int32_t>(waitState == kWaitBacklog ? backlog.keptWait : waitState);
+  image.waitState =
+      static_cast<int32_t>(flags.waitState == kWaitBacklog ? backlog.keptWait : flags.waitState);
 
   for (const script::ScriptNode* n = root.controlStack.head; n; n = n->next) {
     save::SavedStackEntry e;
@@ -260,7 +261,7 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
   // The state block.
   sound->ReadFrom(image);
   scene.filterKind = image.colourFilter;
-  textMode = image.textMode;
+  flags.textMode = image.textMode;
   engine.textMode = image.textMode;
 
   // The control stack, the variables and the constants.

@@ -172,7 +172,7 @@ void BtnOff(script::Interpreter& in, void* user) {
   CVomBase& vom = Vom(user);
   ForButtons(vom, IntArg(in.engine.args, 0), Hide);
   // The scene again without them, unless a script is building one.
-  if (in.scenePending) return;
+  if (in.flags.scenePending) return;
   SceneContext ctx = vom.SceneNow();
   Recompose(ctx);
   if (ctx.screens.display && ctx.screens.scene)
@@ -237,7 +237,7 @@ void CVomBase::RunSystemButton(std::string_view word) {
   } else if (word == "calllog") {
     app.platform.window->PostMessage(platform::kWmMouseWheel, kWheelUpOneNotch, 0);
   } else if (word == "startskip") {
-    if (!IsSkipping(skipState)) StartSkipping();
+    if (!IsSkipping(flags.skipState)) StartSkipping();
   } else if (word == "quicksave") {
     if (saveAllowed) LaunchSystemScreen(7, 0);
   } else if (word == "quickload") {

@@ -14,9 +14,6 @@ using SceneCommand = void (*)(SceneContext&, const script::ArgumentSlots&);
 template <SceneCommand command>
 void Run(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
-  // The interpreter keeps the scene-building flag (it sets it before these
-  // commands run); the composer reads its own copy.
-  vom.scene.scenePending = in.scenePending;
   SceneContext ctx = vom.SceneNow();
   command(ctx, in.engine.args);
 }

@@ -77,13 +77,7 @@ class EngineSceneHooks : public ISceneHooks {
   // The transitions and fades draw after the idle redraw of the same tick.
   bool TransitionStep() override {
     SceneContext ctx = vom_.SceneNow();
-    const bool drew = shiori::TransitionStep(ctx, vom_.transitions, vom_.TransitionHost());
-    // The endings that keep the old picture hold the scene back until the
-    // next display command; the interpreter keeps that flag.
-    if (vom_.script && vom_.scene.scenePending) vom_.script->interpreter.scenePending = 1;
-    // So does a finished fade-out; the display commands clear it there.
-    if (vom_.script) vom_.script->interpreter.fadedFlag = vom_.scene.faded;
-    return drew;
+    return shiori::TransitionStep(ctx, vom_.transitions, vom_.TransitionHost());
   }
 
  private:
@@ -96,22 +90,18 @@ SceneContext CVomBase::SceneNow() {
   if (!sceneHooks) sceneHooks = std::make_unique<EngineSceneHooks>(*this);
   SceneScreens screens{presenter.Screen(kBaseScreen), presenter.Screen(kSceneScreen),
                        presenter.Screen(kPreviousScreen), presenter.Display()};
-  SceneContext ctx{
-      scene,      screens, resources, *app.platform.messageBox, window ? window->Handle() : nullptr,
-      *sceneHooks};
+  SceneContext ctx{scene,
+                   screens,
+                   resources,
+                   *app.platform.messageBox,
+                   window ? window->Handle() : nullptr,
+                   *sceneHooks,
+                   flags};
   ctx.windowOpacity = persistence->Settings().windowOpacity;
-  ctx.skipState = skipState;
   return ctx;
 }
 
 void CVomBase::FrameTick() {
-  // The interpreter sets and clears the scene-building flag as the script
-  // runs; the faded flag is set by the fades and cleared by the display
-  // commands, `ef` among them.
-  if (script) {
-    scene.scenePending = script->interpreter.scenePending;
-    scene.faded = script->interpreter.fadedFlag;
-  }
   CUBitBlt changed(presenter);
   SceneContext ctx = SceneNow();
   shiori::FrameTick(ctx, changed);

@@ -74,8 +74,7 @@ struct ScriptRuntime {
       : source(vom.resources),
         engine(source, *vom.app.platform.messageBox),
         host(vom),
-        interpreter(engine, host,
-                    {vom.waitState, vom.skipState, vom.textMode, vom.runAgain, vom.stepToggle}) {}
+        interpreter(engine, host, vom.flags) {}
   script::ResourceScriptSource source;
   script::ScriptEngine engine;
   VomScriptHost host;

@@ -18,7 +18,7 @@ class EngineTransitionHost : public ITransitionHost {
   explicit EngineTransitionHost(CVomBase& vom) : vom_(vom) {}
 
   bool JumpToEnd() override {
-    const int skip = Flags() ? Flags()->skipState : kSkipNotAllowed;
+    const int skip = vom_.script ? vom_.flags.skipState : kSkipNotAllowed;
     return IsSkipping(skip) || vom_.persistence->Settings().noScreenEffects == 1;
   }
   void HoldScript() override {
@@ -60,14 +60,12 @@ class EngineTransitionHost : public ITransitionHost {
 
  private:
   script::Interpreter* Interpreter() { return vom_.script ? &vom_.script->interpreter : nullptr; }
-  script::StepFlags* Flags() { return vom_.script ? &vom_.script->interpreter.flags : nullptr; }
   CVomBase& vom_;
 };
 
 void CommandUd(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
   const script::ArgumentSlots& args = in.engine.args;
-  vom.scene.scenePending = in.scenePending;
   SceneContext ctx = vom.SceneNow();
   const int e = args.Int(0);
   // `ud 2` names its mask in the second slot; the others take a number there.
@@ -79,7 +77,6 @@ void CommandUd(script::Interpreter& in, void* user) {
 template <int kKind>
 void CommandFade(script::Interpreter& in, void* user) {
   CVomBase& vom = *static_cast<CVomBase*>(user);
-  vom.scene.scenePending = in.scenePending;
   SceneContext ctx = vom.SceneNow();
   StartFade(ctx, vom.TransitionHost(), kKind, in.engine.args.Int(0));
 }

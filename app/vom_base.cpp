@@ -32,7 +32,7 @@ CVomBase::CVomBase(CAppBase& a)
                               }});
   sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
-                            a.lipSync, skipState, waitState, scene.sprites, *this});
+                            a.lipSync, flags.skipState, flags.waitState, scene.sprites, *this});
   shell = MakeShellService({a, *this, presenter, persistence->Settings(), trace, window,
                             titleScriptFound, startup.title, startup.screenWidth,
                             startup.screenHeight});

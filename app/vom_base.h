@@ -16,6 +16,7 @@
 #include "app/shell/shell_service.h"
 #include "app/sound/voice_lines.h"
 #include "app/trace.h"
+#include "common/engine_flags.h"
 #include "gfx/anti_font.h"
 #include "gfx/blend_tables.h"
 #include "gfx/buffer.h"
@@ -110,8 +111,6 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   int mouseX = 0;
   int mouseY = 0;
   int inFrame = 0;
-  int runAgain = 0;
-  int stepToggle = 0;
   int installType = 1;
   std::string cvArchivePath;
   // 1 on the NT family of systems (always, on this platform).
@@ -137,14 +136,13 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   int contentVariant = 0;
   uint32_t lastPumpEnd = 0;
 
-  // Interpreter flags the frame body reads.
-  uint32_t waitState = 0;
-  int skipState = 0;
-  int textMode = 0;
+  // The flags the frame loop, the interpreter, the scene and the message
+  // windows share; each is handed this one record.
+  EngineFlags flags;
 
-  // ---- The script engine (app/script_host.cpp). The interpreter shares
-  // waitState, skipState, textMode, runAgain and stepToggle with the frame
-  // loop; the rest of its state lives in the runtime.
+  // ---- The script engine (app/script_host.cpp). The interpreter shares the
+  // engine flags with the frame loop; the rest of its state lives in the
+  // runtime.
   std::unique_ptr<ScriptRuntime, ScriptRuntimeDeleter> script;
   // The persistent globals in the interpreter's form, from and to the
   // persistence service's.

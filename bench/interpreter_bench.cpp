@@ -30,20 +30,20 @@ void RunScript(benchmark::State& state, const std::string& text) {
     state.PauseTiming();
     ScriptEngine engine(source, box);
     BenchHost host;
-    uint32_t waitState = 0;
-    int skipState = 0, textMode = 0, runAgain = 0, stepToggle = 0;
-    Interpreter in(engine, host, {waitState, skipState, textMode, runAgain, stepToggle});
+    EngineFlags flags;
+    Interpreter in(engine, host, flags);
     in.Start();
     state.ResumeTiming();
     while (!in.Ended()) {
       do {
-        runAgain = 0;
+        flags.runAgain = 0;
         in.Step();
-      } while (runAgain == 1);
+      } while (flags.runAgain == 1);
     }
     lines += in.linesExecuted;
   }
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
 void BM_TightLoop(benchmark::State& state) {
@@ -61,7 +61,8 @@ BENCHMARK(BM_TightLoop)->Unit(benchmark::kMillisecond);
 // 50,000 lines; the loop jumps from the top to a label near the end and back
 // 2,000 times, so a jump that scanned the script would dominate.
 void BM_FarJumps(benchmark::State& state) {
-  std::string text = "::START\r\nvar%n\r\n:top\r\n%n+=1\r\n^if(%n<2000)\r\n^jp(far)\r\n^endi\r\n^jp(done)\r\n";
+  std::string text =
+      "::START\r\nvar%n\r\n:top\r\n%n+=1\r\n^if(%n<2000)\r\n^jp(far)\r\n^endi\r\n^jp(done)\r\n";
   for (int i = 0; i < 50000; ++i) text += "%pad=" + std::to_string(i) + "\r\n";
   text += ":far\r\n^jp(top)\r\n:done\r\n::END\r\n";
   RunScript(state, text);

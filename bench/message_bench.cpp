@@ -59,6 +59,7 @@ const std::string& Page() {
 struct Window {
   Window() {
     MmxSwitch = 1;
+    flags.skipState = kSkipAllowed;
     box.SetEcho(false);
     font.Initialise(&MmxSwitch);
     font.SetScreenFont(platform::Utf8ToSjis("ＭＳ ゴシック"), text, 24);
@@ -84,12 +85,12 @@ struct Window {
     MessageContext ctx{
         state,
         SceneContext{
-            scene, {&base, &sceneScreen, &previous, &display}, lookup, box, nullptr, hooks},
+            scene, {&base, &sceneScreen, &previous, &display}, lookup, box, nullptr, hooks, flags},
         font,
         text,
         host,
-        waitState,
-        skipState};
+        flags.waitState,
+        flags.skipState};
     return ctx;
   }
   std::unique_ptr<platform::IGlyphSource> glyphs = platform::CreateSystemGlyphSource();
@@ -102,8 +103,7 @@ struct Window {
   ResourceLookup lookup;
   BenchHost host;
   Screen base, sceneScreen, previous, display;
-  uint32_t waitState = 0;
-  int skipState = 1;
+  EngineFlags flags;
 };
 
 void BM_TypingTick(benchmark::State& bench) {
@@ -112,7 +112,7 @@ void BM_TypingTick(benchmark::State& bench) {
   ctx.textSpeed = 0;
   for (auto _ : bench) {
     bench.PauseTiming();
-    if (win.state.cursor >= win.state.workText.size() || win.waitState != kWaitTyping) {
+    if (win.state.cursor >= win.state.workText.size() || win.flags.waitState != kWaitTyping) {
       win.state.windows[0].Home();
       win.state.windows[0].drawn = true;
       StartTextLine(ctx, Page());

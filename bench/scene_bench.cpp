@@ -54,7 +54,7 @@ struct GoldenScene {
     lookup.SetGameDir(game.root());
     box.SetEcho(false);
     ctx = std::make_unique<SceneContext>(SceneContext{
-        state, {&base, &sceneScreen, &previous, &display}, lookup, box, nullptr, hooks});
+        state, {&base, &sceneScreen, &previous, &display}, lookup, box, nullptr, hooks, flags});
     CommandSpr(*ctx, Slots({9}));
     CommandBgon(*ctx, Slots({0, 0}, "sky", 0));
     const char* names[] = {"chara", "charb", "charc"};
@@ -69,6 +69,7 @@ struct GoldenScene {
   platform::headless::HeadlessMessageBox box;
   ClockHooks hooks;
   SceneState state;
+  EngineFlags flags;
   Screen base, sceneScreen, previous, display;
   std::unique_ptr<SceneContext> ctx;
 };

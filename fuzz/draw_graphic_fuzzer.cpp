@@ -77,12 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   box.SetEcho(false);
   Hooks hooks;
   SceneState state;
+  EngineFlags flags;
   state.sprites.Create(2);
   SceneContext ctx{
       state,   {&screens.screens[0], &screens.screens[1], &screens.screens[2], &screens.screens[3]},
       lookup,  box,
-      nullptr, hooks};
-  ctx.skipState = kSkipCtrlHeld;  // `anmnum` switches at once, without its seam wait
+      nullptr, hooks,
+      flags};
+  ctx.flags.skipState = kSkipCtrlHeld;  // `anmnum` switches at once, without its seam wait
 
   const uint8_t* p = data;
   const int number = p[0] % 3;

@@ -107,11 +107,11 @@ struct Engine {
 
 // What start-up leaves, for the next script.
 void ResetForScript(CVomBase& vom) {
-  vom.waitState = 0;
-  vom.skipState = 0;
-  vom.textMode = 0;
-  vom.runAgain = 0;
-  vom.stepToggle = 0;
+  vom.flags.waitState = 0;
+  vom.flags.skipState = 0;
+  vom.flags.textMode = 0;
+  vom.flags.runAgain = 0;
+  vom.flags.stepToggle = 0;
   vom.quitRequested = 0;
   vom.titleRequested = 0;
   vom.scene.sprites.Create(0);
@@ -119,8 +119,8 @@ void ResetForScript(CVomBase& vom) {
   vom.scene.effects.ClearEffects();
   vom.scene.backgroundColour = 0;
   vom.scene.filterKind = 0;
-  vom.scene.scenePending = 0;
-  vom.scene.faded = 0;
+  vom.flags.scenePending = 0;
+  vom.flags.faded = 0;
   vom.scene.rasterOn = 0;
   vom.scene.rasterKind = 0;
   vom.scene.weatherOn = 0;

@@ -89,9 +89,9 @@ bool IsIdleKind(int kind) {
 
 bool IdleRedraw(SceneContext& ctx) {
   SceneState& s = ctx.state;
-  if (s.faded) return false;
+  if (ctx.flags.faded) return false;
   const bool animated = AnyAnimated(s.sprites, AnimationKind::kAny);
-  if (!(animated || s.rasterOn || s.weatherOn) || s.scenePending) return false;
+  if (!(animated || s.rasterOn || s.weatherOn) || ctx.flags.scenePending) return false;
   CBuffer* scene = ctx.screens.scene;
   if (!scene) return false;
   const bool windowShown = ctx.hooks.MessageWindowShown();

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/engine_flags.h"
 #include "gfx/buffer.h"
 #include "scene/scene_state.h"
 
@@ -86,10 +87,10 @@ struct SceneContext {
   platform::IMessageBox& box;
   platform::IWindow* owner = nullptr;
   ISceneHooks& hooks;
+  // The engine flags: skipping, the scene being built, the faded screen.
+  EngineFlags& flags;
   // The window-transparency setting, in percent.
   int windowOpacity = 100;
-  // The interpreter's skip state (4 and 8 skip the seam wait of `anmnum`).
-  int skipState = 0;
 };
 
 }  // namespace shiori

@@ -47,10 +47,6 @@ struct SceneState {
   uint32_t backgroundColour = 0;
   // The colour filter of `mono`, applied to pictures as they load.
   int filterKind = 0;
-  // Set while a script builds a scene that must not be shown half-built.
-  int scenePending = 0;
-  // 0 normal, 1 faded to black, 2 to white: the idle redraw rests meanwhile.
-  int faded = 0;
   // The raster wave: state 0 off, 1 started, 2 running, 3 stopping; its
   // kind (0 ripple, 1 bands, 2 shake) and the renderers' counters.
   int rasterOn = 0;

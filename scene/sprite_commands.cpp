@@ -227,8 +227,8 @@ void CommandAnmnum(SceneContext& ctx, const ArgumentSlots& args) {
   GraphicRecord& r = t[k];
   const int s = std::clamp(IntArg(args, 1), 0, std::max(r.groupCount - 1, 0));
   if (s == r.currentSequence) return;
-  const bool skipping = IsSkipping(ctx.skipState);
-  if (!skipping && !ctx.state.scenePending) {
+  const bool skipping = IsSkipping(ctx.flags.skipState);
+  if (!skipping && !ctx.flags.scenePending) {
     // Wait for a seam: let the old sequence play until the frame on screen
     // is the one the new sequence starts with, so the switch does not jump.
     int seamFrame = 0;

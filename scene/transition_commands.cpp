@@ -17,8 +17,8 @@ void CopyScreen(CBuffer& to, const CBuffer& from) {
 
 // The display commands end the building of a scene: it may be shown again.
 void SceneReady(SceneContext& ctx) {
-  ctx.state.scenePending = 0;
-  ctx.state.faded = 0;
+  ctx.flags.scenePending = 0;
+  ctx.flags.faded = 0;
 }
 
 }  // namespace

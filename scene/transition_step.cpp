@@ -87,7 +87,7 @@ bool HoldingEnding(SceneContext& ctx, TransitionState& ts, ITransitionHost& host
   }
   CopyScreen(*ctx.screens.previous, display);
   DrawParticles(ctx);
-  ctx.state.scenePending = 1;
+  ctx.flags.scenePending = 1;
   ts.progress = 256;
   return Release(ctx, host);
 }
@@ -227,7 +227,7 @@ bool Fade(SceneContext& ctx, ITransitionHost& host, const EffectSlot& e) {
     CopyScreen(*ctx.screens.previous, scene);
     CopyScreen(display, scene);
     DrawParticles(ctx);
-    if (out) ctx.state.faded = white ? 2 : 1;
+    if (out) ctx.flags.faded = white ? 2 : 1;
     return Release(ctx, host);
   }
   const int amount = out ? static_cast<int>(t) : 256 - static_cast<int>(t);

@@ -26,7 +26,7 @@ bool IsTextStart(unsigned char b) {
 
 }  // namespace
 
-Interpreter::Interpreter(ScriptEngine& e, IScriptHost& h, StepFlags f)
+Interpreter::Interpreter(ScriptEngine& e, IScriptHost& h, EngineFlags& f)
     : engine(e), host(h), flags(f) {
   for (Slot& slot : table_) slot = {NoEffect, nullptr};
   RegisterVariableCommands(*this);
@@ -218,10 +218,10 @@ void Interpreter::RunCommand(ScriptContext& context, const char* line) {
   }
   const uint8_t around = CommandAt(number).flags;
   if (around & kEndsRun) flags.runAgain = 0;
-  if (around & kSetsScenePending) scenePending = 1;
+  if (around & kSetsScenePending) flags.scenePending = 1;
   if (around & kStartsTransition) {
-    scenePending = 0;
-    fadedFlag = 0;
+    flags.scenePending = 0;
+    flags.faded = 0;
   }
   if (number < 128) {
     workCursor = cursor;

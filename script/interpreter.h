@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/engine_flags.h"
 #include "common/wait_state.h"
 #include "script/command_table.h"
 #include "script/script_engine.h"
@@ -71,16 +72,6 @@ class IScriptHost {
   virtual void ContentVariantWritten() {}
 };
 
-// The engine flags the interpreter shares with the frame loop and the
-// displays; they live in the engine core.
-struct StepFlags {
-  uint32_t& waitState;
-  int& skipState;
-  int& textMode;
-  int& runAgain;
-  int& stepToggle;
-};
-
 // The message font the `fnt` command sets.
 struct MessageFont {
   int32_t size = 0;
@@ -91,7 +82,7 @@ struct MessageFont {
 
 class Interpreter {
  public:
-  Interpreter(ScriptEngine& engine, IScriptHost& host, StepFlags flags);
+  Interpreter(ScriptEngine& engine, IScriptHost& host, EngineFlags& flags);
 
   // Engine start: the predefined variables, `top` on the control stack, the
   // script START from its section START, and the reset step next.
@@ -141,14 +132,14 @@ class Interpreter {
 
   ScriptEngine& engine;
   IScriptHost& host;
-  StepFlags flags;
+  // The engine flags, shared with the frame loop and the displays; they
+  // live in the engine core.
+  EngineFlags& flags;
   // The persistent globals (converted from and to the global file).
   ScriptList globalList;
 
   // Engine state of the general commands.
   bool resetPending = true;
-  int scenePending = 0;
-  int fadedFlag = 0;
   int saveAllowed = 1;
   int loadAllowed = 1;
   uint32_t waitStart = 0;

@@ -47,15 +47,15 @@ TEST(FrameBody, RunAgainRepeatsTheStepWithinTheFrame) {
     int steps = 0;
     e.vom().currentStep = [&](CVomBase& v) {
       EXPECT_EQ(v.inFrame, 1);
-      EXPECT_EQ(v.runAgain, 0) << "cleared before every step";
-      if (steps++ < c.requestsAgain) v.runAgain = 1;
+      EXPECT_EQ(v.flags.runAgain, 0) << "cleared before every step";
+      if (steps++ < c.requestsAgain) v.flags.runAgain = 1;
       if (c.also) c.also(v);
     };
-    e.vom().stepToggle = 1;
+    e.vom().flags.stepToggle = 1;
     e.vom().FrameBody();
     EXPECT_EQ(steps, c.expectedSteps);
     EXPECT_EQ(e.vom().titleRequested, 0);
-    EXPECT_EQ(e.vom().runAgain, 0);
+    EXPECT_EQ(e.vom().flags.runAgain, 0);
     EXPECT_EQ(e.vom().inFrame, 0);
   }
 }
@@ -67,7 +67,7 @@ TEST(FrameBody, TheTickRunsWhen33MillisecondsHavePassed) {
   e.vom().lastTick = clock.TickCount();
   for (uint32_t step : {10u, 10u, 12u, 1u, 32u, 1u}) {
     clock.Advance(step);
-    e.vom().stepToggle = 1;
+    e.vom().flags.stepToggle = 1;
     e.vom().FrameBody();
   }
   // Ticks after 33 ms (10+10+12+1) and again 33 ms later (32+1).

@@ -60,15 +60,15 @@ TEST(InputDispatch, ActsWhenTheKeyGoesUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DispatchRun run;
-    run.app.vom->textMode = c.textMode;
+    run.app.vom->flags.textMode = c.textMode;
     EXPECT_EQ(run.Play(c.script, 20), c.expected);
   }
 }
 
 TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
   DispatchRun run;
-  run.app.vom->textMode = 1;
-  run.app.vom->skipState = kSkipCtrlHeld;
+  run.app.vom->flags.textMode = 1;
+  run.app.vom->flags.skipState = kSkipCtrlHeld;
   // Ctrl held from frame 3 to 12; Enter tapped at 6; Shift with Page Up at 8:
   // the reduced dispatch does not test Shift, so Page Up is handled.
   const Lines lines = run.Play(
@@ -81,12 +81,12 @@ TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
       30);
   EXPECT_EQ(lines, (Lines{"input: key 128", "skip: hold", "input: ok-press", "input: ok-release",
                           "input: key 256"}));
-  EXPECT_EQ(run.app.vom->skipState, 1) << "a skip the Ctrl started returns to allowed";
+  EXPECT_EQ(run.app.vom->flags.skipState, 1) << "a skip the Ctrl started returns to allowed";
 }
 
 TEST(InputDispatch, CAtATextWaitOpensTheBacklogThroughTheWheel) {
   DispatchRun run;
-  run.app.vom->waitState = kWaitTextClick;
+  run.app.vom->flags.waitState = kWaitTextClick;
   // The posted wheel step reaches the backlog through the next frame body.
   EXPECT_EQ(run.Play("at 5 key C", 10), (Lines{"input: backlog", "frame: wheel 65536"}));
   EXPECT_EQ(run.app.keyManager->PendingWheel(), 0);
@@ -95,8 +95,8 @@ TEST(InputDispatch, CAtATextWaitOpensTheBacklogThroughTheWheel) {
 TEST(InputDispatch, VTogglesAutoOnlyWhereSkippingIsAllowed) {
   for (int skip : {0, 1}) {
     DispatchRun run;
-    run.app.vom->waitState = kWaitPage;
-    run.app.vom->skipState = skip;
+    run.app.vom->flags.waitState = kWaitPage;
+    run.app.vom->flags.skipState = skip;
     EXPECT_EQ(run.Play("at 5 key V", 10), skip ? (Lines{"input: auto", "auto: on"}) : Lines{});
   }
 }

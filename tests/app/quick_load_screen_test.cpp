@@ -73,7 +73,7 @@ TEST(QuickLoadScreen, TheWindowComesBackWithItsTextAndChoices) {
     g.Frames(200);
     ASSERT_NE(Difference(Picture(g), saved, pitch), "alike") << "the game moved on";
     QuickLoad(g);
-    EXPECT_EQ(g.vom->waitState, c.wait);
+    EXPECT_EQ(g.vom->flags.waitState, c.wait);
     EXPECT_EQ(Difference(Picture(g), saved, pitch), "alike");
   }
 }
@@ -85,7 +85,8 @@ TEST(QuickLoadScreen, ARestoredTextKeepsItsReadColour) {
   ASSERT_FALSE(g.vom->messages.textRead) << "the first reading";
   ASSERT_EQ(g.vom->QuickSave(), 1);
   g.Click();
-  ASSERT_TRUE(g.RunUntil([&] { return g.Int("a") == 0 && g.vom->waitState == kWaitTextClick; }));
+  ASSERT_TRUE(
+      g.RunUntil([&] { return g.Int("a") == 0 && g.vom->flags.waitState == kWaitTextClick; }));
   ASSERT_FALSE(g.vom->messages.textRead) << "the second line is new";
   QuickLoad(g);
   EXPECT_TRUE(g.vom->messages.textRead);

@@ -81,7 +81,7 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
   second.e.backend.boxes().QueueAnswer(platform::kIdOk);
   ASSERT_EQ(second.vom->QuickLoad(), 1) << ::testing::PrintToString(second.Boxes());
   second.Frames(700);  // past the half-second fade
-  EXPECT_EQ(second.vom->waitState, kWaitTextClick) << "waiting on the same text";
+  EXPECT_EQ(second.vom->flags.waitState, kWaitTextClick) << "waiting on the same text";
 
   const save::SaveImage loaded = second.vom->CollectSaveImage();
   EXPECT_EQ(loaded.variables, atSave.variables);

@@ -113,8 +113,8 @@ TEST(Skipping, CtrlPassesReadTextAndStopsAtTheFirstUnreadLine) {
     EXPECT_EQ(g.Int("n"), readOnly ? 1 : 2);
     if (readOnly) {
       // The branch's text is new: skipping ends there and it waits.
-      EXPECT_EQ(g.vom->waitState, kWaitTextClick);
-      EXPECT_EQ(g.vom->skipState, 1);
+      EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);
+      EXPECT_EQ(g.vom->flags.skipState, 1);
       EXPECT_EQ(g.Int("end"), -99999);
     } else {
       EXPECT_EQ(g.Int("end"), 0);
@@ -126,12 +126,12 @@ TEST(Skipping, TheSkipButtonPassesTheWaitAndStopsAtUnreadText) {
   MessageGame g("一つ目\r\nvar%after\r\n二つ目\r\nvar%end\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   g.vom->ToggleSkip();
-  EXPECT_EQ(g.vom->skipState, 8);
-  EXPECT_EQ(g.vom->waitState, 0u) << "the wait is passed at once";
+  EXPECT_EQ(g.vom->flags.skipState, 8);
+  EXPECT_EQ(g.vom->flags.waitState, 0u) << "the wait is passed at once";
   // The next text was never read: skipping ends there.
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   EXPECT_EQ(g.Int("after"), 0);
-  EXPECT_EQ(g.vom->skipState, 1);
+  EXPECT_EQ(g.vom->flags.skipState, 1);
   EXPECT_EQ(g.Int("end"), -99999);
 }
 
@@ -165,7 +165,7 @@ TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
     const char* name;
     std::function<void(MessageGame&)> arrange;
   } cases[] = {
-      {"not allowed", [](MessageGame& g) { g.vom->skipState = kSkipNotAllowed; }},
+      {"not allowed", [](MessageGame& g) { g.vom->flags.skipState = kSkipNotAllowed; }},
       {"windows hidden by the player", [](MessageGame& g) { g.vom->CancelHandling(); }},
       {"backlog open", [](MessageGame& g) { ASSERT_TRUE(g.vom->OpenBacklog(false)); }},
   };
@@ -174,9 +174,9 @@ TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
     MessageGame g("一つ目\r\nvar%after\r\n");
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     c.arrange(g);
-    const int skip = g.vom->skipState;
+    const int skip = g.vom->flags.skipState;
     g.vom->ToggleSkip();
-    EXPECT_EQ(g.vom->skipState, skip);
+    EXPECT_EQ(g.vom->flags.skipState, skip);
     g.Frames(50);
     EXPECT_EQ(g.Int("after"), -99999);
   }
@@ -192,7 +192,8 @@ TEST(ReadText, ARereadLineTakesTheReadColourUnlessColouringIsOff) {
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     EXPECT_FALSE(g.vom->messages.textRead) << "first showing";
     g.Click();
-    ASSERT_TRUE(g.RunUntil([&] { return g.Int("n") == 1 && g.vom->waitState == kWaitTextClick; }));
+    ASSERT_TRUE(
+        g.RunUntil([&] { return g.Int("n") == 1 && g.vom->flags.waitState == kWaitTextClick; }));
     EXPECT_EQ(g.vom->messages.textRead, colouring == 1);
     if (colouring) {
       EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/read_text.png"));

@@ -252,12 +252,12 @@ TEST(Backlog, ClosingReturnsToTheSameWaitWithTheSameScreen) {
     const std::vector<uint8_t> before = g.Screen();
     g.vom->BacklogWheel(120);
     ASSERT_TRUE(g.vom->backlog.open);
-    EXPECT_EQ(g.vom->waitState, kWaitBacklog);
+    EXPECT_EQ(g.vom->flags.waitState, kWaitBacklog);
     EXPECT_NE(g.Screen(), before);
     // The newest page is on view: a wheel-down closes.
     g.vom->BacklogWheel(-120);
     EXPECT_FALSE(g.vom->backlog.open);
-    EXPECT_EQ(g.vom->waitState, c.wait);
+    EXPECT_EQ(g.vom->flags.waitState, c.wait);
     EXPECT_EQ(g.Window().visibility, kWindowShown);
     if (c.wait != kWaitChoice) {
       // A whole cycle of the wait icon later, it shows the same frame again.
@@ -347,7 +347,7 @@ TEST(Backlog, PagesTurnByWheelKeysAndButtons) {
       EXPECT_EQ(g.vom->backlog.page, steps[i].page);
     }
   }
-  EXPECT_EQ(g.vom->waitState, kWaitTextClick);
+  EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(Choices, AClickOnAChoiceSetsRegToItsIndex) {
     game.Input(c.input);
     game.Play(80);
     if (c.reg < 0) {
-      EXPECT_EQ(game.vom->waitState, kWaitChoice) << c.what;
+      EXPECT_EQ(game.vom->flags.waitState, kWaitChoice) << c.what;
       EXPECT_EQ(game.Tag("reg"), script::kTagString) << c.what;
       continue;
     }
@@ -128,7 +128,7 @@ TEST(SceneButtons, EnableWaitsForAClickAndRightClickGivesTheRbtnNumber) {
       EXPECT_EQ(g.Int("after"), 1) << c.what;
       continue;
     }
-    EXPECT_EQ(g.Int("after"), 1) << c.what << ": still waiting " << g.vom->waitState;
+    EXPECT_EQ(g.Int("after"), 1) << c.what << ": still waiting " << g.vom->flags.waitState;
     EXPECT_EQ(g.Int("reg"), c.reg) << c.what;
   }
 }
@@ -137,7 +137,7 @@ TEST(SceneButtons, NoClickNoGo) {
   MessageGame g(std::string(kButtons) + "btnenable(0)\r\nvar%after\r\n");
   g.Input("at 20 click 700 700\n");
   g.Play(100);
-  EXPECT_EQ(g.vom->waitState, kWaitButton);
+  EXPECT_EQ(g.vom->flags.waitState, kWaitButton);
   EXPECT_EQ(g.Int("after"), -99999);
 }
 
@@ -153,10 +153,10 @@ TEST(SystemButtons, CalllogDuringATextWaitLeavesTheWait) {
   // (Frames of scripted input count pump passes from the start.)
   g.Input("at 5 click 820 415\nat 60 rclick 300 300\nat 100 click 300 300\n");
   g.Play(40);
-  EXPECT_EQ(g.vom->waitState, kWaitBacklog);
+  EXPECT_EQ(g.vom->flags.waitState, kWaitBacklog);
   EXPECT_TRUE(g.vom->backlog.open);
   g.Play(40);
-  EXPECT_EQ(g.vom->waitState, kWaitTextClick);
+  EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);
   EXPECT_EQ(g.Int("after"), -99999);
   bool wheel = false;
   for (const std::string& line : g.vom->trace.Lines())
@@ -172,7 +172,7 @@ TEST(SceneButtons, CaptionsAreDrawnOutlinedOverTheButtons) {
   WriteButtonPicture(g);
   g.Input("at 30 move 150 110\n");
   g.Play(60);
-  ASSERT_EQ(g.vom->waitState, kWaitButton);
+  ASSERT_EQ(g.vom->flags.waitState, kWaitButton);
   CBuffer& display = *g.vom->presenter.Display();
   // The first button hovered (its second frame), the second with its caption.
   EXPECT_TRUE(testing::MatchesGolden(

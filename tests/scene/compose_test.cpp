@@ -101,8 +101,8 @@ TEST_F(ComposeTest, IdleRedrawRunsOnlyWhenSomethingMovesAndNoSceneIsBeingBuilt) 
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.bodyType << " " << c.faded << c.pending << c.weather);
     state.sprites[1].bodyType = static_cast<int8_t>(c.bodyType);
-    state.faded = c.faded;
-    state.scenePending = c.pending;
+    flags.faded = c.faded;
+    flags.scenePending = c.pending;
     state.weatherOn = c.weather;
     scene.Fill(0x010203);
     display.Fill(0);
@@ -112,7 +112,7 @@ TEST_F(ComposeTest, IdleRedrawRunsOnlyWhenSomethingMovesAndNoSceneIsBeingBuilt) 
     EXPECT_EQ(display.At(50, 50) == scene.At(50, 50), c.redraws);
   }
   // While another effect runs the idle redraw stands aside.
-  state.faded = state.scenePending = 0;
+  flags.faded = flags.scenePending = 0;
   state.effects.SetEffect(50, 0, 0, 0, 0, 100, 0, 0, 0);
   CDrawRect changed;
   FrameTick(ctx, changed);

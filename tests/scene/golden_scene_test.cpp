@@ -72,7 +72,7 @@ void BuildGoldenScene(SceneContext& ctx) {
 // voice plays. Then the gauges' bars.
 void ComposeAndShowGauges(SceneContext& ctx) {
   Recompose(ctx);
-  ctx.state.scenePending = 0;
+  ctx.flags.scenePending = 0;
   for (int i = 0; i < 2; ++i) IdleRedraw(ctx);
   CommandGgon(ctx, Args({0, 0}));
   CommandGgon(ctx, Args({1, 0}));

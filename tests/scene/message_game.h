@@ -71,7 +71,7 @@ struct MessageGame {
     return e.PlayUntil(done, limit, testing::kMillisecondFrames);
   }
   bool Waiting(uint32_t wait) {
-    return RunUntil([&] { return vom->waitState == wait; });
+    return RunUntil([&] { return vom->flags.waitState == wait; });
   }
   MessageWindow& Window(int i = 0) { return vom->messages.windows.at(static_cast<size_t>(i)); }
   void Click() { vom->MessageRelease(); }

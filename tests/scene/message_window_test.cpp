@@ -58,10 +58,10 @@ TEST(MessageText, AClickCompletesTheTypingAndTheNextEndsTheWait) {
   // Speed 0 types a character every 90 ms.
   MessageGame game("あいうえおかきくけこ\r\nvar%after\r\n%after=1\r\n", 0);
   ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 4; }));
-  EXPECT_EQ(game.vom->waitState, kWaitTyping);
+  EXPECT_EQ(game.vom->flags.waitState, kWaitTyping);
   game.Click();
   game.Frames(4);
-  EXPECT_EQ(game.vom->waitState, kWaitTextClick);
+  EXPECT_EQ(game.vom->flags.waitState, kWaitTextClick);
   EXPECT_EQ(game.vom->messages.cursor, game.vom->messages.workText.size());
   game.Frames(500);
   EXPECT_EQ(game.Int("after"), -99999) << "the script went on without a click";
@@ -88,7 +88,7 @@ TEST(MessageText, AWaitAfterAPageEndRunsByTheClock) {
   ASSERT_TRUE(game.Waiting(kWaitPage));
   game.Click();
   EXPECT_TRUE(game.RunUntil([&] { return game.Int("after") != -99999; }, 700))
-      << "waitState " << game.vom->waitState;
+      << "waitState " << game.vom->flags.waitState;
 }
 
 // A click at a wait inside a text (\p) types the rest of the text before
@@ -98,7 +98,7 @@ TEST(MessageText, TheRestOfATextTypesAfterAClickWaitInsideIt) {
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   game.Click();
   ASSERT_TRUE(game.RunUntil([&] {
-    return game.vom->waitState == kWaitTextClick &&
+    return game.vom->flags.waitState == kWaitTextClick &&
            game.vom->messages.pendingText.find(platform::Utf8ToSjis("うえ")) != std::string::npos;
   }));
   EXPECT_EQ(game.Int("after"), -99999) << "the script waits for the end of the text";
@@ -116,10 +116,10 @@ TEST(MessageText, ATextEndingInAClickWaitWaitsForASecondClick) {
   game.Click();
   game.Frames(300);
   EXPECT_EQ(game.Int("a"), -99999) << "one click ran the script on";
-  EXPECT_EQ(game.vom->waitState, kWaitTextClick);
+  EXPECT_EQ(game.vom->flags.waitState, kWaitTextClick);
   game.Click();
   EXPECT_TRUE(game.RunUntil([&] { return game.Int("b") == 1; }, 400))
-      << "waitState " << game.vom->waitState;
+      << "waitState " << game.vom->flags.waitState;
 }
 
 // Snow keeps redrawing the scene and the window over it; the click-wait
@@ -155,7 +155,7 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
   MessageGame game("あ\r\n");
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   for (uint32_t wait : {kWaitTextClick, kWaitPage, kWaitChoice}) {
-    game.vom->waitState = wait;
+    game.vom->flags.waitState = wait;
     game.vom->CancelHandling();
     EXPECT_EQ(game.Window().visibility, kWindowHidden) << wait;
     EXPECT_FALSE(game.vom->AnyMessageWindowShown()) << wait;
@@ -163,7 +163,7 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
     EXPECT_EQ(game.Window().visibility, kWindowShown) << wait;
   }
   // Other waits leave the windows alone.
-  game.vom->waitState = kWaitPause;
+  game.vom->flags.waitState = kWaitPause;
   game.vom->CancelHandling();
   EXPECT_EQ(game.Window().visibility, kWindowShown);
 }
@@ -177,7 +177,7 @@ TEST(MessageText, WndonOnAShownWindowDoesNothingAndTheAdvanceKeyEndsAFade) {
     ASSERT_TRUE(fading.RunUntil([&] { return fading.Int("a") == 1; }, 200));
     EXPECT_LT(fading.e.app.Now() - start, 1000u) << "the fade ran its whole minute";
     EXPECT_EQ(fading.Window().visibility, kWindowShown);
-    EXPECT_EQ(fading.vom->waitState, 0u);
+    EXPECT_EQ(fading.vom->flags.waitState, 0u);
   }
   // On a window already shown, no key: nothing happens, at once. (One engine
   // at a time: the headless instance lock holds within the process.)
@@ -200,7 +200,7 @@ TEST(MessageText, WndonEndsOnTheWindowATextShows) {
     MessageGame game(std::string(show) + "\r\nvar%a\r\n%a=1\r\n", 3, setup);
     game.vom->persistence->Settings().windowOpacity = 70;
     ASSERT_TRUE(game.RunUntil([&] {
-      return game.Int("a") == 1 || game.vom->waitState == kWaitTextClick;
+      return game.Int("a") == 1 || game.vom->flags.waitState == kWaitTextClick;
     })) << show;
     const uint8_t* p = game.vom->presenter.Display()->Row(600) + 1000 * 4;
     EXPECT_EQ(p[2], 177) << show;
@@ -238,8 +238,9 @@ TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
   };
   for (const Case& c : cases) {
     MessageGame game(c.body, 3, c.setup);
-    game.RunUntil([&] { return game.vom->waitState == kWaitTextClick || game.Int("after") == 1; });
-    if (game.vom->waitState == kWaitTextClick) game.Click();
+    game.RunUntil(
+        [&] { return game.vom->flags.waitState == kWaitTextClick || game.Int("after") == 1; });
+    if (game.vom->flags.waitState == kWaitTextClick) game.Click();
     ASSERT_TRUE(game.RunUntil([&] { return game.Int("after") == 1; })) << c.what;
     const auto boxes = game.Boxes();
     ASSERT_EQ(boxes.size(), 1u) << c.what;
@@ -299,7 +300,7 @@ TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
   w.width = 600;
   w.height = 200;
   for (int mode : {0, 2}) {
-    game.vom->textMode = mode;
+    game.vom->flags.textMode = mode;
     MessageContext ctx = game.vom->MessagesNow();
     CBuffer& display = ctx.Display();
     FillColour(display, 0, 0, 1280, 720, 0);
@@ -433,7 +434,7 @@ TEST(MessageGolden, AWindowThroughATextAndAPage) {
   };
   ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 20; }));
   EXPECT_TRUE(shot("typing"));
-  ASSERT_TRUE(game.Waiting(kWaitTextClick)) << game.vom->waitState;
+  ASSERT_TRUE(game.Waiting(kWaitTextClick)) << game.vom->flags.waitState;
   game.Frames(100);
   EXPECT_TRUE(shot("waiting"));
   game.Click();

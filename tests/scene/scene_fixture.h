@@ -96,7 +96,8 @@ class SceneTest : public ::testing::Test {
     lookup.SetGameDir(game.root());
   }
   SceneContext Ctx() {
-    return SceneContext{state, {&base, &scene, &previous, &display}, lookup, box, nullptr, hooks};
+    return SceneContext{state, {&base, &scene, &previous, &display}, lookup, box, nullptr, hooks,
+                        flags};
   }
   std::vector<std::string> Boxes() const { return box.Lines(); }
 
@@ -105,6 +106,7 @@ class SceneTest : public ::testing::Test {
   platform::headless::HeadlessMessageBox box;
   TestHooks hooks;
   SceneState state;
+  EngineFlags flags;
   Screen base, scene, previous, display;
 };
 

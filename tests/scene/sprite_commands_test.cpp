@@ -249,11 +249,11 @@ TEST_F(SpriteCommandsTest, AnmnumWaitsForTheSeamAndClampsToTheLastSequence) {
   // The same sequence again, skipping, or a scene being built: no wait.
   hooks.pumps = 1000;
   CommandAnmnum(*ctx, Args({1, 0}));
-  ctx->skipState = kSkipCtrlHeld;
+  ctx->flags.skipState = kSkipCtrlHeld;
   CommandAnmnum(*ctx, Args({1, 1}));
   EXPECT_EQ(Sprite(1).currentSequence, 1);
-  ctx->skipState = kSkipNotAllowed;
-  state.scenePending = 1;
+  ctx->flags.skipState = kSkipNotAllowed;
+  flags.scenePending = 1;
   CommandAnmnum(*ctx, Args({1, 0}));
   EXPECT_EQ(Sprite(1).currentSequence, 0);
   EXPECT_EQ(hooks.pumps, 1000);

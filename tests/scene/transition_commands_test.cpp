@@ -47,9 +47,9 @@ TEST_F(TransitionCommands, UdSnapshotsTheOldLayerThenShowsTheRebuiltScene) {
   HoldingHost h;
   auto ctx = Context();
   state.backgroundColour = 0x0000FF;  // the rebuilt scene: red background
-  state.scenePending = 1;
+  flags.scenePending = 1;
   StartSceneUpdate(ctx, ts, h, 1, 0, "", 0);
-  EXPECT_EQ(state.scenePending, 0);
+  EXPECT_EQ(flags.scenePending, 0);
   EXPECT_EQ(PixelAt(previous, 5, 5), 0x00102030u);  // the old base
   EXPECT_EQ(PixelAt(base, 5, 5) & 0xFFFFFF, 0xFF0000u);
   hooks.now = 1000;
@@ -83,12 +83,14 @@ TEST(TransitionFades, BoutKeepsTheScreenBlackThroughSceneBuildingUntilBin) {
   for (CBuffer* b : {&base, &scene, &previous, &display})
     Create(*b, BufferStorage::kHeap, 1280, 720, nullptr);
   SceneState state;
+  EngineFlags flags;
   ResourceLookup resources;
   platform::headless::HeadlessMessageBox box;
   SteppingHooks hooks;
   HoldingHost host;
   TransitionState ts;
-  SceneContext ctx{state, {&base, &scene, &previous, &display}, resources, box, nullptr, hooks};
+  SceneContext ctx{state, {&base, &scene, &previous, &display}, resources, box, nullptr, hooks,
+                   flags};
   hooks.ctx = &ctx, hooks.ts = &ts, hooks.host = &host;
   // Weather on: the idle redraw would copy the scene to the display on every tick.
   state.weatherOn = 1;
@@ -102,7 +104,7 @@ TEST(TransitionFades, BoutKeepsTheScreenBlackThroughSceneBuildingUntilBin) {
   }
   hooks.now = 533;
   FrameTick(ctx, changed);
-  ASSERT_EQ(state.faded, 1);
+  ASSERT_EQ(flags.faded, 1);
   EXPECT_EQ(state.effects.Running().kind, 0);
   EXPECT_EQ(PixelAt(display, 100, 100) & 0xFFFFFF, 0u);
 
@@ -116,7 +118,7 @@ TEST(TransitionFades, BoutKeepsTheScreenBlackThroughSceneBuildingUntilBin) {
   EXPECT_EQ(PixelAt(display, 100, 100) & 0xFFFFFF, 0u);
 
   StartFade(ctx, host, 72, 300);
-  EXPECT_EQ(state.faded, 0);
+  EXPECT_EQ(flags.faded, 0);
   const uint32_t start = hooks.now;
   hooks.now = start + 150;  // half way: 128 below the scene
   FrameTick(ctx, changed);

@@ -62,12 +62,13 @@ class TransitionFixture : public ::testing::Test {
     for (CBuffer* b : {&base, &scene, &previous, &display}) Release(*b);
   }
   SceneContext Context() {
-    return SceneContext{state, {&base, &scene, &previous, &display}, resources, box, nullptr,
-                        hooks};
+    return SceneContext{state, {&base, &scene, &previous, &display}, resources, box, nullptr, hooks,
+                        flags};
   }
 
   CBuffer base, scene, previous, display;
   SceneState state;
+  EngineFlags flags;
   ResourceLookup resources;
   platform::headless::HeadlessMessageBox box;
   ClockHooks hooks;

@@ -115,10 +115,10 @@ TEST_F(TransitionGolden, FadesOutAndIn) {
   EXPECT_TRUE(MatchesGolden(Shown(), "scene/golden/transition_bout_t64.png"));
   hooks.now = 1000;
   ASSERT_TRUE(TransitionStep(ctx, ts, host));
-  EXPECT_EQ(state.faded, 1);
+  EXPECT_EQ(flags.faded, 1);
 
   PaintNew(scene);
-  state.faded = 0;
+  flags.faded = 0;
   state.effects.SetEffect(72, 1000, 2000, 0, 0, 0, 0, 0, 0);  // bin 1000 ms
   hooks.now = 2500;
   ASSERT_TRUE(TransitionStep(ctx, ts, host));
@@ -142,7 +142,8 @@ TEST_F(TransitionGolden, VectorFormsMatchTheReferenceOnWholeScreens) {
       const bool fade = kind >= 71;
       for (CBuffer* out : {&display, &vectorDisplay}) {
         PaintOld(*out);
-        SceneContext ctx{state, {&base, &scene, &previous, out}, resources, box, nullptr, hooks};
+        SceneContext ctx{state, {&base, &scene, &previous, out}, resources, box, nullptr, hooks,
+                         flags};
         if (fade)
           state.effects.SetEffect(kind, 1000, 0, 0, 0, 0, 0, 0, 0);
         else

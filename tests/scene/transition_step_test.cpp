@@ -126,7 +126,7 @@ TEST_F(TransitionStepTest, SkippingEndsEveryKindAtItsNextTick) {
 TEST_F(TransitionStepTest, HoldingKindsLeaveTheOldPictureAndSetScenePending) {
   for (int kind : {17, 19, 21}) {
     auto ctx = Context();
-    state.scenePending = 0;
+    flags.scenePending = 0;
     host.releases = 0;
     state.effects.SetEffect(kind, 0, 0, 1280, 720, 100, 0, 0, 0);
     hooks.now = 50;
@@ -134,7 +134,7 @@ TEST_F(TransitionStepTest, HoldingKindsLeaveTheOldPictureAndSetScenePending) {
     hooks.now = 100;
     ASSERT_TRUE(TransitionStep(ctx, ts, host));
     EXPECT_EQ(host.releases, 1);
-    EXPECT_EQ(state.scenePending, 1) << kind;
+    EXPECT_EQ(flags.scenePending, 1) << kind;
     EXPECT_EQ(PixelAt(previous, 3, 3), PixelAt(display, 3, 3));
   }
 }
@@ -154,12 +154,12 @@ TEST_F(TransitionStepTest, SpinEndingDrawsItsLastFrameAtTheProgressReached) {
     FillColour(display, 0, 0, 1280, 720, 0x0000FF);
     host.jump = c.skip;
     host.releases = 0;
-    state.scenePending = 0;
+    flags.scenePending = 0;
     state.effects.SetEffect(21, 0, 0, 1280, 720, 1000, 0, 0, 0);
     hooks.now = c.now;
     ASSERT_TRUE(TransitionStep(ctx, ts, host));
     EXPECT_EQ(host.releases, 1) << c.now;
-    EXPECT_EQ(state.scenePending, 1) << c.now;
+    EXPECT_EQ(flags.scenePending, 1) << c.now;
     EXPECT_EQ(PixelAt(display, 640, 360), kOld) << c.now;
     EXPECT_EQ(PixelAt(display, 5, 3), kOld) << c.now;
     EXPECT_EQ(PixelAt(display, 2, 1), c.corner) << c.now;
@@ -188,18 +188,18 @@ TEST_F(TransitionStepTest, FadesDarkenBrightenAndEnd) {
   EXPECT_EQ(PixelAt(display, 1, 1), 0x00484848u);
   hooks.now = 1000;
   ASSERT_TRUE(TransitionStep(ctx, ts, host));
-  EXPECT_EQ(state.faded, 1);
+  EXPECT_EQ(flags.faded, 1);
   EXPECT_EQ(PixelAt(display, 1, 1), 0u);
   EXPECT_EQ(PixelAt(scene, 1, 1), 0u);
   EXPECT_EQ(host.releases, 1);
 
   // win with no duration completes at its first tick, the scene shown.
-  state.faded = 0;
+  flags.faded = 0;
   FillColour(scene, 0, 0, 1280, 720, 0x302010);
   state.effects.SetEffect(74, 0, 1000, 0, 0, 0, 0, 0, 0);
   ASSERT_TRUE(TransitionStep(ctx, ts, host));
   EXPECT_EQ(host.releases, 2);
-  EXPECT_EQ(state.faded, 0);
+  EXPECT_EQ(flags.faded, 0);
   EXPECT_EQ(PixelAt(display, 1, 1), kNew);
 
   // wout at a quarter: +64, and the white fades draw the particles each step.

@@ -32,9 +32,8 @@ struct TestHost : IScriptHost {
 
 struct ScriptRun : EngineFixture {
   TestHost host;
-  uint32_t waitState = 0;
-  int skipState = 0, textMode = 0, runAgain = 0, stepToggle = 0;
-  Interpreter in{engine, host, {waitState, skipState, textMode, runAgain, stepToggle}};
+  EngineFlags flags;
+  Interpreter in{engine, host, flags};
 
   // Loads the scripts (START first) and runs frames as the frame loop does.
   explicit ScriptRun(std::map<std::string, std::string> scripts) {
@@ -45,9 +44,9 @@ struct ScriptRun : EngineFixture {
   uint64_t Frame() {
     const uint64_t before = in.linesExecuted;
     do {
-      runAgain = 0;
+      flags.runAgain = 0;
       in.Step();
-    } while (runAgain == 1);
+    } while (flags.runAgain == 1);
     return in.linesExecuted - before;
   }
   void Frames(int n) {
@@ -290,7 +289,7 @@ TEST(Interpreter, TenAssignmentsAndATextLineRunInOneFrame) {
 TEST(Interpreter, WaitHoldsForItsTimeAndPauseOnlyWhenNotSkipping) {
   ScriptRun run({{"START", StartScript({"var%a", "wait(1000)", "%a=1", "pause", "%a=2"})}});
   run.Frames(3);
-  EXPECT_EQ(run.waitState, kWaitTime);
+  EXPECT_EQ(run.flags.waitState, kWaitTime);
   EXPECT_EQ(run.Int("a"), 0);
   run.host.now += 999;
   run.Frame();
@@ -298,14 +297,14 @@ TEST(Interpreter, WaitHoldsForItsTimeAndPauseOnlyWhenNotSkipping) {
   run.host.now += 1;
   run.Frame();
   EXPECT_EQ(run.Int("a"), 1);
-  EXPECT_EQ(run.waitState, kWaitPause);
-  run.waitState = 0;
+  EXPECT_EQ(run.flags.waitState, kWaitPause);
+  run.flags.waitState = 0;
   run.Frame();
   EXPECT_EQ(run.Int("a"), 2);
 
   ScriptRun skipping({{"START", StartScript({"var%a", "pause", "wait(5000)", "%a=1"})}});
   skipping.Frame();  // the reset step
-  skipping.skipState = kSkipCtrlHeld;
+  skipping.flags.skipState = kSkipCtrlHeld;
   skipping.Frames(3);
   EXPECT_EQ(skipping.Int("a"), 1) << "a pause and a wait do not hold a skip";
 }
