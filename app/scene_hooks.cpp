@@ -29,9 +29,7 @@ void MarkSeen(script::Interpreter& in, std::string_view name) {
   in.host.SaveGlobals(in.globalList);
 }
 
-// What the composer asks of the engine. Layers of subsystems still to come
-// (weather, raster, buttons, windows, backlog, effects, transitions) keep
-// the defaults: nothing drawn.
+// What the composer asks of the engine.
 class EngineSceneHooks : public ISceneHooks {
  public:
   explicit EngineSceneHooks(CVomBase& vom) : vom_(vom) {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_base.h"
+#include "app/not_built_yet.h"
 #include "app/vom_base.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
@@ -81,6 +82,8 @@ struct ScriptRuntime {
   script::Interpreter interpreter;
   // Whether globalList has been taken from the globals read at start.
   bool globalsTaken = false;
+  // The commands no subsystem handles yet, each with its name for the trace.
+  WaitingCommands waitingCommands;
 };
 
 }  // namespace shiori

@@ -277,6 +277,8 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
     uint64_t scriptSteps = 0;
     uint64_t frameTicks = 0;
     uint64_t typingTicks = 0;
+    // Calls that reached a subsystem not built yet (app/not_built_yet.h).
+    uint64_t notBuiltYet = 0;
   } counters;
 
   // Installation: system check, setup file and registered paths, the voice

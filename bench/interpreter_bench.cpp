@@ -9,13 +9,14 @@
 #include "script/interpreter.h"
 #include "script/script_engine.h"
 #include "script/script_source.h"
+#include "tests/support/null_hosts.h"
 
 namespace {
 
 using namespace shiori;
 using namespace shiori::script;
 
-struct BenchHost : IScriptHost {
+struct BenchHost : shiori::testing::NullScriptHost {
   uint32_t Now() override { return 0; }
 };
 

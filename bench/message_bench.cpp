@@ -15,6 +15,7 @@
 #include "res/resource_lookup.h"
 #include "scene/message_draw.h"
 #include "scene/message_text.h"
+#include "tests/support/null_hosts.h"
 
 namespace shiori {
 namespace {
@@ -24,7 +25,7 @@ struct Screen : CBuffer {
   ~Screen() override { Release(*this); }
 };
 
-struct BenchHost : IMessageHost {
+struct BenchHost : shiori::testing::NullMessageHost {
   uint32_t Now() override { return now += 100; }
   void Debug(std::string_view) override {}
   std::string VariableText(std::string_view, bool& found) override {
@@ -99,7 +100,7 @@ struct Window {
   ScreenText text;
   MessageState state;
   SceneState scene;
-  ISceneHooks hooks;
+  shiori::testing::NullSceneHooks hooks;
   ResourceLookup lookup;
   BenchHost host;
   Screen base, sceneScreen, previous, display;

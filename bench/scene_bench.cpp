@@ -13,6 +13,7 @@
 #include "scene/sprite_commands.h"
 #include "tests/res/game_folder.h"
 #include "tests/scene/golden_scene.h"
+#include "tests/support/null_hosts.h"
 
 namespace shiori {
 namespace {
@@ -24,7 +25,7 @@ struct Screen : CBuffer {
   ~Screen() override { Release(*this); }
 };
 
-struct ClockHooks : ISceneHooks {
+struct ClockHooks : shiori::testing::NullSceneHooks {
   uint32_t Now() override { return now += 33; }
   uint32_t now = 0;
 };

@@ -27,12 +27,13 @@
 #include "scene/scene_state.h"
 #include "scene/sprite_commands.h"
 #include "script/arguments.h"
+#include "tests/support/null_hosts.h"
 
 namespace {
 
 using namespace shiori;
 
-struct Hooks : ISceneHooks {
+struct Hooks : shiori::testing::NullSceneHooks {
   uint32_t Now() override { return now; }
   const VoiceTiming* CurrentVoice() override { return voiceOn ? &voice : nullptr; }
   uint32_t now = 1000;

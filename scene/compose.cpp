@@ -131,7 +131,6 @@ void FrameTick(SceneContext& ctx, CDrawRect& changed) {
   bool work = false;
   if (IsIdleKind(kind)) {
     work = IdleRedraw(ctx);
-    if (kind >= 71 && kind <= 74) ctx.hooks.FadeStep();
   } else {
     work = ctx.hooks.EffectStep(kind);
   }

@@ -50,19 +50,19 @@ class IMessageHost {
 
   // The backlog records a text as assembled (or a choice, or a line break
   // of text mode 2).
-  virtual void RecordBacklog(std::string_view /*sjisLine*/) {}
+  virtual void RecordBacklog(std::string_view sjisLine) = 0;
   // The read-already store: the script's position marked as reached;
   // whether skipping stops at the text now typed (not read before, and
   // skipping passes read text only); whether the text is drawn as read.
-  virtual void UpdateReadMarks() {}
-  virtual bool StopSkippingHere() { return false; }
-  virtual bool ShowAsRead() { return false; }
+  virtual void UpdateReadMarks() = 0;
+  virtual bool StopSkippingHere() = 0;
+  virtual bool ShowAsRead() = 0;
   // A voice escape of the text; the auto-mode deadline from the character
   // count; whether auto mode is on; a system button's action.
-  virtual void PlayVoice(std::string_view /*sjisName*/) {}
-  virtual void StartAutoTimer(int /*characters*/) {}
-  virtual bool AutoModeOn() { return false; }
-  virtual void RunSystemButton(std::string_view /*word*/) {}
+  virtual void PlayVoice(std::string_view sjisName) = 0;
+  virtual void StartAutoTimer(int characters) = 0;
+  virtual bool AutoModeOn() = 0;
+  virtual void RunSystemButton(std::string_view word) = 0;
 };
 
 struct MessageContext {

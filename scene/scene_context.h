@@ -2,8 +2,8 @@
 // four virtual screens, the resources and message box, and the hooks into
 // the subsystems that draw on top of the sprites (weather, raster, buttons,
 // message windows, backlog, effects and transitions) or pace the engine
-// (messages, keys, the clock). Each hook does nothing by default, so a
-// subsystem that is not there yet leaves its layer out.
+// (messages, keys, the clock). Every hook must be provided: a subsystem that
+// is not there yet says so where the engine implements its hook.
 #pragma once
 
 #include <array>
@@ -45,39 +45,38 @@ struct VoiceTiming {
 class ISceneHooks {
  public:
   virtual ~ISceneHooks() = default;
-  virtual uint32_t Now() { return 0; }
+  virtual uint32_t Now() = 0;
   // The weather particles and the overlay onto a screen; with `advance` they
   // move and fade a step first.
-  virtual void DrawWeather(CBuffer& /*target*/, bool /*advance*/) {}
+  virtual void DrawWeather(CBuffer& target, bool advance) = 0;
   // The wave-distorted base into the scene screen (raster on).
-  virtual void RasterToScene(CBuffer& /*scene*/, const CBuffer& /*base*/, bool /*advance*/) {}
+  virtual void RasterToScene(CBuffer& scene, const CBuffer& base, bool advance) = 0;
   // The shown buttons with their captions; true when any was drawn.
-  virtual bool DrawButtons(CBuffer& /*scene*/) { return false; }
-  virtual void ParticleOverlayOff() {}
-  virtual bool MessageWindowShown() { return false; }
-  virtual void RedrawMessageWindow() {}
-  virtual bool BacklogOpen() { return false; }
-  virtual void RedrawBacklog() {}
+  virtual bool DrawButtons(CBuffer& scene) = 0;
+  virtual void ParticleOverlayOff() = 0;
+  virtual bool MessageWindowShown() = 0;
+  virtual void RedrawMessageWindow() = 0;
+  virtual bool BacklogOpen() = 0;
+  virtual void RedrawBacklog() = 0;
   // The timed steps of the later subsystems; each says whether it drew.
-  virtual void SoundFades() {}
-  virtual bool EffectStep(int /*kind*/) { return false; }
-  virtual void FadeStep() {}
-  virtual bool TransitionStep() { return false; }
+  virtual void SoundFades() = 0;
+  virtual bool EffectStep(int kind) = 0;
+  virtual bool TransitionStep() = 0;
   // The wait cursor at the end of a message: its rectangle when it moved.
-  virtual bool WaitCursorStep(int& /*x*/, int& /*y*/, int& /*w*/, int& /*h*/) { return false; }
+  virtual bool WaitCursorStep(int& x, int& y, int& w, int& h) = 0;
   // Lip sync of the voice playing now; null when none plays.
-  virtual const VoiceTiming* CurrentVoice() { return nullptr; }
+  virtual const VoiceTiming* CurrentVoice() = 0;
   // The seam wait of `anmnum`: one window message (false when the program is
   // closing), the cancel key, and showing a finished tick.
-  virtual bool PumpOne() { return false; }
-  virtual bool CancelPressed() { return false; }
-  virtual void Present() {}
+  virtual bool PumpOne() = 0;
+  virtual bool CancelPressed() = 0;
+  virtual void Present() = 0;
   // The shell's error box ("VOM", warning).
-  virtual void ErrorBox(std::string_view /*sjisText*/) {}
+  virtual void ErrorBox(std::string_view sjisText) = 0;
   // `cgon`: the picture was seen; set its global and write global.dat.
-  virtual void MarkPictureSeen(std::string_view /*sjisName*/) {}
+  virtual void MarkPictureSeen(std::string_view sjisName) = 0;
   // The save folder's `bmp` subfolder (created when missing); empty on failure.
-  virtual std::string ExportFolder() { return {}; }
+  virtual std::string ExportFolder() = 0;
 };
 
 struct SceneContext {

@@ -54,24 +54,24 @@ class ITransitionHost {
   virtual ~ITransitionHost() = default;
   // Skipping (skip state 4 or 8) or the `noScreenEffects` setting: every
   // effect jumps to its final picture.
-  virtual bool JumpToEnd() { return false; }
+  virtual bool JumpToEnd() = 0;
   // A display command holds the script until its effect ends: wait state 1,
   // and in text mode 0 no saving or loading meanwhile.
-  virtual void HoldScript() {}
+  virtual void HoldScript() = 0;
   // `ud` hides every message window; the fades first copy each shown window's
   // rectangle from the scene screen to the display (`fromScene`).
-  virtual void HideMessageWindows(bool /*fromScene*/) {}
+  virtual void HideMessageWindows(bool fromScene) = 0;
   // The end of a transition releases the script: wait state 0 (kept when the
   // backlog holds it), saving and loading allowed again in text mode 0, the
   // step toggle cleared.
-  virtual void ReleaseWait() {}
+  virtual void ReleaseWait() = 0;
   // The load cross-fade's end: the wait state and text state saved with the
   // game come back (the message window and choices redraw through it).
   // Returns true when the restored wait is a choice (32).
-  virtual bool RestoreAfterLoad(int /*waitState*/, int /*textState*/) { return false; }
+  virtual bool RestoreAfterLoad(int waitState, int textState) = 0;
   // Kinds 1 and 2: a message window being shown or refreshed takes its step
   // (after the idle redraw). Returns true when it drew.
-  virtual bool MessageWindowStep(int /*kind*/) { return false; }
+  virtual bool MessageWindowStep(int kind) = 0;
 };
 
 }  // namespace shiori

@@ -38,6 +38,11 @@ void Interpreter::SetHandler(int number, CommandHandler handler, void* user) {
   table_[number] = {handler != nullptr ? handler : NoEffect, user};
 }
 
+CommandHandler Interpreter::HandlerAt(int number) const {
+  if (number < 0 || number >= kCommandSlots || table_[number].handler == NoEffect) return nullptr;
+  return table_[number].handler;
+}
+
 void Interpreter::Start() {
   ScriptContext& root = engine.root;
   root.child.reset();

@@ -25,51 +25,51 @@ using CommandHandler = void (*)(Interpreter& interpreter, void* user);
 
 // The engine's side of the interpreter: the clock, the window and the work
 // of subsystems above the script engine (displays, sound, screens, files).
-// Each hook defaults to nothing so that a host only provides what exists.
+// Every hook must be provided: what is not built yet says so in the host.
 class IScriptHost {
  public:
   virtual ~IScriptHost() = default;
   // Milliseconds of the engine clock.
   virtual uint32_t Now() = 0;
   // A line was executed (the per-line trace).
-  virtual void LineExecuted(const ScriptContext& /*context*/, std::string_view /*text*/) {}
+  virtual void LineExecuted(const ScriptContext& context, std::string_view text) = 0;
   // The read-already store, for the root context's position.
-  virtual void RecordReadPosition(const ScriptContext& /*root*/) {}
-  virtual void SaveReadMarks() {}
+  virtual void RecordReadPosition(const ScriptContext& root) = 0;
+  virtual void SaveReadMarks() = 0;
   // Auto mode and skipping on text waits (the run step, before it looks at
   // the wait).
-  virtual void TextWaitStep() {}
+  virtual void TextWaitStep() = 0;
   // `backtitle` has put the script back at the title.
-  virtual void ReturnedToTitle() {}
+  virtual void ReturnedToTitle() = 0;
   // The persistent globals changed: convert and write them.
-  virtual void SaveGlobals(const ScriptList& /*globalList*/) {}
+  virtual void SaveGlobals(const ScriptList& globalList) = 0;
   // The displays: a text line, a choice block, a window selection, a line
   // break of text mode 2.
-  virtual void TextLine(std::string_view /*line*/) {}
-  virtual void ChoiceBlock(std::string_view /*block*/) {}
-  virtual void SelectWindow(std::string_view /*line*/) {}
-  virtual void EmptyLine() {}
+  virtual void TextLine(std::string_view line) = 0;
+  virtual void ChoiceBlock(std::string_view block) = 0;
+  virtual void SelectWindow(std::string_view line) = 0;
+  virtual void EmptyLine() = 0;
   // The per-scene state ResetStep resets (windows, sprites, buttons, work
   // surfaces, the auto-mode timer, the backlog's pending voice).
-  virtual void ResetScene() {}
+  virtual void ResetScene() = 0;
   // The main window's text (Shift-JIS).
-  virtual std::string WindowText() { return {}; }
-  virtual void SetWindowText(std::string_view /*sjis*/) {}
+  virtual std::string WindowText() = 0;
+  virtual void SetWindowText(std::string_view sjis) = 0;
   // A close request to the main window (the shell asks for confirmation).
-  virtual void RequestClose() {}
+  virtual void RequestClose() = 0;
   // Return to the title: the sound channels, the backlog and pending text.
-  virtual void ResetSoundChannels() {}
-  virtual void ClearBacklog() {}
+  virtual void ResetSoundChannels() = 0;
+  virtual void ClearBacklog() = 0;
   // `float`: a system screen (1-10, with `page` for the status screen) or a
   // document opened with the shell's default action.
-  virtual void OpenSystemScreen(int /*which*/, int /*page*/) {}
-  virtual void OpenDocument(std::string_view /*sjisTarget*/) {}
+  virtual void OpenSystemScreen(int which, int page) = 0;
+  virtual void OpenDocument(std::string_view sjisTarget) = 0;
   // The message font changed (size, colour, second colour).
-  virtual void FontChanged() {}
+  virtual void FontChanged() = 0;
   // The content-variant flag written to the global "Mode01" at the title,
   // and told back after it is written (the menu's check mark).
-  virtual int ContentVariant() { return 0; }
-  virtual void ContentVariantWritten() {}
+  virtual int ContentVariant() = 0;
+  virtual void ContentVariantWritten() = 0;
 };
 
 // The message font the `fnt` command sets.
@@ -113,6 +113,8 @@ class Interpreter {
 
   // Installs a handler in slot `number` (the later subsystems' commands).
   void SetHandler(int number, CommandHandler handler, void* user = nullptr);
+  // The handler in slot `number`; null while the slot has none.
+  CommandHandler HandlerAt(int number) const;
 
   // Shows a script mistake; the fault kinds also name the file and line.
   void Report(std::string_view sjisText, std::string_view sjisCaption);

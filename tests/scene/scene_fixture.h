@@ -17,6 +17,7 @@
 #include "scene/scene_context.h"
 #include "script/arguments.h"
 #include "tests/res/game_folder.h"
+#include "tests/support/null_hosts.h"
 
 namespace shiori::scene_testing {
 
@@ -37,7 +38,7 @@ struct Screen : CBuffer {
 
 // Hooks with a clock the test moves and a weather that paints a 4 x 4
 // green square at the top-left corner.
-struct TestHooks : ISceneHooks {
+struct TestHooks : shiori::testing::NullSceneHooks {
   uint32_t Now() override { return now; }
   void DrawWeather(CBuffer& scene, bool) override {
     ++weatherDraws;

@@ -14,6 +14,7 @@
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/scene_pictures.h"
 #include "tests/support/golden_frame.h"
+#include "tests/support/null_hosts.h"
 
 namespace shiori {
 namespace {
@@ -35,7 +36,7 @@ bool Near(uint32_t pixel, uint32_t colour) {
   return true;
 }
 
-struct EffectHost : ITransitionHost {
+struct EffectHost : shiori::testing::NullTransitionHost {
   bool jump = false;
   int holds = 0, releases = 0;
   bool JumpToEnd() override { return jump; }

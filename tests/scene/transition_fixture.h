@@ -14,17 +14,18 @@
 #include "res/resource_lookup.h"
 #include "scene/scene_context.h"
 #include "scene/transition_state.h"
+#include "tests/support/null_hosts.h"
 
 namespace shiori::testing {
 
-struct ClockHooks : ISceneHooks {
+struct ClockHooks : NullSceneHooks {
   uint32_t now = 0;
   int weatherDraws = 0;
   uint32_t Now() override { return now; }
   void DrawWeather(CBuffer&, bool) override { ++weatherDraws; }
 };
 
-struct CountingHost : ITransitionHost {
+struct CountingHost : NullTransitionHost {
   bool jump = false;
   int releases = 0;
   int restored = -1;

@@ -10,6 +10,7 @@
 
 #include "common/skip_state.h"
 #include "tests/script/script_test_support.h"
+#include "tests/support/null_hosts.h"
 
 namespace shiori::script {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using testing::EngineFixture;
 using testing::Utf8;
 
-struct TestHost : IScriptHost {
+struct TestHost : shiori::testing::NullScriptHost {
   uint32_t now = 1000;
   int textLines = 0;
   int fontChanges = 0;

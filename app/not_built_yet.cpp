@@ -1,0 +1,44 @@
+#include "app/not_built_yet.h"
+
+#include <string>
+
+#include "app/vom_base.h"
+
+namespace shiori {
+
+std::string_view SeamName(Seam seam) {
+  static constexpr std::array<std::string_view, static_cast<size_t>(Seam::kCount)> kNames = {
+      "save captions",       "save screen set-up",
+      "movie screen set-up", "save comment box follows the display mode",
+      "movie device",        "brand logo",
+      "confirmation dialog", "save screen",
+      "load screen",         "CG gallery",
+      "scene gallery",       "music room",
+      "endings list",        "configuration screen",
+      "status screen",       "message window step",
+  };
+  return kNames[static_cast<size_t>(seam)];
+}
+
+void NotBuiltYet(CVomBase& vom, std::string_view what) {
+  ++vom.counters.notBuiltYet;
+  vom.trace.Add("not built yet", std::string(what));
+}
+
+void CommandNotBuiltYet(script::Interpreter&, void* waitingCommand) {
+  const WaitingCommand& command = *static_cast<const WaitingCommand*>(waitingCommand);
+  NotBuiltYet(*command.vom, std::string("command ") + command.name);
+}
+
+void RegisterWaitingCommands(CVomBase& vom, script::Interpreter& in, WaitingCommands& slots) {
+  for (int number = 0; number < script::kCommandSlots; ++number) {
+    const char* name = script::CommandAt(number).name;
+    if (in.HandlerAt(number) != nullptr || std::string_view(name) == "dummy" || *name == '\0')
+      continue;
+    WaitingCommand& slot = slots[static_cast<size_t>(number)];
+    slot = {&vom, name};
+    in.SetHandler(number, CommandNotBuiltYet, &slot);
+  }
+}
+
+}  // namespace shiori

@@ -1,0 +1,57 @@
+// The seams where the engine core reaches a subsystem that is not built yet.
+// Each does what the finished engine does when the subsystem has nothing to
+// say (no screen, no answer), and says so: a line on the trace channel and
+// a count, so a run never passes one silently. A subsystem that lands takes
+// its seam off the list (and the test that lists them).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "script/command_table.h"
+#include "script/interpreter.h"
+
+namespace shiori {
+
+class CVomBase;
+
+enum class Seam {
+  kSaveCaptions,
+  kSaveScreenSetUp,
+  kMovieScreenSetUp,
+  kSaveBoxFollowsDisplayMode,
+  kMovieDevice,
+  kBrandLogo,
+  kConfirmDialog,
+  kSaveScreen,
+  kLoadScreen,
+  kCgGallery,
+  kSceneGallery,
+  kMusicRoom,
+  kEndingsList,
+  kConfigScreen,
+  kStatusScreen,
+  kMessageWindowStep,
+  kCount
+};
+
+std::string_view SeamName(Seam seam);
+
+// Traces "not built yet: <what>" and counts it.
+void NotBuiltYet(CVomBase& vom, std::string_view what);
+inline void NotBuiltYet(CVomBase& vom, Seam seam) {
+  NotBuiltYet(vom, SeamName(seam));
+}
+
+// The script commands nobody handles yet: each slot's handler traces the
+// command's name.
+struct WaitingCommand {
+  CVomBase* vom = nullptr;
+  const char* name = nullptr;
+};
+using WaitingCommands = std::array<WaitingCommand, script::kCommandSlots>;
+void CommandNotBuiltYet(script::Interpreter& in, void* waitingCommand);
+// Gives every named command slot without a handler the one above.
+void RegisterWaitingCommands(CVomBase& vom, script::Interpreter& in, WaitingCommands& slots);
+
+}  // namespace shiori
