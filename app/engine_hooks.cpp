@@ -9,11 +9,6 @@
 
 namespace shiori {
 
-// ---- Settings files, fonts.
-void CVomBase::PrepareSaveCaptions() {
-  NotBuiltYet(*this, Seam::kSaveCaptions);
-}
-
 // ---- The script engine.
 // (The script tables and steps are in script_host.cpp.)
 
@@ -34,79 +29,8 @@ void CVomBase::ResetSceneState() {
   autoTimer = AutoTimer{};
   backlog.pendingVoice.clear();
 }
-// `float`: the save, load, gallery, music, endings, quick save and load,
-// configuration and status screens. The quick save and load work; the
-// screens arrive with their own work.
-void CVomBase::LaunchSystemScreen(int which, int) {
-  switch (which) {
-    case 1:
-      NotBuiltYet(*this, Seam::kSaveScreen);
-      break;
-    case 2:
-      NotBuiltYet(*this, Seam::kLoadScreen);
-      break;
-    case 3:
-      NotBuiltYet(*this, Seam::kCgGallery);
-      break;
-    case 4:
-      NotBuiltYet(*this, Seam::kSceneGallery);
-      break;
-    case 5:
-      NotBuiltYet(*this, Seam::kMusicRoom);
-      break;
-    case 6:
-      NotBuiltYet(*this, Seam::kEndingsList);
-      break;
-    case 7:
-      QuickSave();
-      break;
-    case 8:
-      QuickLoad();
-      break;
-    case 9:
-      NotBuiltYet(*this, Seam::kConfigScreen);
-      break;
-    case 10:
-      NotBuiltYet(*this, Seam::kStatusScreen);
-      break;
-    default:
-      break;
-  }
-}
-
-// ---- Screens and the display.
-void CVomBase::InitialiseSaveScreen() {
-  NotBuiltYet(*this, Seam::kSaveScreenSetUp);
-}
-void CVomBase::InitialiseMovieScreen() {
-  NotBuiltYet(*this, Seam::kMovieScreenSetUp);
-}
-// The save screen's comment box follows the display mode.
-void CVomBase::DisplayModeChanged() {
-  NotBuiltYet(*this, Seam::kSaveBoxFollowsDisplayMode);
-}
-void CVomBase::StopMovieDevice() {
-  NotBuiltYet(*this, Seam::kMovieDevice);
-}
-int CVomBase::RunBrandLogo() {
-  NotBuiltYet(*this, Seam::kBrandLogo);
-  return -1;
-}
-// The in-game confirmation dialog: -1 means it could not be shown.
-int CVomBase::RunConfirmDialog(int) {
-  NotBuiltYet(*this, Seam::kConfirmDialog);
-  return -1;
-}
 
 // ---- Per-frame work of input and the scene.
-int CVomBase::OpenSaveScreen() {
-  NotBuiltYet(*this, Seam::kSaveScreen);
-  return 0;
-}
-int CVomBase::OpenLoadScreen() {
-  NotBuiltYet(*this, Seam::kLoadScreen);
-  return 0;
-}
 // (FrameTick and RunningEffectKind are in scene_hooks.cpp.)
 // Effect kinds 1 and 2: the step that shows or refreshes a message window.
 bool CVomBase::MessageWindowStep(int) {

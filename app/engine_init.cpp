@@ -16,12 +16,28 @@ namespace shiori {
 int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   keyManager = keys;
   window = win;
-  CheckOs();
-  if (!ReadSetup()) return 0;
-  LocateVoiceArchive();
+  install->CheckOs();
+  if (!install->ReadSetup()) return 0;
+  // The menu's home page item opens the setup file's address (none: greyed).
+  shell->SetHomePage(install->HomePage());
+  install->LocateVoiceArchive();
   persistence->EnsureFolder(nullptr);
-  InitialiseSaveScreen();
-  if (!StartupChecks()) return 0;
+  screens->InitialiseSaveScreen();
+
+  // The start-up checks: a desktop the game can be shown on, then what the
+  // last runs kept, the menu, the fonts and the save screen's captions.
+  if (!install->CheckDisplay()) return 0;
+  persistence->LoadSettings(currentTextSize);
+  persistence->LoadGlobals();
+  persistence->LoadReadMarks();
+  // A client area 1280 pixels wide with its frame does not fit a desktop of
+  // that width: such a screen starts in the scaled full screen.
+  if (persistence->Settings().displayMode == 0 && install->Startup().screenWidth == 1280)
+    persistence->Settings().displayMode = 1;
+  shell->LoadMenu();
+  CollectFonts();
+  screens->PrepareSaveCaptions();
+  flags.stepToggle = 0;
 
   // Engine core: the window stays hidden until start-up shows it.
   if (window) window->Show(platform::kSwHide);
@@ -36,7 +52,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   shell->EnterSavedDisplayMode();
   InitialiseScriptTables();
 
-  InitialiseMovieScreen();
+  screens->InitialiseMovieScreen();
 
   if (app.platform.ShouldFail("engine.work-buffer") ||
       Create(workBuffer, BufferStorage::kDibSection, kScreenWidth, kScreenHeight, &MmxSwitch) !=
@@ -59,7 +75,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
 
 void CVomBase::OpenArchives() {
   resources.SetGameDir(app.options.gameDir);
-  resources.OpenArchives(cvArchivePath, installType == 0);
+  resources.OpenArchives(install->VoiceArchivePath(), install->InstallType() == 0);
 }
 
 void CVomBase::Teardown() {
@@ -68,7 +84,7 @@ void CVomBase::Teardown() {
     std::this_thread::sleep_for(std::chrono::seconds(3));
   // Whatever ended the run, the desktop gets its own resolution back.
   shell->RestoreDesktop();
-  StopMovieDevice();
+  screens->StopMovieDevice();
   sound->Shutdown();
   persistence->SaveReadMarks();
   persistence->SaveSettings();

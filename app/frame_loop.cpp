@@ -98,11 +98,11 @@ void CloseWithoutConfirmation(CAppBase& app) {
 void MainLoop(CVomBase& vom) {
   CAppBase& app = vom.app;
   vom.LoadMessageCells();
-  vom.modeActive = 1;
+  vom.screens->SetModeActive(true);
   vom.shell->SetMenuItemEnabled(kMenuBackToTitle, false);
-  vom.RunBrandLogo();
+  vom.screens->RunBrandLogo();
   if (vom.quitRequested != 1) {
-    vom.modeActive = 0;
+    vom.screens->SetModeActive(false);
     vom.shell->SetMenuItemEnabled(kMenuBackToTitle, true);
   }
 

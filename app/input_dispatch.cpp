@@ -73,7 +73,7 @@ void CVomBase::DispatchInput(bool reduced) {
     if (IsTextOrChoiceWait(flags.waitState) && AnyMessageWindowShown()) {
       WaitKeyRelease(KEY_Z, 0);
       trace.Add("input", "save-screen");
-      if (OpenSaveScreen() != 0 && flags.waitState == kWaitChoice) GlideToCurrentChoice();
+      if (screens->OpenSaveScreen() != 0 && flags.waitState == kWaitChoice) GlideToCurrentChoice();
     }
     return;
   }
@@ -81,7 +81,7 @@ void CVomBase::DispatchInput(bool reduced) {
     if (IsTextOrChoiceWait(flags.waitState) && AnyMessageWindowShown()) {
       WaitKeyRelease(KEY_X, 0);
       trace.Add("input", "load-screen");
-      OpenLoadScreen();
+      screens->OpenLoadScreen();
       if (flags.waitState == kWaitChoice) GlideToCurrentChoice();
     }
     return;

@@ -20,9 +20,13 @@ std::string_view SeamName(Seam seam) {
   return kNames[static_cast<size_t>(seam)];
 }
 
+void NotBuiltYet(TraceLog& trace, uint64_t& count, std::string_view what) {
+  ++count;
+  trace.Add("not built yet", std::string(what));
+}
+
 void NotBuiltYet(CVomBase& vom, std::string_view what) {
-  ++vom.counters.notBuiltYet;
-  vom.trace.Add("not built yet", std::string(what));
+  NotBuiltYet(vom.trace, vom.counters.notBuiltYet, what);
 }
 
 void CommandNotBuiltYet(script::Interpreter&, void* waitingCommand) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "script/command_table.h"
@@ -14,6 +15,7 @@
 namespace shiori {
 
 class CVomBase;
+class TraceLog;
 
 enum class Seam {
   kSaveCaptions,
@@ -38,6 +40,11 @@ enum class Seam {
 std::string_view SeamName(Seam seam);
 
 // Traces "not built yet: <what>" and counts it.
+void NotBuiltYet(TraceLog& trace, uint64_t& count, std::string_view what);
+inline void NotBuiltYet(TraceLog& trace, uint64_t& count, Seam seam) {
+  NotBuiltYet(trace, count, SeamName(seam));
+}
+// The same on the engine core's trace and count.
 void NotBuiltYet(CVomBase& vom, std::string_view what);
 inline void NotBuiltYet(CVomBase& vom, Seam seam) {
   NotBuiltYet(vom, SeamName(seam));

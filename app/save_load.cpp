@@ -52,7 +52,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   const save::SlotReadStatus read = persistence->ReadGame(slot, bytes);
   if (read == save::SlotReadStatus::kMissing) return 0;
   if (askFirst) {
-    int answer = RunConfirmDialog(0);
+    int answer = screens->RunConfirmDialog(0);
     if (answer == -1)
       answer = box.Show(owner, kMsgConfirmLoad, kCaptionConfirm,
                         platform::kMbOkCancel | platform::kMbIconQuestion) == platform::kIdOk

@@ -231,23 +231,23 @@ void CVomBase::RunSystemButton(std::string_view word) {
   const bool saveAllowed = in && in->saveAllowed;
   const bool loadAllowed = in && in->loadAllowed;
   if (word == "savemenu") {
-    if (saveAllowed) OpenSaveScreen();
+    if (saveAllowed) screens->OpenSaveScreen();
   } else if (word == "loadmenu") {
-    if (loadAllowed) OpenLoadScreen();
+    if (loadAllowed) screens->OpenLoadScreen();
   } else if (word == "calllog") {
     app.platform.window->PostMessage(platform::kWmMouseWheel, kWheelUpOneNotch, 0);
   } else if (word == "startskip") {
     if (!IsSkipping(flags.skipState)) StartSkipping();
   } else if (word == "quicksave") {
-    if (saveAllowed) LaunchSystemScreen(7, 0);
+    if (saveAllowed) screens->Launch(7, 0);
   } else if (word == "quickload") {
-    if (loadAllowed) LaunchSystemScreen(8, 0);
+    if (loadAllowed) screens->Launch(8, 0);
   } else if (word == "automode") {
     ToggleAutoMode();
   } else if (word == "config") {
-    LaunchSystemScreen(9, 0);
+    screens->Launch(9, 0);
   } else if (word == "stigma") {
-    LaunchSystemScreen(10, 0);
+    screens->Launch(10, 0);
   }
 }
 

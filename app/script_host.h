@@ -56,7 +56,7 @@ class VomScriptHost : public script::IScriptHost {
   void RequestClose() override { vom_.app.platform.window->PostMessage(platform::kWmClose, 0, 0); }
   void ResetSoundChannels() override;
   void ClearBacklog() override { vom_.ClearBacklogAndPendingText(); }
-  void OpenSystemScreen(int which, int page) override { vom_.LaunchSystemScreen(which, page); }
+  void OpenSystemScreen(int which, int page) override { vom_.screens->Launch(which, page); }
   void OpenDocument(std::string_view target) override { vom_.OpenDocument(target); }
   void FontChanged() override { vom_.MessageFontChanged(); }
   int ContentVariant() override { return vom_.contentVariant; }

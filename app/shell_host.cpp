@@ -40,7 +40,7 @@ void CVomBase::ReturnToTitle() {
   }
   trace.Add("menu", "title");
   titleRequested = 1;
-  StopMovieDevice();
+  screens->StopMovieDevice();
   // A fresh start: the script's variables go; the globals stay.
   script::FreeList(script->interpreter.engine.root.variableList);
   script->interpreter.ReturnToTitle();

@@ -21,21 +21,23 @@ CVomBase::CVomBase(CAppBase& a)
       app(a),
       presenter(a.platform, *a.drawRect) {
   trace.Enable(a.options.trace);
-  persistence =
-      MakePersistenceService({*a.platform.files, *a.platform.messageBox, trace, a.options.saveDir,
-                              exePath, [this] { return window ? window->Handle() : nullptr; },
-                              [this]() -> std::optional<save::ReadPosition> {
-                                if (!script) return std::nullopt;
-                                const script::ScriptContext& root = script->engine.root;
-                                return save::ReadPosition{root.currentFile, root.currentSection,
-                                                          root.currentLocalLabel, root.lineNumber};
-                              }});
+  screens = MakeScreensService({*this, trace, counters.notBuiltYet});
+  install = MakeInstallService({a, window});
+  persistence = MakePersistenceService(
+      {*a.platform.files, *a.platform.messageBox, trace, a.options.saveDir, install->ExePath(),
+       [this] { return window ? window->Handle() : nullptr; },
+       [this]() -> std::optional<save::ReadPosition> {
+         if (!script) return std::nullopt;
+         const script::ScriptContext& root = script->engine.root;
+         return save::ReadPosition{root.currentFile, root.currentSection, root.currentLocalLabel,
+                                   root.lineNumber};
+       }});
   sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
                             a.lipSync, flags.skipState, flags.waitState, scene.sprites, *this});
   shell = MakeShellService({a, *this, presenter, persistence->Settings(), trace, window,
-                            titleScriptFound, startup.title, startup.screenWidth,
-                            startup.screenHeight});
+                            titleScriptFound, install->Startup().title,
+                            install->Startup().screenWidth, install->Startup().screenHeight});
 }
 
 CVomBase::~CVomBase() {
@@ -58,7 +60,7 @@ intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intpt
       return 0;
     }
     case kWmPaint:
-      if (!modeActive) presenter.Repaint();
+      if (!screens->ModeActive()) presenter.Repaint();
       return 0;
     case kWmClose:
     case kWmKeyUp:

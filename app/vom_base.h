@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/path_holder.h"
+#include "app/install/install_service.h"
 #include "app/persistence/persistence_service.h"
+#include "app/screens/screens_service.h"
 #include "app/shell/shell_service.h"
 #include "app/sound/voice_lines.h"
 #include "app/trace.h"
@@ -21,7 +22,6 @@
 #include "gfx/blend_tables.h"
 #include "gfx/buffer.h"
 #include "gfx/presenter.h"
-#include "modes/system_screens.h"
 #include "platform/geometry.h"
 #include "platform/win_hook.h"
 #include "res/resource_lookup.h"
@@ -45,7 +45,10 @@ struct ScriptRuntimeDeleter {
   void operator()(ScriptRuntime* runtime) const;
 };
 
-class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellHost {
+class CVomBase : public platform::IWinHook,
+                 private IVoiceLines,
+                 private IShellHost,
+                 private IScreensHost {
  public:
   explicit CVomBase(CAppBase& app);
   ~CVomBase() override;
@@ -81,29 +84,17 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   CAppBase& app;
 
   // Owned objects, in order of construction.
-  CBlandLogo logoMode;
-  CSaveMode saveMode;
-  CCGMode cgMode;
-  CBGMMode bgmMode;
-  CHMode sceneMode;
-  CMovieMode movieMode;
-  CEndMode endMode;
-  CMsgMode messageMode;
-  CConfigMode configMode;
-  CStigmaMode statusMode;
+  // The system screens and the movie device (app/screens/).
+  std::unique_ptr<ScreensService> screens;
   // The five archives (GRP, SCR, CV, BGM, SE) and the lookup of every named
   // resource in them and in the loose folders.
   ResourceLookup resources;
   std::vector<platform::Rect> changedRects;
-  PathHolder exePath;
-  PathHolder installPath;
-  std::string registeredExe;
   BlendTables blendTables;
 
   // Frame-loop state.
   CWindow* window = nullptr;
   CKeyManager* keyManager = nullptr;
-  int modeActive = 0;
   int quitRequested = 0;
   int titleRequested = 0;
   // Whether the game has a TITLE script for "タイトルに戻る" to go to.
@@ -111,21 +102,8 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   int mouseX = 0;
   int mouseY = 0;
   int inFrame = 0;
-  int installType = 1;
-  std::string cvArchivePath;
-  // 1 on the NT family of systems (always, on this platform).
-  int osNt = 1;
-  std::string setupFilePath;
-  // Read by the start-up checks.
-  struct StartupValues {
-    std::string exeFolder;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    int outerWidth = 0;
-    int outerHeight = 0;
-    int menuHeight = 0;
-    std::string title;  // Shift-JIS
-  } startup;
+  // Where the game is installed and what the desktop is (app/install/).
+  std::unique_ptr<InstallService> install;
   // The settings, the persistent globals, the read marks and the slot files
   // (app/persistence/). Before the services that read the settings, so that
   // it goes after them.
@@ -159,7 +137,6 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   void TextLineBreak();
   void ResetSceneState();
   void ClearBacklogAndPendingText();
-  void LaunchSystemScreen(int which, int page);
   void OpenDocument(std::string_view sjisTarget);
   void MessageFontChanged();
   void RegisterLaterCommands();
@@ -281,19 +258,9 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
     uint64_t notBuiltYet = 0;
   } counters;
 
-  // Installation: system check, setup file and registered paths, the voice
-  // archive, the save folder, display checks. 1 on success.
-  void CheckOs();
-  int ReadSetup();
-  void LocateVoiceArchive();
-  int StartupChecks();
-  // The first mounted disc that holds `name` (found ignoring case): its path.
-  std::string FindOnDisc(const std::string& name) const;
-
   // ---- Work that belongs to subsystems still to come. Each is called from
   // its place in the start-up, frame and teardown order and does nothing yet.
   void CollectFonts();
-  void PrepareSaveCaptions();
   // Archives, sound, scripts.
   void OpenArchives();
   void InitialiseScriptTables();
@@ -301,11 +268,7 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   void ScriptResetStep();
   void ScriptRunStep();
   // Screens and display.
-  void InitialiseSaveScreen();
-  void InitialiseMovieScreen();
   void ApplyContentVariant();
-  void StopMovieDevice();
-  int RunBrandLogo();
   void LoadMessageCells();
   void FreeMessageCells();
   // Per-frame work of the scene and input.
@@ -324,8 +287,6 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   bool DrawSceneButtons(CBuffer& scene);
   void RegisterButtonCommands();
   bool AnyMessageWindowShown() const;
-  int OpenSaveScreen();
-  int OpenLoadScreen();
   void GlideToCurrentChoice();
   void ToggleAutoMode();
   void UpdateWindowPointer();
@@ -338,16 +299,13 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   // gathered into and put back from the file's record.
   int WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height);
   int ReadSaveFile(int slot, int askFirst);
-  int QuickSave();
-  int QuickLoad();
+  int QuickSave() override;
+  int QuickLoad() override;
   save::SaveImage CollectSaveImage();
   void ApplySaveImage(const save::SaveImage& image);
   // The end of the load's fade: the current window shown again with the
   // restored text, and the choices when the wait is one.
   void ShowWindowAfterLoad();
-  // After a display-mode switch: the save screen's comment box follows it.
-  void DisplayModeChanged();
-  int RunConfirmDialog(int kind);
 
  private:
   // Key handling of the dispatch, traced.
@@ -360,10 +318,10 @@ class CVomBase : public platform::IWinHook, private IVoiceLines, private IShellH
   // IShellHost: the menu loop's frames, the confirmation screen, the return
   // to the title and the content variant of the menu.
   int PumpWhileMenuOpen() override { return Pump(); }
-  int RunConfirmScreen(int kind) override { return RunConfirmDialog(kind); }
+  int RunConfirmScreen(int kind) override { return screens->RunConfirmDialog(kind); }
   void ReturnToTitle() override;
   void ToggleContentVariant() override;
-  void DisplayModeSwitched() override { DisplayModeChanged(); }
+  void DisplayModeSwitched() override { screens->DisplayModeChanged(); }
   CAntiFont& MenuFont() override { return AntiFont(); }
 };
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/setup_file.h"
+#include "app/install/setup_file.h"
 #include "platform/headless/input_script.h"
 #include "platform/optical_drives.h"
 

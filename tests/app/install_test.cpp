@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/install/setup_file.h"
 #include "app/path_holder.h"
-#include "app/setup_file.h"
 #include "app/startup.h"
 #include "save/system_file.h"
 #include "tests/support/engine_driver.h"
@@ -104,9 +104,9 @@ TEST(InstallPaths, TheRegisteredValuesDecideTheInstallation) {
     ASSERT_EQ(e.Start(), 1);
     std::string expected = c.expectedInstall;
     if (expected.rfind("<game>", 0) == 0) expected = e.game.path + expected.substr(6);
-    EXPECT_EQ(e.vom().installPath.Full(), expected);
-    EXPECT_EQ(e.vom().installType, c.expectedType);
-    EXPECT_EQ(e.vom().registeredExe, c.exe.value_or("shiori"));
+    EXPECT_EQ(e.vom().install->InstallPath().Full(), expected);
+    EXPECT_EQ(e.vom().install->InstallType(), c.expectedType);
+    EXPECT_EQ(e.vom().install->RegisteredExe(), c.exe.value_or("shiori"));
     EXPECT_TRUE(e.backend.boxes().Boxes().empty());
   }
 }
@@ -140,8 +140,8 @@ TEST(InstallPaths, SetupFileProblemsAreShownAndTheGameFolderIsUsed) {
     }
     ASSERT_EQ(e.Start(), 1) << "start-up goes on";
     EXPECT_EQ(e.Boxes(), c.boxes);
-    EXPECT_EQ(e.vom().installPath.Full(), e.game.path + "/shiori");
-    EXPECT_EQ(e.vom().installType, 1);
+    EXPECT_EQ(e.vom().install->InstallPath().Full(), e.game.path + "/shiori");
+    EXPECT_EQ(e.vom().install->InstallType(), 1);
   }
 }
 
@@ -154,8 +154,8 @@ TEST(InstallPaths, ADiscSetupFileIsUsedWhenTheGameFolderHasNone) {
   e.backend.discs().Set({"/no/such/mount", disc.path});
   e.store().SetString("Software\\Ternoq\\FromDisc", "Path", "/from/disc/");
   ASSERT_EQ(e.Start(), 1);
-  EXPECT_EQ(e.vom().setupFilePath, disc.path + "/SETUP.INI");
-  EXPECT_EQ(e.vom().installPath.Folder(), "/from/disc/");
+  EXPECT_EQ(e.vom().install->SetupFilePath(), disc.path + "/SETUP.INI");
+  EXPECT_EQ(e.vom().install->InstallPath().Folder(), "/from/disc/");
   EXPECT_TRUE(e.backend.boxes().Boxes().empty());
 }
 
@@ -165,7 +165,7 @@ TEST(InstallPaths, TheGameFoldersSetupFileWinsOverADisc) {
   Installed e;
   e.backend.discs().Set({disc.path});
   ASSERT_EQ(e.Start(), 1);
-  EXPECT_EQ(e.vom().setupFilePath, e.game.path + "/setup.ini");
+  EXPECT_EQ(e.vom().install->SetupFilePath(), e.game.path + "/setup.ini");
 }
 
 TEST(InstallPaths, TheVoiceArchiveIsInstalledOrOnTheDisc) {
@@ -188,7 +188,7 @@ TEST(InstallPaths, TheVoiceArchiveIsInstalledOrOnTheDisc) {
     ASSERT_EQ(e.Start(), 1);
     std::string expected = c.expected;
     if (expected.rfind("<game>", 0) == 0) expected = e.game.path + expected.substr(6);
-    EXPECT_EQ(e.vom().cvArchivePath, expected) << c.instType << " " << c.discPresent;
+    EXPECT_EQ(e.vom().install->VoiceArchivePath(), expected) << c.instType << " " << c.discPresent;
   }
 }
 
@@ -206,8 +206,8 @@ TEST(InstallPaths, TheRegistryKeyIsATextFileCreatedWhenMissing) {
             "# hand-written\nPath = /srv/ゲーム/\nInstType=1\n");
   EngineDriver again(options);
   ASSERT_EQ(Startup(again.app), 1);
-  EXPECT_EQ(again.app.vom->installPath.Folder(), "/srv/ゲーム/");
-  EXPECT_EQ(again.app.vom->installType, 0);
+  EXPECT_EQ(again.app.vom->install->InstallPath().Folder(), "/srv/ゲーム/");
+  EXPECT_EQ(again.app.vom->install->InstallType(), 0);
   platform::FileUserStore store(config.path);
   EXPECT_EQ(store.KeyFile("Software\\..\\x"), "") << "a key never leaves its folder";
 }
@@ -258,7 +258,7 @@ TEST(StartupChecks, DisplayRules) {
     EXPECT_EQ(e.Boxes(), c.boxes);
     if (c.started) {
       EXPECT_EQ(e.vom().persistence->Settings().displayMode, c.mode);
-      EXPECT_EQ(e.vom().startup.screenWidth, c.desktop.width);
+      EXPECT_EQ(e.vom().install->Startup().screenWidth, c.desktop.width);
     }
   }
 }

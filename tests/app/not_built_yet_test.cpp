@@ -75,9 +75,9 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
     std::function<void(CVomBase&)> reach;
   };
   const Case cases[] = {
-      {"save screen", [](CVomBase& vom) { vom.OpenSaveScreen(); }},
-      {"confirmation dialog", [](CVomBase& vom) { vom.RunConfirmDialog(0); }},
-      {"status screen", [](CVomBase& vom) { vom.LaunchSystemScreen(10, 1); }},
+      {"save screen", [](CVomBase& vom) { vom.screens->OpenSaveScreen(); }},
+      {"confirmation dialog", [](CVomBase& vom) { vom.screens->RunConfirmDialog(0); }},
+      {"status screen", [](CVomBase& vom) { vom.screens->Launch(10, 1); }},
       {"command movie",
        [](CVomBase& vom) {
          script::Interpreter& in = vom.script->interpreter;

@@ -1,4 +1,4 @@
-#include "app/setup_file.h"
+#include "app/install/setup_file.h"
 
 #include "platform/ascii.h"
 

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "app/app_base.h"
-#include "app/install_messages.h"
-#include "app/setup_file.h"
+#include "app/install/install_messages.h"
+#include "app/install/install_service_impl.h"
+#include "app/install/setup_file.h"
 #include "app/shell_error.h"
-#include "app/vom_base.h"
 #include "app/window.h"
 #include "common/captions.h"
 #include "gfx/display_device.h"
@@ -35,36 +35,41 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 }  // namespace
 
-void CVomBase::CheckOs() {
-  // This platform is of the NT family: the notice for older systems never shows.
-  osNt = 1;
+std::unique_ptr<InstallService> MakeInstallService(const InstallNeeds& needs) {
+  return std::make_unique<InstallServiceImpl>(needs);
 }
 
-std::string CVomBase::FindOnDisc(const std::string& name) const {
-  for (const std::string& mount : app.platform.opticalDrives->MountPoints()) {
+void InstallServiceImpl::CheckOs() {
+  // This platform is of the NT family: the notice for older systems never shows.
+  osNt_ = 1;
+}
+
+std::string InstallServiceImpl::FindOnDisc(const std::string& name) const {
+  for (const std::string& mount : needs_.app.platform.opticalDrives->MountPoints()) {
     if (auto found = platform::FindCaseInsensitive(mount, name)) return *found;
   }
   return {};
 }
 
-int CVomBase::ReadSetup() {
+int InstallServiceImpl::ReadSetup() {
+  CAppBase& app = needs_.app;
   const std::string& game = app.options.gameDir;
-  exePath.Set(game + (game.empty() || game.back() == '/' ? "" : "/") + app.options.exeName);
-  installType = 1;
-  installPath = exePath;
+  exePath_.Set(game + (game.empty() || game.back() == '/' ? "" : "/") + app.options.exeName);
+  installType_ = 1;
+  installPath_ = exePath_;
 
   // The setup file beside the game; a disc's when the game folder has none.
-  const auto local = platform::FindCaseInsensitive(exePath.Folder(), kSetupFile);
+  const auto local = platform::FindCaseInsensitive(exePath_.Folder(), kSetupFile);
   const std::string disc = FindOnDisc(kSetupFile);
-  setupFilePath = local ? *local : !disc.empty() ? disc : exePath.Folder() + kSetupFile;
-  const auto text = ReadWholeFile(setupFilePath);
+  setupFilePath_ = local ? *local : !disc.empty() ? disc : exePath_.Folder() + kSetupFile;
+  const auto text = ReadWholeFile(setupFilePath_);
   if (!text) {
     ShowShellError(app, kMsgSetupFileMissing);
     return 1;
   }
   const std::string subKey = ReadIniValue(*text, "Reg", "SubKey", 4095).value_or("0");
   // The menu's home page item opens this address (none: the item is greyed).
-  shell->SetHomePage(ReadIniValue(*text, "Shiori", "HomePage", 4095).value_or(std::string()));
+  homePage_ = ReadIniValue(*text, "Shiori", "HomePage", 4095).value_or(std::string());
   if (subKey == "0") {
     ShowShellError(app, kMsgSetupSubKeyMissing);
     return 1;
@@ -76,66 +81,55 @@ int CVomBase::ReadSetup() {
   if (auto folder = store.GetString(key, "Path")) {
     std::string host = platform::SjisToUtf8(*folder);
     if (!host.empty() && host.back() != '/' && host.back() != '\\') host += '/';
-    installPath.Set(host + exePath.FileName());
+    installPath_.Set(host + exePath_.FileName());
   }
   if (auto type = store.GetNumber(key, "InstType")) {
     if (*type == 0)
-      installType = 1;
+      installType_ = 1;
     else if (*type == 1)
-      installType = 0;
+      installType_ = 0;
   }
   if (auto exe = store.GetString(key, "Exe")) {
-    registeredExe = *exe;
-    installPath.SetFileName(platform::SjisToUtf8(*exe));
+    registeredExe_ = *exe;
+    installPath_.SetFileName(platform::SjisToUtf8(*exe));
   } else {
-    registeredExe = platform::Utf8ToSjis(exePath.FileName());
+    registeredExe_ = platform::Utf8ToSjis(exePath_.FileName());
   }
   return 1;
 }
 
-void CVomBase::LocateVoiceArchive() {
-  if (installType == 1) {
-    const auto found = platform::FindCaseInsensitive(installPath.Folder(), kVoiceArchive);
-    cvArchivePath = found ? *found : installPath.Folder() + kVoiceArchive;
+void InstallServiceImpl::LocateVoiceArchive() {
+  if (installType_ == 1) {
+    const auto found = platform::FindCaseInsensitive(installPath_.Folder(), kVoiceArchive);
+    cvArchivePath_ = found ? *found : installPath_.Folder() + kVoiceArchive;
   } else {
     // Voices stay on the disc; with no disc in a drive they are skipped.
-    cvArchivePath = FindOnDisc(kVoiceArchive);
+    cvArchivePath_ = FindOnDisc(kVoiceArchive);
   }
 }
 
-int CVomBase::StartupChecks() {
-  startup.exeFolder = exePath.Dir();
-  if (startup.exeFolder.size() > 1 && startup.exeFolder.back() == '/') startup.exeFolder.pop_back();
+bool InstallServiceImpl::CheckDisplay() {
+  CAppBase& app = needs_.app;
+  startup_.exeFolder = exePath_.Dir();
+  if (startup_.exeFolder.size() > 1 && startup_.exeFolder.back() == '/')
+    startup_.exeFolder.pop_back();
 
   const platform::DisplayMode desktop =
       app.displayDevice ? app.displayDevice->desktop : app.platform.display->Desktop();
-  startup.screenWidth = desktop.width;
-  startup.screenHeight = desktop.height;
+  startup_.screenWidth = desktop.width;
+  startup_.screenHeight = desktop.height;
   const platform::Rect outer = app.platform.window->WindowRect();
-  startup.outerWidth = outer.Width();
-  startup.outerHeight = outer.Height();
-  startup.title = app.options.title;
+  startup_.outerWidth = outer.Width();
+  startup_.outerHeight = outer.Height();
+  startup_.title = app.options.title;
 
   if (desktop.bitsPerPixel == 8) {
+    CWindow* const window = needs_.window;
     app.platform.messageBox->Show(window ? window->Handle() : nullptr, kMsgNeedMoreColours,
                                   kCaptionAbort, platform::kMbOk | platform::kMbIconWarning);
-    return 0;
+    return false;
   }
-
-  persistence->LoadSettings(currentTextSize);
-  persistence->LoadGlobals();
-  persistence->LoadReadMarks();
-
-  // A client area 1280 pixels wide with its frame does not fit a desktop of
-  // that width: such a screen starts in the scaled full screen.
-  if (persistence->Settings().displayMode == 0 && startup.screenWidth == 1280)
-    persistence->Settings().displayMode = 1;
-
-  shell->LoadMenu();
-  CollectFonts();
-  PrepareSaveCaptions();
-  flags.stepToggle = 0;
-  return 1;
+  return true;
 }
 
 }  // namespace shiori

@@ -1,0 +1,88 @@
+// Where each system screen plugs in. Until a screen's own work replaces its
+// body here, it answers as if there were nothing to show.
+#include "app/screens/screens_service_impl.h"
+
+namespace shiori {
+
+std::unique_ptr<ScreensService> MakeScreensService(const ScreensNeeds& needs) {
+  return std::make_unique<ScreensServiceImpl>(needs);
+}
+
+void ScreensServiceImpl::Launch(int which, int) {
+  switch (which) {
+    case 1:
+      Waiting(Seam::kSaveScreen);
+      break;
+    case 2:
+      Waiting(Seam::kLoadScreen);
+      break;
+    case 3:
+      Waiting(Seam::kCgGallery);
+      break;
+    case 4:
+      Waiting(Seam::kSceneGallery);
+      break;
+    case 5:
+      Waiting(Seam::kMusicRoom);
+      break;
+    case 6:
+      Waiting(Seam::kEndingsList);
+      break;
+    case 7:
+      needs_.host.QuickSave();
+      break;
+    case 8:
+      needs_.host.QuickLoad();
+      break;
+    case 9:
+      Waiting(Seam::kConfigScreen);
+      break;
+    case 10:
+      Waiting(Seam::kStatusScreen);
+      break;
+    default:
+      break;
+  }
+}
+
+int ScreensServiceImpl::OpenSaveScreen() {
+  Waiting(Seam::kSaveScreen);
+  return 0;
+}
+
+int ScreensServiceImpl::OpenLoadScreen() {
+  Waiting(Seam::kLoadScreen);
+  return 0;
+}
+
+int ScreensServiceImpl::RunConfirmDialog(int) {
+  Waiting(Seam::kConfirmDialog);
+  return -1;
+}
+
+int ScreensServiceImpl::RunBrandLogo() {
+  Waiting(Seam::kBrandLogo);
+  return -1;
+}
+
+void ScreensServiceImpl::InitialiseSaveScreen() {
+  Waiting(Seam::kSaveScreenSetUp);
+}
+
+void ScreensServiceImpl::PrepareSaveCaptions() {
+  Waiting(Seam::kSaveCaptions);
+}
+
+void ScreensServiceImpl::InitialiseMovieScreen() {
+  Waiting(Seam::kMovieScreenSetUp);
+}
+
+void ScreensServiceImpl::StopMovieDevice() {
+  Waiting(Seam::kMovieDevice);
+}
+
+void ScreensServiceImpl::DisplayModeChanged() {
+  Waiting(Seam::kSaveBoxFollowsDisplayMode);
+}
+
+}  // namespace shiori

@@ -1,0 +1,70 @@
+// The screens service: the place of the system screens (brand logo, save and
+// load, galleries, music room, endings, confirmation, configuration and
+// status) and of the movie device. It launches a screen from the script's
+// `float`, the window buttons, the keys and the menu, and runs the screens'
+// parts of start-up and teardown. A screen that is not built yet answers as
+// if it had nothing to show and says so through NotBuiltYet. The engine core
+// owns the service; the rest of the engine reaches the screens only through
+// this interface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace shiori {
+
+class TraceLog;
+
+// What the screens ask of the engine core.
+class IScreensHost {
+ public:
+  virtual ~IScreensHost() = default;
+  // The quick save and load behind `float`: 1 done, 0 not.
+  virtual int QuickSave() = 0;
+  virtual int QuickLoad() = 0;
+};
+
+class ScreensService {
+ public:
+  virtual ~ScreensService() = default;
+
+  // ---- Launching a screen.
+  // `float`: 1 save, 2 load, 3 CG gallery, 4 scene gallery, 5 music room,
+  // 6 endings, 7 quick save, 8 quick load, 9 configuration, 10 status, at
+  // `page`; any other number does nothing.
+  virtual void Launch(int which, int page) = 0;
+  // The save and load screens of the keys and window buttons: non-zero when
+  // a game was saved or loaded.
+  virtual int OpenSaveScreen() = 0;
+  virtual int OpenLoadScreen() = 0;
+  // The in-game confirmation (1 exit, 2 back to the title, 0 overwrite a
+  // slot): 1 yes, 0 no, -1 when it cannot be shown.
+  virtual int RunConfirmDialog(int kind) = 0;
+  // The brand logo before the title; -1 when there is none to show.
+  virtual int RunBrandLogo() = 0;
+
+  // ---- The screens' parts of start-up and teardown, in the engine's order.
+  virtual void InitialiseSaveScreen() = 0;
+  virtual void PrepareSaveCaptions() = 0;
+  virtual void InitialiseMovieScreen() = 0;
+  virtual void StopMovieDevice() = 0;
+  // After a display-mode switch: the save screen's comment box follows it.
+  virtual void DisplayModeChanged() = 0;
+
+  // While a screen's own loop runs, it draws the window: the core leaves
+  // repaints to it.
+  virtual bool ModeActive() const = 0;
+  virtual void SetModeActive(bool active) = 0;
+};
+
+// What the screens are built on.
+struct ScreensNeeds {
+  IScreensHost& host;
+  // Where a screen not built yet is traced and counted.
+  TraceLog& trace;
+  uint64_t& notBuiltYetCount;
+};
+
+std::unique_ptr<ScreensService> MakeScreensService(const ScreensNeeds& needs);
+
+}  // namespace shiori
