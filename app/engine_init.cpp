@@ -35,7 +35,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   if (persistence->Settings().displayMode == 0 && install->Startup().screenWidth == 1280)
     persistence->Settings().displayMode = 1;
   shell->LoadMenu();
-  CollectFonts();
+  textRenderer->CollectFonts();
   screens->PrepareSaveCaptions();
   flags.stepToggle = 0;
 
@@ -48,7 +48,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
     Teardown();
     return 0;
   }
-  InitialiseTextRenderer();
+  textRenderer->Initialise();
   shell->EnterSavedDisplayMode();
   InitialiseScriptTables();
 
@@ -93,7 +93,7 @@ void CVomBase::Teardown() {
   changedRects.shrink_to_fit();
   FreeMessageCells();
   Release(workBuffer);
-  antiFont.reset();
+  textRenderer->Release();
   presenter.ReleaseScreens();
 }
 

@@ -264,7 +264,7 @@ void Cls(script::Interpreter& in, void* user) {
 
 MessageContext CVomBase::MessagesNow() {
   if (!messageHost) messageHost = std::make_unique<EngineMessageHost>(*this);
-  MessageContext ctx{messages,     SceneNow(),      AntiFont(),     displayText,
+  MessageContext ctx{messages,     SceneNow(),      textRenderer->Font(), displayText,
                      *messageHost, flags.waitState, flags.skipState};
   ctx.textMode = flags.textMode;
   ctx.textSpeed = persistence->Settings().textSpeed;
@@ -293,7 +293,7 @@ void CVomBase::RegisterMessageCommands() {
 
 void CVomBase::ApplyMessageFont() {
   const int size = currentTextSize > 0 ? currentTextSize : persistence->Settings().fontSize;
-  AntiFont().SetScreenFont(persistence->Settings().fontName, displayText, size);
+  textRenderer->Font().SetScreenFont(persistence->Settings().fontName, displayText, size);
   if (script) {
     const script::MessageFont& f = script->interpreter.font;
     // Scripts write both colours as COLORREF values (red in the low byte),

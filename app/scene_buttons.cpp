@@ -221,7 +221,7 @@ bool CVomBase::DrawSceneButtons(CBuffer& sceneScreen) {
     b.state = 0;
     DrawGraphic(ctx, b.image, b.x, b.y, &sceneScreen, 0, b.frameCount - 1, 255, false);
     drawn = true;
-    DrawButtonCaption(AntiFont(), displayText.font, messages, b, sceneScreen);
+    DrawButtonCaption(textRenderer->Font(), displayText.font, messages, b, sceneScreen);
   }
   return drawn;
 }

@@ -1,28 +1,37 @@
-// The engine's one text renderer: made when the font list is collected at
-// the start-up checks, its canvas once the virtual screens exist.
-#include "app/app_base.h"
-#include "app/vom_base.h"
+#include "app/text_renderer.h"
+
 #include "app/window.h"
+#include "gfx/anti_font.h"
 #include "gfx/buffer.h"
+#include "platform/glyph_source.h"
+#include "platform/platform.h"
 
 namespace shiori {
 
-CAntiFont& CVomBase::AntiFont() {
-  if (!antiFont) {
-    platform::Platform& platform = app.platform;
-    if (!platform.glyphs) platform.glyphs = platform::CreateSystemGlyphSource();
-    antiFont = std::make_unique<CAntiFont>(*platform.glyphs, *platform.messageBox,
-                                           window ? window->Handle() : nullptr);
+TextRenderer::TextRenderer(platform::Platform& platform, CWindow* const& window)
+    : platform_(platform), window_(window) {}
+
+TextRenderer::~TextRenderer() = default;
+
+CAntiFont& TextRenderer::Font() {
+  if (!font_) {
+    if (!platform_.glyphs) platform_.glyphs = platform::CreateSystemGlyphSource();
+    font_ = std::make_unique<CAntiFont>(*platform_.glyphs, *platform_.messageBox,
+                                        window_ ? window_->Handle() : nullptr);
   }
-  return *antiFont;
+  return *font_;
 }
 
-void CVomBase::CollectFonts() {
-  AntiFont().EnumerateFonts();
+void TextRenderer::CollectFonts() {
+  Font().EnumerateFonts();
 }
 
-void CVomBase::InitialiseTextRenderer() {
-  AntiFont().Initialise(&MmxSwitch);
+void TextRenderer::Initialise() {
+  Font().Initialise(&MmxSwitch);
+}
+
+void TextRenderer::Release() {
+  font_.reset();
 }
 
 }  // namespace shiori

@@ -23,6 +23,7 @@ CVomBase::CVomBase(CAppBase& a)
   trace.Enable(a.options.trace);
   screens = MakeScreensService({*this, trace, counters.notBuiltYet});
   install = MakeInstallService({a, window});
+  textRenderer = std::make_unique<TextRenderer>(a.platform, window);
   persistence = MakePersistenceService(
       {*a.platform.files, *a.platform.messageBox, trace, a.options.saveDir, install->ExePath(),
        [this] { return window ? window->Handle() : nullptr; },

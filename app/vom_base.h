@@ -16,6 +16,7 @@
 #include "app/screens/screens_service.h"
 #include "app/shell/shell_service.h"
 #include "app/sound/voice_lines.h"
+#include "app/text_renderer.h"
 #include "app/trace.h"
 #include "common/engine_flags.h"
 #include "gfx/anti_font.h"
@@ -240,11 +241,8 @@ class CVomBase : public platform::IWinHook,
 
   Presenter presenter;
   CBuffer workBuffer;
-  // The text renderer: its font list is collected at the start-up checks, its
-  // canvas made once the virtual screens exist (app/text_renderer.cpp).
-  std::unique_ptr<CAntiFont> antiFont;
-  CAntiFont& AntiFont();
-  void InitialiseTextRenderer();
+  // The text renderer (app/text_renderer.h).
+  std::unique_ptr<TextRenderer> textRenderer;
 
   // What the engine did, when tracing is on.
   TraceLog trace;
@@ -260,7 +258,6 @@ class CVomBase : public platform::IWinHook,
 
   // ---- Work that belongs to subsystems still to come. Each is called from
   // its place in the start-up, frame and teardown order and does nothing yet.
-  void CollectFonts();
   // Archives, sound, scripts.
   void OpenArchives();
   void InitialiseScriptTables();
@@ -322,7 +319,7 @@ class CVomBase : public platform::IWinHook,
   void ReturnToTitle() override;
   void ToggleContentVariant() override;
   void DisplayModeSwitched() override { screens->DisplayModeChanged(); }
-  CAntiFont& MenuFont() override { return AntiFont(); }
+  CAntiFont& MenuFont() override { return textRenderer->Font(); }
 };
 
 }  // namespace shiori
