@@ -125,7 +125,7 @@ void CVomBase::ToggleAutoMode() {
 void CVomBase::TextWaitStep() {
   const bool skipping = IsSkipping(flags.skipState);
   if (skipping) {
-    const int kind = RunningEffectKind();
+    const int kind = scene->RunningEffectKind();
     if (kind == 1 || kind == 2) {
       MessageContext ctx = MessagesNow();
       SkipWindowStep(ctx);

@@ -167,11 +167,11 @@ void CVomBase::CloseBacklog() {
   backlog.hoveredEntry = -1;
   backlog.hoveredButton = -1;
   // The scene again with the window and its text as they were.
-  SceneContext scene = SceneNow();
-  Recompose(scene);
+  SceneContext sceneNow = scene->Context();
+  Recompose(sceneNow);
   CBuffer* display = presenter.Display();
-  if (display && scene.screens.scene)
-    BlitCopy(*display, 0, 0, kScreenWidth, kScreenHeight, *scene.screens.scene, 0, 0);
+  if (display && sceneNow.screens.scene)
+    BlitCopy(*display, 0, 0, kScreenWidth, kScreenHeight, *sceneNow.screens.scene, 0, 0);
   if (MessageWindowShownNow()) RedrawMessageWindowText();
   // (The wait icon comes back at the next tick.)
   presenter.ShowRegion(0, 0, 0, 0, kScreenWidth, kScreenHeight);

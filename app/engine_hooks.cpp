@@ -21,9 +21,7 @@ namespace shiori {
 void CVomBase::ResetSceneState() {
   // The script's reset step starts every scene over: no sprites, no gauges,
   // no effects (the windows, buttons and work surfaces join as they arrive).
-  scene.sprites.Create(0);
-  scene.gauges.Create(0);
-  scene.effects.ClearEffects();
+  scene->ResetForScript();
   MessageContext ctx = MessagesNow();
   ResetWindows(ctx);
   autoTimer = AutoTimer{};
@@ -31,7 +29,6 @@ void CVomBase::ResetSceneState() {
 }
 
 // ---- Per-frame work of input and the scene.
-// (FrameTick and RunningEffectKind are in scene_hooks.cpp.)
 // Effect kinds 1 and 2: the step that shows or refreshes a message window.
 bool CVomBase::MessageWindowStep(int) {
   NotBuiltYet(*this, Seam::kMessageWindowStep);

@@ -44,7 +44,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   OpenArchives();
   sound->Initialise(window);
   presenter.CreateScreens();
-  if (!InitialiseParticles()) {
+  if (!scene->Initialise()) {
     Teardown();
     return 0;
   }

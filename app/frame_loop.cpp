@@ -78,10 +78,10 @@ void CVomBase::FrameBody() {
   if (now - lastTick >= 33) {
     lastTick = now;
     ++counters.frameTicks;
-    FrameTick();
+    scene->Tick();
   }
 
-  if (RunningEffectKind() == kEffectTextTyping && TypingMayRun(flags.waitState)) {
+  if (scene->RunningEffectKind() == kEffectTextTyping && TypingMayRun(flags.waitState)) {
     flags.stepToggle = 1;
     ++counters.typingTicks;
     TypingTick();

@@ -71,7 +71,7 @@ class EngineMessageHost final : public IMessageHost {
   }
   void PlayVoice(std::string_view name) override { vom_.sound->PlayVoice(name); }
   void RecomposeScene() override {
-    SceneContext ctx = vom_.SceneNow();
+    SceneContext ctx = vom_.scene->Context();
     Recompose(ctx);
   }
   void ShowRegion(int x, int y, int w, int h) override {
@@ -264,8 +264,8 @@ void Cls(script::Interpreter& in, void* user) {
 
 MessageContext CVomBase::MessagesNow() {
   if (!messageHost) messageHost = std::make_unique<EngineMessageHost>(*this);
-  MessageContext ctx{messages,     SceneNow(),      textRenderer->Font(), displayText,
-                     *messageHost, flags.waitState, flags.skipState};
+  MessageContext ctx{messages,     scene->Context(), textRenderer->Font(), displayText,
+                     *messageHost, flags.waitState,  flags.skipState};
   ctx.textMode = flags.textMode;
   ctx.textSpeed = persistence->Settings().textSpeed;
   ctx.antiAliased = persistence->Settings().antiAliasedText != 0;

@@ -108,26 +108,10 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   messages.textRead = TextShownAsRead();
 
   // The scene and the text again.
-  SceneContext sceneContext = SceneNow();
-  Recompose(sceneContext);
-  // The gauges that were shown, at their values (only level bars are drawn).
-  for (int g = 0; g < scene.gauges.Count(); ++g) {
-    const Gauge& gauge = scene.gauges[g];
-    if (!gauge.shown) continue;
-    if (gauge.direction > 3) {
-      box.Show(owner, kMsgGaugeDirection, kCaptionDebug, platform::kMbOk);
-      continue;
-    }
-    if (gauge.direction == 0) DrawGaugeBar(sceneContext, gauge);
-  }
+  scene->RedrawAfterLoad();
   RedrawMessageWindowText();
   StartAutoTimer(messages.displayedCount);
-  // The old picture is where the cross-fade starts (no load screen holds it).
-  if (CBuffer* display = presenter.Display())
-    if (CBuffer* previous = sceneContext.screens.previous)
-      BlitCopy(*previous, 0, 0, kScreenWidth, kScreenHeight, *display, 0, 0);
-  scene.effects.SetEffect(kEffectLoadCrossFade, 0, 0, kScreenWidth, kScreenHeight, 500,
-                          static_cast<int>(app.Now()), image.waitState, image.textState2);
+  scene->StartLoadCrossFade(image.waitState, image.textState2);
   flags.waitState = kWaitEffect;
   if (flags.textMode == 0) {
     in.saveAllowed = 1;

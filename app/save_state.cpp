@@ -102,18 +102,6 @@ void RestoreList(script::ScriptList& list, const std::vector<SavedVariable>& sav
   for (const SavedVariable& v : saved) RestoreNode(list, v);
 }
 
-void LoadPicture(CVomBase& vom, GraphicRecord& record, const std::string& name,
-                 const GraphicLoadOptions& options) {
-  if (name.empty()) {
-    record.name[0] = 0;
-    return;
-  }
-  // A picture that cannot be loaded is told and left out (not the old one).
-  record.name[0] = 0;
-  LoadGraphic(record, name, options, vom.resources, *vom.app.platform.messageBox,
-              vom.window ? vom.window->Handle() : nullptr);
-}
-
 }  // namespace
 
 save::SaveImage CVomBase::CollectSaveImage() {
@@ -135,7 +123,6 @@ save::SaveImage CVomBase::CollectSaveImage() {
   image.assembledText = messages.workText;
 
   sound->WriteTo(image);
-  image.colourFilter = scene.filterKind;
   image.currentWindow = messages.currentWindow;
   image.textMode = flags.textMode;
   // An open backlog keeps the real wait aside.
@@ -207,48 +194,8 @@ save::SaveImage CVomBase::CollectSaveImage() {
     image.windows.push_back(std::move(s));
   }
 
-  for (int k = 0; k < scene.sprites.Count(); ++k) {
-    const GraphicRecord& r = scene.sprites[k];
-    save::SavedSprite s;
-    if (r.Shown()) {
-      s.picture = std::string(r.Name());
-      s.x = r.x;
-      s.y = r.y;
-      s.cellsMinusOne = r.cellsMinusOne;
-      s.cell = r.cell;
-    }
-    s.layerKind = r.layerKind;
-    s.blend = r.blend;
-    s.anchor = r.anchor;
-    s.sequence = r.currentSequence;
-    image.sprites.push_back(std::move(s));
-  }
-
-  image.screen = {
-      scene.rasterOn,    scene.rasterKind,       static_cast<int32_t>(scene.backgroundColour),
-      readTextColouring, scene.rightClickButton, weather.state(),
-      weather.kind(),    weather.overlay().state};
-  image.filterName = weather.overlay().name;
-  image.filterParameters = {weather.overlay().vx, weather.overlay().vy};
-  for (const SceneButton& b : scene.buttons) {
-    save::SavedSceneButton s;
-    // A hidden button keeps its picture's name; it stays hidden.
-    if (b.visible && b.image.Shown()) {
-      s.picture = std::string(b.image.Name());
-      s.x = b.x;
-      s.y = b.y;
-      s.caption = b.caption;
-      s.captionX = b.captionX;
-      s.captionY = b.captionY;
-    }
-    image.sceneButtons.push_back(std::move(s));
-  }
-  for (int g = 0; g < scene.gauges.Count(); ++g) {
-    const Gauge& gauge = scene.gauges[g];
-    image.gauges.push_back({PackColour(gauge.red, gauge.green, gauge.blue), gauge.x, gauge.y,
-                            gauge.width, gauge.height, gauge.tintPercent, gauge.shown,
-                            gauge.direction, gauge.maximum, gauge.value});
-  }
+  scene->WriteTo(image);
+  image.screen[3] = readTextColouring;
   return image;
 }
 
@@ -260,7 +207,6 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
 
   // The state block.
   sound->ReadFrom(image);
-  scene.filterKind = image.colourFilter;
   flags.textMode = image.textMode;
   engine.textMode = image.textMode;
 
@@ -355,88 +301,9 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
           ? image.currentWindow
           : -1;
 
-  // The sprites, after the colour filter their pictures go through.
-  scene.sprites.Create(static_cast<int>(image.sprites.size()));
-  for (size_t k = 0; k < image.sprites.size(); ++k) {
-    const save::SavedSprite& s = image.sprites[k];
-    GraphicRecord& r = scene.sprites[static_cast<int>(k)];
-    GraphicLoadOptions options;
-    options.kind = k == 0 ? 0 : 1;
-    options.applyFilter = true;
-    options.filterKind = scene.filterKind;
-    options.expandIndexed = true;
-    LoadPicture(*this, r, s.picture, options);
-    if (r.Shown()) {
-      r.x = static_cast<int16_t>(s.x);
-      r.y = static_cast<int16_t>(s.y);
-      r.cellsMinusOne = static_cast<uint8_t>(s.cellsMinusOne);
-      r.cell = static_cast<uint8_t>(s.cell);
-    }
-    r.layerKind = static_cast<int8_t>(s.layerKind);
-    r.blend = static_cast<uint8_t>(s.blend);
-    r.anchor = static_cast<uint8_t>(s.anchor);
-    r.currentSequence = static_cast<uint16_t>(s.sequence);
-  }
-
-  // The screen-wide state, the weather and the overlay.
-  scene.rasterOn = image.screen[0];
-  scene.rasterKind = image.screen[1];
-  scene.backgroundColour = static_cast<uint32_t>(image.screen[2]);
+  // The sprites, the screen-wide state, the weather, the buttons and gauges.
+  scene->ReadFrom(image);
   readTextColouring = image.screen[3];
-  scene.rightClickButton = image.screen[4];
-  weather.Reset();
-  weather.KeepSettings(image.screen[6], image.filterName, image.filterParameters[0],
-                       image.filterParameters[1]);
-  // Only the weather kinds there are (the kind is any number in a file).
-  if ((image.screen[5] == 1 || image.screen[5] == 2) && image.screen[6] >= 0 &&
-      image.screen[6] < kWeatherKinds)
-    weather.Fall(image.screen[6] + 1);
-  if (image.screen[7] != 0 && !image.filterName.empty())
-    weather.Filter(1, image.filterName, resources.ReadGraphicFile(image.filterName + ".abm"),
-                   image.filterParameters[0], image.filterParameters[1]);
-  WeatherChanged();
-
-  scene.buttons.assign(image.sceneButtons.size(), SceneButton{});
-  for (size_t i = 0; i < image.sceneButtons.size(); ++i) {
-    const save::SavedSceneButton& s = image.sceneButtons[i];
-    SceneButton& b = scene.buttons[i];
-    if (s.picture.empty()) continue;
-    GraphicLoadOptions options;
-    options.kind = 1;
-    options.expandIndexed = true;
-    LoadPicture(*this, b.image, s.picture, options);
-    if (!b.image.Shown()) continue;
-    // As `btnset` keeps it: the name as the script gave it.
-    std::fill(b.image.name.begin(), b.image.name.end(), '\0');
-    std::copy_n(s.picture.begin(), std::min(s.picture.size(), b.image.name.size() - 1),
-                b.image.name.begin());
-    b.frameCount = 3;
-    b.x = static_cast<int16_t>(s.x);
-    b.y = static_cast<int16_t>(s.y);
-    b.visible = true;
-    b.state = 0;
-    b.caption = s.caption;
-    b.captionX = static_cast<int16_t>(s.captionX);
-    b.captionY = static_cast<int16_t>(s.captionY);
-  }
-
-  scene.gauges.Create(static_cast<int>(image.gauges.size()));
-  for (size_t g = 0; g < image.gauges.size(); ++g) {
-    const auto& u = image.gauges[g];
-    Gauge& gauge = scene.gauges[static_cast<int>(g)];
-    gauge.red = Byte(u[0], 24);
-    gauge.green = Byte(u[0], 16);
-    gauge.blue = Byte(u[0], 8);
-    gauge.x = static_cast<int16_t>(u[1]);
-    gauge.y = static_cast<int16_t>(u[2]);
-    gauge.width = static_cast<int16_t>(u[3]);
-    gauge.height = static_cast<int16_t>(u[4]);
-    gauge.tintPercent = static_cast<int8_t>(u[5]);
-    gauge.shown = static_cast<uint8_t>(u[6]);
-    gauge.direction = static_cast<uint16_t>(u[7]);
-    gauge.maximum = static_cast<int16_t>(u[8]);
-    gauge.value = static_cast<int16_t>(u[9]);
-  }
 
   // The text: the header's memo, name, pending and assembled text.
   in.windowMemo = image.memo;

@@ -36,8 +36,7 @@ class VomScriptHost : public script::IScriptHost {
   void TextWaitStep() override { vom_.TextWaitStep(); }
   void ReturnedToTitle() override {
     vom_.readTextColouring = 1;
-    vom_.weather.Reset();
-    vom_.WeatherChanged();
+    vom_.scene->StopWeather();
   }
   void SaveGlobals(const script::ScriptList&) override {
     vom_.GlobalsFromScript();

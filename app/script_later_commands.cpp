@@ -9,14 +9,10 @@
 namespace shiori {
 
 void CVomBase::RegisterLaterCommands() {
-  RegisterSceneCommands();
+  scene->RegisterCommands(script->interpreter);
   RegisterMessageCommands();
-  RegisterButtonCommands();
-  RegisterTransitionCommands();
   sound->RegisterCommands(script->interpreter);
   RegisterAutoSkipCommands();
-  RegisterEffectCommands();
-  RegisterWeatherCommands();
   RegisterBacklogCommands();
   RegisterWaitingCommands(*this, script->interpreter, script->waitingCommands);
 }

@@ -2,8 +2,10 @@
 
 #include "app/app_base.h"
 #include "app/frame_loop.h"
+#include "app/scene/scene_service.h"
 #include "app/script_host.h"
 #include "app/shell/shell_service.h"
+#include "app/shell_error.h"
 #include "app/sound/sound_service.h"
 #include "app/window.h"
 #include "common/captions.h"
@@ -33,9 +35,18 @@ CVomBase::CVomBase(CAppBase& a)
          return save::ReadPosition{root.currentFile, root.currentSection, root.currentLocalLabel,
                                    root.lineNumber};
        }});
+  scene = MakeSceneService(
+      {presenter, resources, *a.platform.messageBox, flags, *persistence, sound, *this,
+       [&a] { return a.Now(); }, [this] { return window ? window->Handle() : nullptr; },
+       [this] { return Pump() != 0; },
+       [this] { return keyManager && keyManager->IsPressed(KEY_CANCEL) == 1; },
+       [&a](const char* text) { ShowShellError(a, text); },
+       [&a](const char* point) { return a.platform.ShouldFail(point); },
+       [this]() -> script::Interpreter* { return script ? &script->interpreter : nullptr; },
+       lastTick});
   sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
-                            a.lipSync, flags.skipState, flags.waitState, scene.sprites, *this});
+                            a.lipSync, flags.skipState, flags.waitState, scene->Sprites(), *this});
   shell = MakeShellService({a, *this, presenter, persistence->Settings(), trace, window,
                             titleScriptFound, install->Startup().title,
                             install->Startup().screenWidth, install->Startup().screenHeight});

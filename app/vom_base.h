@@ -13,6 +13,7 @@
 
 #include "app/install/install_service.h"
 #include "app/persistence/persistence_service.h"
+#include "app/scene/scene_service.h"
 #include "app/screens/screens_service.h"
 #include "app/shell/shell_service.h"
 #include "app/sound/voice_lines.h"
@@ -30,10 +31,6 @@
 #include "scene/backlog.h"
 #include "scene/message_context.h"
 #include "scene/message_window.h"
-#include "scene/scene_context.h"
-#include "scene/scene_state.h"
-#include "scene/transition_state.h"
-#include "scene/weather.h"
 
 namespace shiori {
 
@@ -49,7 +46,8 @@ struct ScriptRuntimeDeleter {
 class CVomBase : public platform::IWinHook,
                  private IVoiceLines,
                  private IShellHost,
-                 private IScreensHost {
+                 private IScreensHost,
+                 private ISceneOverlays {
  public:
   explicit CVomBase(CAppBase& app);
   ~CVomBase() override;
@@ -143,38 +141,12 @@ class CVomBase : public platform::IWinHook,
   void RegisterLaterCommands();
   // ---- end of the script engine block.
 
-  // ---- The scene (scene/, app/scene_hooks.cpp): sprites, gauges, the
-  // effect queue and the composition flags. SceneNow() is the composer's and
-  // the sprite commands' view of the engine: screens, resources, hooks.
-  SceneState scene;
-  std::unique_ptr<ISceneHooks> sceneHooks;
-  SceneContext SceneNow();
-  // Binds spr, bg, bgon, cgon, bgoff, cgoff, chon, choff, ch, anmnum, bmp,
-  // gg, ggon and ggoff (app/scene_commands.cpp).
-  void RegisterSceneCommands();
-  // The transitions and fades (scene/transition_*, app/transition_commands.cpp):
-  // their state between ticks, the engine's side of them, and the binding of
-  // ud, bout, bin, wout and win.
-  TransitionState transitions;
-  std::unique_ptr<ITransitionHost> transitionHost;
-  ITransitionHost& TransitionHost();
-  void RegisterTransitionCommands();
-  // The sprite effects and screen settings (scene/sprite_effects.*,
-  // scene/screen_warps.*, app/effect_commands.cpp): ef, efex, fill, mono and
-  // raster, the effect step of the tick and the raster wave.
-  bool SpriteEffectTick(int kind);
-  void RasterToScene(CBuffer& sceneScreen, const CBuffer& base, bool advance);
-  void RegisterEffectCommands();
-  // The weather and the scrolling overlay (scene/weather.*,
-  // app/weather_commands.cpp): made at start-up (0 after its message), `fall`
-  // and `filter`, and their drawing onto a screen.
-  Weather weather;
-  int InitialiseParticles();
-  void DrawWeather(CBuffer& target, bool advance);
-  // The scene's weather flag follows the weather's states.
-  void WeatherChanged();
-  void RegisterWeatherCommands();
-  // The message windows (scene/message_*, app/message_windows.cpp): their
+  // ---- The scene (app/scene/): sprites, gauges, scene buttons, effects,
+  // transitions, the raster wave and the weather. Before sound, which moves
+  // the sprites' mouths.
+  std::unique_ptr<SceneService> scene;
+
+  // ---- The message windows (scene/message_*, app/message_windows.cpp): their
   // state, the display screen's text state, the name plate pictures (loaded
   // before the first frame, kept to teardown), and the commands wnd, wbl,
   // wndon, wndoff and cls.
@@ -191,7 +163,7 @@ class CVomBase : public platform::IWinHook,
   bool MessageWindowShownNow();
   void RedrawMessageWindowText();
   bool MessageWaitIconStep(int& x, int& y, int& w, int& h);
-  // ---- end of the scene block.
+  // ---- end of the message windows block.
 
   // ---- Sound (app/sound/): music, ambience, effects, voices and the lip
   // sync of the voice playing now.
@@ -279,16 +251,10 @@ class CVomBase : public platform::IWinHook,
   void StartSkipping();
   // A system button of a message window: its word's action.
   void RunSystemButton(std::string_view word);
-  // The scene buttons with their captions into the scene screen (the
-  // composer's last layer); true when any was drawn.
-  bool DrawSceneButtons(CBuffer& scene);
-  void RegisterButtonCommands();
   bool AnyMessageWindowShown() const;
   void GlideToCurrentChoice();
   void ToggleAutoMode();
   void UpdateWindowPointer();
-  void FrameTick();
-  int RunningEffectKind() const;
   void TypingTick();
   bool MessageWindowStep(int effectKind);
   // Saved games (app/save_load.cpp, app/save_state.cpp): the slot files
@@ -302,7 +268,7 @@ class CVomBase : public platform::IWinHook,
   void ApplySaveImage(const save::SaveImage& image);
   // The end of the load's fade: the current window shown again with the
   // restored text, and the choices when the wait is one.
-  void ShowWindowAfterLoad();
+  void ShowWindowAfterLoad() override;
 
  private:
   // Key handling of the dispatch, traced.
@@ -320,6 +286,17 @@ class CVomBase : public platform::IWinHook,
   void ToggleContentVariant() override;
   void DisplayModeSwitched() override { screens->DisplayModeChanged(); }
   CAntiFont& MenuFont() override { return textRenderer->Font(); }
+  // ISceneOverlays: the message windows and the backlog over the scene.
+  bool WindowShown() override { return MessageWindowShownNow(); }
+  void RedrawMessageText() override { RedrawMessageWindowText(); }
+  bool WindowStep(int kind) override { return MessageWindowStep(kind); }
+  bool WaitCursorStep(int& x, int& y, int& w, int& h) override {
+    return MessageWaitIconStep(x, y, w, h);
+  }
+  void HideWindows(bool fromScene) override;
+  bool BacklogShown() override { return backlog.open; }
+  void RedrawBacklog() override { DrawBacklog(); }
+  void DrawSceneButtonCaption(const SceneButton& button, CBuffer& sceneScreen) override;
 };
 
 }  // namespace shiori

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/app_base.h"
+#include "app/scene/scene_service_impl.h"
 #include "app/script_host.h"
 #include "app/startup.h"
 #include "app/vom_base.h"
@@ -114,17 +115,16 @@ void ResetForScript(CVomBase& vom) {
   vom.flags.stepToggle = 0;
   vom.quitRequested = 0;
   vom.titleRequested = 0;
-  vom.scene.sprites.Create(0);
-  vom.scene.gauges.Create(0);
-  vom.scene.effects.ClearEffects();
-  vom.scene.backgroundColour = 0;
-  vom.scene.filterKind = 0;
+  vom.scene->ResetForScript();
+  SceneServiceImpl& scene = static_cast<SceneServiceImpl&>(*vom.scene);
+  scene.State().backgroundColour = 0;
+  scene.State().filterKind = 0;
   vom.flags.scenePending = 0;
   vom.flags.faded = 0;
-  vom.scene.rasterOn = 0;
-  vom.scene.rasterKind = 0;
-  vom.scene.weatherOn = 0;
-  vom.transitions = TransitionState{};
+  scene.State().rasterOn = 0;
+  scene.State().rasterKind = 0;
+  scene.State().weatherOn = 0;
+  scene.Transitions() = TransitionState{};
   vom.persistence->Globals().clear();
   vom.InitialiseScriptTables();
   vom.script->interpreter.maxLinesPerFrame = kMaxLinesPerStep;

@@ -137,7 +137,7 @@ TEST(QuickSave, NumbersOutOfRangeInAFileAreNotUsedAsIndexes) {
   g.e.backend.boxes().QueueAnswer(platform::kIdOk);
   ASSERT_EQ(g.vom->QuickLoad(), 1);
   EXPECT_EQ(g.vom->messages.currentWindow, -1);
-  EXPECT_EQ(g.vom->weather.state(), 0);
+  EXPECT_EQ(g.vom->CollectSaveImage().screen[5], 0) << "no weather falling";
   g.Play(100);
 }
 

@@ -256,12 +256,12 @@ TEST(SoundGame, AnMwdVoiceMovesTheMouthsOfT1SpritesUntilItEnds) {
       for (int b = 0; b < 4; ++b) cog.push_back(static_cast<uint8_t>(v >> (8 * b)));
     g.Write("cv/mwd001.cog", cog);
   });
-  g.vom->scene.sprites.Create(3);
-  LoadFace(g.vom->scene.sprites[1], "T1a");
-  LoadFace(g.vom->scene.sprites[2], "T12");  // a digit after T1: not a mouth of these voices
+  g.vom->scene->Sprites().Create(3);
+  LoadFace(g.vom->scene->Sprites()[1], "T1a");
+  LoadFace(g.vom->scene->Sprites()[2], "T12");  // a digit after T1: not a mouth of these voices
   ASSERT_TRUE(g.RunUntil([&] { return g.Player().Busy(audio::kVoiceChannel); }, 500));
-  EXPECT_EQ(g.vom->scene.sprites[1].groupRecords[2].lipSync, 1);
-  EXPECT_EQ(g.vom->scene.sprites[2].groupRecords[2].lipSync, 0);
+  EXPECT_EQ(g.vom->scene->Sprites()[1].groupRecords[2].lipSync, 1);
+  EXPECT_EQ(g.vom->scene->Sprites()[2].groupRecords[2].lipSync, 0);
   const VoiceTiming* timing = g.vom->sound->CurrentVoiceTiming();
   ASSERT_NE(timing, nullptr);
   EXPECT_EQ(timing->start, g.e.app.lipSync->voiceStart);
@@ -269,7 +269,7 @@ TEST(SoundGame, AnMwdVoiceMovesTheMouthsOfT1SpritesUntilItEnds) {
   EXPECT_EQ(timing->pairs[1], (std::array<int32_t, 2>{300, 420}));
   EXPECT_EQ(timing->pairs[2], (std::array<int32_t, 2>{-1, -1}));
   ASSERT_TRUE(g.RunUntil([&] { return !g.Player().Busy(audio::kVoiceChannel); }, 3000));
-  EXPECT_EQ(g.vom->scene.sprites[1].groupRecords[2].lipSync, 0);
+  EXPECT_EQ(g.vom->scene->Sprites()[1].groupRecords[2].lipSync, 0);
   EXPECT_EQ(g.vom->sound->CurrentVoiceTiming(), nullptr);
 }
 

@@ -51,11 +51,11 @@ TEST(EffectScripts, RasterStopWaitsForTheWaveToDieDown) {
       "wait(1)\r\nraster(0)\r\nvar%after\r\n");
   WritePicture(g, "bg", 1280, 720, Bgra{40, 80, 120, 255});
   ASSERT_TRUE(g.RunUntil([&] { return g.Int("stopping") == 0; }, 5000));
-  EXPECT_EQ(g.vom->scene.rasterOn, 2);
-  EXPECT_EQ(g.vom->scene.rasterAmplitude, 64) << "grown to the full wave";
+  EXPECT_EQ(g.vom->scene->Context().state.rasterOn, 2);
+  EXPECT_EQ(g.vom->scene->Context().state.rasterAmplitude, 64) << "grown to the full wave";
   const uint32_t start = g.vom->app.Now();
   ASSERT_TRUE(g.RunUntil([&] { return g.Int("after") == 0; }, 5000));
-  EXPECT_EQ(g.vom->scene.rasterOn, 0);
+  EXPECT_EQ(g.vom->scene->Context().state.rasterOn, 0);
   // 32 drawings more than 32 ms apart.
   EXPECT_GE(g.vom->app.Now() - start, 32u * 33);
 }

@@ -97,9 +97,9 @@ TEST(GoldenSceneScript, TheEngineRunningTheScriptMakesTheSameScene) {
   ASSERT_TRUE(e.Start());
   CVomBase& vom = e.vom();
   e.Play(10, testing::kFrameBodies);
-  ASSERT_EQ(vom.scene.sprites.Count(), 9) << "the script did not run";
+  ASSERT_EQ(vom.scene->Sprites().Count(), 9) << "the script did not run";
   ASSERT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
-  SceneContext ctx = vom.SceneNow();
+  SceneContext ctx = vom.scene->Context();
   ComposeAndShowGauges(ctx);
   const CBuffer& scene = *vom.presenter.Screen(kSceneScreen);
   EXPECT_TRUE(testing::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));

@@ -32,16 +32,16 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
   CVomBase& vom = e.vom();
   e.Play(20, testing::kFrameBodies);
 
-  const SpriteTable& sprites = vom.scene.sprites;
+  const SpriteTable& sprites = vom.scene->Sprites();
   ASSERT_EQ(sprites.Count(), 4);
   EXPECT_FALSE(sprites[1].Shown());  // choff(ALL) took the character away
   EXPECT_EQ(sprites[1].x, 440);      // CENTER with the centre anchor
   EXPECT_TRUE(sprites[3].Shown());   // and left the system sprite
   EXPECT_EQ(sprites[3].x, 959);
   EXPECT_EQ(sprites[0].Name(), "cg01.abm");
-  ASSERT_EQ(vom.scene.gauges.Count(), 2);
-  EXPECT_EQ(vom.scene.gauges.gauges[0].value, 100);
-  EXPECT_EQ(vom.scene.gauges.gauges[1].maximum, 200);
+  ASSERT_EQ(vom.scene->Context().state.gauges.Count(), 2);
+  EXPECT_EQ(vom.scene->Context().state.gauges.gauges[0].value, 100);
+  EXPECT_EQ(vom.scene->Context().state.gauges.gauges[1].maximum, 200);
   EXPECT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
 
   // cgon wrote global.dat with the picture's global set.

@@ -55,7 +55,7 @@ TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
   EXPECT_FALSE(sawLightWhileFaded) << "nothing shows through while faded";
   EXPECT_EQ(vom.flags.faded, 0);
   EXPECT_TRUE(Near(Colour(display, 640, 360), 0x141E78u)) << "bin ends on the night picture";
-  EXPECT_EQ(vom.RunningEffectKind(), 0);
+  EXPECT_EQ(vom.scene->RunningEffectKind(), 0);
   EXPECT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
 }
 

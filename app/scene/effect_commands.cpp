@@ -3,9 +3,9 @@
 // raster wave under the composer.
 #include <cstdio>
 
-#include "app/script_host.h"
-#include "app/vom_base.h"
+#include "app/scene/scene_service_impl.h"
 #include "common/skip_state.h"
+#include "gfx/presenter.h"
 #include "scene/message_text.h"
 #include "scene/scene_messages.h"
 #include "scene/screen_warps.h"
@@ -20,8 +20,8 @@ namespace {
 // The raster wait ends after this many drawings at the most.
 constexpr int kRasterStopDrawings = 151;
 
-CVomBase& Vom(void* user) {
-  return *static_cast<CVomBase*>(user);
+SceneServiceImpl& Scene(void* user) {
+  return *static_cast<SceneServiceImpl*>(user);
 }
 
 void ReportType(script::Interpreter& in, const char* format, int type) {
@@ -32,32 +32,32 @@ void ReportType(script::Interpreter& in, const char* format, int type) {
 
 // Effects that draw over the message windows hide them; their next showing
 // starts from a fresh scene.
-void HideWindowsForEffect(CVomBase& vom) {
-  vom.TransitionHost().HideMessageWindows(false);
-  vom.scene.effectHidWindows = 1;
+void HideWindowsForEffect(SceneServiceImpl& scene) {
+  scene.HideMessageWindows(false);
+  scene.State().effectHidWindows = 1;
 }
 
 void CommandEf(script::Interpreter& in, void* user) {
-  CVomBase& vom = Vom(user);
+  SceneServiceImpl& scene = Scene(user);
   const int type = IntArg(in.engine.args, 1);
   in.flags.faded = 0;
-  SceneContext ctx = vom.SceneNow();
+  SceneContext ctx = scene.Context();
   // A type that starts nothing would hold the script for ever.
-  if (!StartSpriteEffect(ctx, vom.TransitionHost(), in.engine.args)) {
+  if (!StartSpriteEffect(ctx, scene, in.engine.args)) {
     ReportType(in, scene_text::kEfUnknownType, type);
     return;
   }
-  if (!KeepsWindowShown(type)) HideWindowsForEffect(vom);
+  if (!KeepsWindowShown(type)) HideWindowsForEffect(scene);
 }
 
 void CommandEfex(script::Interpreter& in, void* user) {
-  CVomBase& vom = Vom(user);
+  SceneServiceImpl& scene = Scene(user);
   const int type = IntArg(in.engine.args, 1);
-  SceneContext ctx = vom.SceneNow();
-  switch (Efex(ctx, vom.TransitionHost(), in.engine.args)) {
+  SceneContext ctx = scene.Context();
+  switch (Efex(ctx, scene, in.engine.args)) {
     case EfexResult::kStarted:
       in.flags.faded = 0;
-      HideWindowsForEffect(vom);
+      HideWindowsForEffect(scene);
       break;
     case EfexResult::kQueued:
       break;
@@ -68,18 +68,19 @@ void CommandEfex(script::Interpreter& in, void* user) {
 }
 
 void CommandFill(script::Interpreter& in, void* user) {
-  SceneContext ctx = Vom(user).SceneNow();
+  SceneContext ctx = Scene(user).Context();
   shiori::CommandFill(ctx, in.engine.args);
 }
 
 void CommandMono(script::Interpreter& in, void* user) {
-  SceneContext ctx = Vom(user).SceneNow();
+  SceneContext ctx = Scene(user).Context();
   shiori::CommandMono(ctx, in.engine.args);
 }
 
 void CommandRaster(script::Interpreter& in, void* user) {
-  CVomBase& vom = Vom(user);
-  SceneState& s = vom.scene;
+  SceneServiceImpl& scene = Scene(user);
+  const SceneServiceNeeds& needs = scene.Needs();
+  SceneState& s = scene.State();
   const int n = IntArg(in.engine.args, 0);
   if (n >= 1) {
     s.rasterOn = 1;
@@ -96,39 +97,35 @@ void CommandRaster(script::Interpreter& in, void* user) {
     if (noBackground) return;
   }
   // The wave dies down on the screen before the script goes on.
-  uint32_t last = vom.app.Now();
+  uint32_t last = needs.now();
   for (int drawings = 0; drawings < kRasterStopDrawings && s.rasterOn != 0;) {
-    if (vom.Pump() == 0) return;
-    const uint32_t now = vom.app.Now();
+    if (!needs.pump()) return;
+    const uint32_t now = needs.now();
     if (now - last <= 32) continue;
     last = now;
-    vom.lastTick = now;
-    vom.FrameTick();
-    vom.presenter.PresentPending();
+    needs.lastTick = now;
+    scene.Tick();
+    needs.presenter.PresentPending();
     ++drawings;
   }
 }
 
 }  // namespace
 
-void CVomBase::RasterToScene(CBuffer& sceneScreen, const CBuffer& base, bool advance) {
-  const int mode = scene.rasterOn == 1 ? 0 : scene.rasterOn == 3 ? 2 : 1;
-  if (scene.rasterOn == 1) scene.rasterOn = 2;
-  RasterState state{scene.rasterAmplitude, scene.rasterPhase, scene.rasterBand, scene.rasterShake};
-  const bool died = RasterRender(scene.rasterKind, mode, advance, state, sceneScreen, base);
-  scene.rasterAmplitude = state.amplitude;
-  scene.rasterPhase = state.phase;
-  scene.rasterBand = state.band;
-  scene.rasterShake = state.shake;
-  if (died) scene.rasterOn = 0;
+void SceneServiceImpl::RasterToScene(CBuffer& sceneScreen, const CBuffer& base, bool advance) {
+  SceneState& s = state_;
+  const int mode = s.rasterOn == 1 ? 0 : s.rasterOn == 3 ? 2 : 1;
+  if (s.rasterOn == 1) s.rasterOn = 2;
+  RasterState state{s.rasterAmplitude, s.rasterPhase, s.rasterBand, s.rasterShake};
+  const bool died = RasterRender(s.rasterKind, mode, advance, state, sceneScreen, base);
+  s.rasterAmplitude = state.amplitude;
+  s.rasterPhase = state.phase;
+  s.rasterBand = state.band;
+  s.rasterShake = state.shake;
+  if (died) s.rasterOn = 0;
 }
 
-bool CVomBase::SpriteEffectTick(int kind) {
-  SceneContext ctx = SceneNow();
-  return SpriteEffectStep(ctx, TransitionHost(), kind);
-}
-
-void CVomBase::RegisterEffectCommands() {
+void RegisterEffectCommands(script::Interpreter& interpreter, SceneServiceImpl& scene) {
   struct Entry {
     const char* name;
     script::CommandHandler handler;
@@ -138,8 +135,7 @@ void CVomBase::RegisterEffectCommands() {
       {"mono", CommandMono}, {"raster", CommandRaster},
   };
   for (const Entry& e : entries)
-    script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
-                                   this);
+    interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler, &scene);
 }
 
 }  // namespace shiori

@@ -1,7 +1,7 @@
 // The sprite and gauge commands in the interpreter's table: each handler
 // hands the parsed argument slots to its scene command (scene/sprite_commands.h)
 // with the engine's scene context.
-#include "app/script_host.h"
+#include "app/scene/scene_service_impl.h"
 #include "scene/sprite_commands.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"
@@ -13,14 +13,13 @@ using SceneCommand = void (*)(SceneContext&, const script::ArgumentSlots&);
 
 template <SceneCommand command>
 void Run(script::Interpreter& in, void* user) {
-  CVomBase& vom = *static_cast<CVomBase*>(user);
-  SceneContext ctx = vom.SceneNow();
+  SceneContext ctx = static_cast<SceneServiceImpl*>(user)->Context();
   command(ctx, in.engine.args);
 }
 
 }  // namespace
 
-void CVomBase::RegisterSceneCommands() {
+void RegisterSpriteCommands(script::Interpreter& interpreter, SceneServiceImpl& scene) {
   struct Entry {
     const char* name;
     script::CommandHandler handler;
@@ -33,8 +32,7 @@ void CVomBase::RegisterSceneCommands() {
       {"ggon", Run<CommandGgon>},     {"ggoff", Run<CommandGgoff>},
   };
   for (const Entry& e : entries)
-    script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
-                                   this);
+    interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler, &scene);
 }
 
 }  // namespace shiori
