@@ -36,28 +36,40 @@ save::SaveImage Written(SceneService& scene) {
   return image;
 }
 
-TEST(SceneService, WhatItWritesComesBackWholeAndSlotThreeIsLeftAlone) {
+// A started engine on a game with the sprites' picture and `script`.
+struct Game {
+  explicit Game(const char* script) {
+    e.game.Picture("grp/face.abm", 40, 30, [](int, int) { return Bgra{9, 8, 7, 255}; });
+    e.game.Script("START", script);
+    started = e.Start();
+    e.Play(20, testing::kFrameBodies);
+  }
+  SceneService& scene() { return *e.vom().scene; }
   testing::EngineDriver e;
-  e.game.Picture("grp/face.abm", 40, 30, [](int, int) { return Bgra{9, 8, 7, 255}; });
-  e.game.Script("START", kBusyScene);
-  ASSERT_TRUE(e.Start());
-  e.Play(20, testing::kFrameBodies);
-  ASSERT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
-  SceneService& scene = *e.vom().scene;
+  bool started = false;
+};
 
-  const save::SaveImage saved = Written(scene);
+TEST(SceneService, WhatItWritesComesBackWholeAndSlotThreeIsLeftAlone) {
+  save::SaveImage saved;
+  {
+    Game busy(kBusyScene);
+    ASSERT_TRUE(busy.started);
+    ASSERT_TRUE(busy.e.Boxes().empty()) << busy.e.Boxes()[0];
+    saved = Written(busy.scene());
+  }
   ASSERT_EQ(saved.sprites.size(), 3u) << "the script did not run";
   ASSERT_EQ(saved.sceneButtons.size(), 2u);
   ASSERT_EQ(saved.gauges.size(), 2u);
   EXPECT_EQ(saved.screen[3], 7) << "slot 3 is not the scene's";
+  EXPECT_EQ(saved.screen[4], 1) << "the right-click button";
   EXPECT_NE(saved.screen[5], 0) << "the weather was falling";
 
-  // Everything the scene keeps goes; then the record brings it back.
-  scene.ResetForScript();
-  scene.StopWeather();
-  scene.ReadFrom(save::SaveImage{});
-  scene.ReadFrom(saved);
-  const save::SaveImage again = Written(scene);
+  // Loaded into a game that has nothing on the screen (one engine runs at a
+  // time).
+  Game empty("wait(100000)\r\n");
+  ASSERT_TRUE(empty.started);
+  empty.scene().ReadFrom(saved);
+  const save::SaveImage again = Written(empty.scene());
 
   EXPECT_EQ(again.colourFilter, saved.colourFilter);
   EXPECT_EQ(again.screen, saved.screen);
@@ -81,7 +93,7 @@ TEST(SceneService, WhatItWritesComesBackWholeAndSlotThreeIsLeftAlone) {
     EXPECT_EQ(again.sceneButtons[i].caption, saved.sceneButtons[i].caption);
   }
   EXPECT_EQ(again.gauges, saved.gauges);
-  EXPECT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
+  EXPECT_TRUE(empty.e.Boxes().empty()) << empty.e.Boxes()[0];
 }
 
 }  // namespace
