@@ -47,8 +47,8 @@ CVomBase::CVomBase(CAppBase& a)
   sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
                             a.lipSync, flags.skipState, flags.waitState, scene->Sprites(), *this});
-  shell = MakeShellService({a, *this, presenter, persistence->Settings(), trace, window,
-                            titleScriptFound, install->Startup().title,
+  shell = MakeShellService({a, *this, *screens, *textRenderer, presenter, persistence->Settings(),
+                            trace, window, titleScriptFound, install->Startup().title,
                             install->Startup().screenWidth, install->Startup().screenHeight});
 }
 

@@ -278,14 +278,11 @@ class CVomBase : public platform::IWinHook,
   bool LineUnread() override;
   void AttachVoiceToNextText(std::string_view sjisName) override;
   bool BacklogOpen() override;
-  // IShellHost: the menu loop's frames, the confirmation screen, the return
-  // to the title and the content variant of the menu.
+  // IShellHost: the menu loop's frames, the return to the title and the
+  // content variant of the menu.
   int PumpWhileMenuOpen() override { return Pump(); }
-  int RunConfirmScreen(int kind) override { return screens->RunConfirmDialog(kind); }
   void ReturnToTitle() override;
   void ToggleContentVariant() override;
-  void DisplayModeSwitched() override { screens->DisplayModeChanged(); }
-  CAntiFont& MenuFont() override { return textRenderer->Font(); }
   // ISceneOverlays: the message windows and the backlog over the scene.
   bool WindowShown() override { return MessageWindowShownNow(); }
   void RedrawMessageText() override { RedrawMessageWindowText(); }

@@ -37,8 +37,9 @@ class ScreensService {
   // a game was saved or loaded.
   virtual int OpenSaveScreen() = 0;
   virtual int OpenLoadScreen() = 0;
-  // The in-game confirmation (1 exit, 2 back to the title, 0 overwrite a
-  // slot): 1 yes, 0 no, -1 when it cannot be shown.
+  // The in-game confirmation (0 load a game, 1 exit, 2 back to the title):
+  // 1 yes, 0 no, -1 when it cannot be shown (the caller then asks with a
+  // message box).
   virtual int RunConfirmDialog(int kind) = 0;
   // The brand logo before the title; -1 when there is none to show.
   virtual int RunBrandLogo() = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_base.h"
+#include "app/screens/screens_service.h"
 #include "app/shell/shell_service_impl.h"
 #include "app/trace.h"
 #include "app/window.h"
@@ -177,7 +178,7 @@ void ShellServiceImpl::SetDisplayMode(int mode) {
     return;
   }
   needs_.settings.displayMode = presenter.displayMode;
-  needs_.host.DisplayModeSwitched();
+  needs_.screens.DisplayModeChanged();
   RepaintWindow();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app_base.h"
 #include "app/frame_loop.h"
+#include "app/screens/screens_service.h"
 #include "app/shell/shell_service_impl.h"
 #include "app/shell_messages.h"
 #include "app/window.h"
@@ -62,7 +63,7 @@ void ShellServiceImpl::OpenHomePage() {
 }
 
 void ShellServiceImpl::ReturnToTitleFromMenu() {
-  int answer = needs_.host.RunConfirmScreen(2);
+  int answer = needs_.screens.RunConfirmDialog(2);
   if (answer == -1) {
     const int box = needs_.app.platform.messageBox->Show(
         needs_.window ? needs_.window->Handle() : nullptr, kMsgConfirmTitle, kCaptionConfirm,
@@ -75,7 +76,7 @@ void ShellServiceImpl::ReturnToTitleFromMenu() {
 intptr_t ShellServiceImpl::ConfirmExit() {
   if (confirmingExit_) return 1;
   confirmingExit_ = true;
-  int answer = needs_.host.RunConfirmScreen(1);
+  int answer = needs_.screens.RunConfirmDialog(1);
   if (answer == -1) {
     const int box = needs_.app.platform.messageBox->Show(
         needs_.window ? needs_.window->Handle() : nullptr, kMsgConfirmExit, kCaptionConfirm,

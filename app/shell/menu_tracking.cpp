@@ -9,6 +9,7 @@
 #include "app/app_base.h"
 #include "app/shell/display_mode.h"
 #include "app/shell/shell_service_impl.h"
+#include "app/text_renderer.h"
 #include "app/trace.h"
 #include "app/window.h"
 #include "platform/messages.h"
@@ -59,7 +60,7 @@ void ShellServiceImpl::AttachMenuBar(bool attach) {
 void ShellServiceImpl::RedrawMenuBar() {
   if (!menuBar_.attached) return;
   platform::IWindow& os = *needs_.app.platform.window;
-  CAntiFont& font = needs_.host.MenuFont();
+  CAntiFont& font = needs_.textRenderer.Font();
   menuBar_.layout = LayOutMenuBar(font, needs_.settings.fontName);
   const int width = os.ClientRect().Width();
   const int height = menuBar_.layout.Height();

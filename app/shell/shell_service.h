@@ -10,30 +10,24 @@
 
 namespace shiori {
 
-class CAntiFont;
 class CAppBase;
 class CWindow;
 class Presenter;
+class ScreensService;
+class TextRenderer;
 class TraceLog;
 struct SystemSettings;
 
-// What the shell asks of the engine core: the frames of its modal loop, the
-// game's own confirmation screen and the work behind two menu items.
+// What the shell asks of the engine core: the frames of its modal loop and
+// the work behind two menu items.
 class IShellHost {
  public:
   virtual ~IShellHost() = default;
   // One pass of the engine's message pump; 0 once the program is quitting.
   virtual int PumpWhileMenuOpen() = 0;
-  // The in-game confirmation (1 exit, 2 back to the title): 1 yes, 0 no, -1
-  // when it cannot be shown (the shell then asks with a message box).
-  virtual int RunConfirmScreen(int kind) = 0;
   // The confirmed return to the title: the script starts over from it.
   virtual void ReturnToTitle() = 0;
   virtual void ToggleContentVariant() = 0;
-  // After a display-mode switch: the save screen's comment box follows it.
-  virtual void DisplayModeSwitched() = 0;
-  // The text renderer the menu is drawn with.
-  virtual CAntiFont& MenuFont() = 0;
 };
 
 class ShellService {
@@ -89,6 +83,12 @@ struct ShellServiceNeeds {
   // flag and the application's state.
   CAppBase& app;
   IShellHost& host;
+  // The game's own confirmation screen (the shell asks with a message box
+  // when it cannot be shown), and the save screen, whose comment box follows
+  // a display-mode switch.
+  ScreensService& screens;
+  // The text renderer the menu is drawn with.
+  TextRenderer& textRenderer;
   Presenter& presenter;
   // The menu font's name is read; the display mode is kept in them.
   SystemSettings& settings;
