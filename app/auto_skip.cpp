@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/app_base.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "audio/sound_channel.h"
@@ -31,10 +31,8 @@ void Readal(script::Interpreter& in, void* user) {
 
 // ---- The read-already marks.
 void CVomBase::MarkReadPosition() {
-  if (!script) return;
-  const script::ScriptContext& root = script->interpreter.engine.root;
-  persistence->ReadMarks().RecordReadPosition(
-      {root.currentFile, root.currentSection, root.currentLocalLabel, root.lineNumber});
+  if (const std::optional<save::ReadPosition> here = script->Position())
+    persistence->ReadMarks().RecordReadPosition(*here);
 }
 
 void CVomBase::MarkLineRead() {
@@ -46,12 +44,11 @@ bool CVomBase::LineUnread() {
 }
 
 bool CVomBase::CurrentLineUnread() {
-  if (!script) return true;
-  const script::ScriptContext& root = script->interpreter.engine.root;
-  const save::ReadPosition here{root.currentFile, root.currentSection, root.currentLocalLabel,
-                                root.lineNumber};
-  const std::optional<int32_t> reached = persistence->ReadMarks().LineRead(save::ReadMarkKey(here));
-  return !reached || root.lineNumber >= *reached;
+  const std::optional<save::ReadPosition> here = script->Position();
+  if (!here) return true;
+  const std::optional<int32_t> reached =
+      persistence->ReadMarks().LineRead(save::ReadMarkKey(*here));
+  return !reached || here->lineNumber >= *reached;
 }
 
 bool CVomBase::SkipStopsHere() {
@@ -163,8 +160,8 @@ void CVomBase::TextWaitStep() {
   AdvanceWait(ctx);
 }
 
-void CVomBase::RegisterAutoSkipCommands() {
-  script->interpreter.SetHandler(script::FindWord(script::kCommandNames, "readal"), Readal, this);
+void CVomBase::RegisterAutoSkipCommands(script::Interpreter& interpreter) {
+  interpreter.SetHandler(script::FindWord(script::kCommandNames, "readal"), Readal, this);
 }
 
 }  // namespace shiori

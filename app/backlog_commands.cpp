@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/app_base.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
@@ -104,10 +104,8 @@ void CVomBase::RecordBacklogText(std::string_view text) {
   // A text's own voice escape goes with it (the voice plays only once the
   // text types, after this record).
   const std::string_view escaped = VoiceEscapeName(text);
-  if (!escaped.empty() && script) {
-    script::Interpreter& in = script->interpreter;
-    const script::ScriptNode* cv = script::FindNode(in.Innermost().variableList, "cv");
-    if (cv == nullptr) cv = script::FindNode(in.engine.root.variableList, "cv");
+  if (!escaped.empty()) {
+    const script::ScriptNode* cv = script->VisibleVariable("cv");
     if (cv != nullptr && cv->tag == script::kTagString)
       backlog.pendingVoice = std::string(script::NodeString(*cv)) + std::string(escaped);
   }
@@ -317,8 +315,8 @@ void CVomBase::SkipAndBacklogKeys(uint32_t code) {
   }
 }
 
-void CVomBase::RegisterBacklogCommands() {
-  script->interpreter.SetHandler(script::FindWord(script::kCommandNames, "wbl"), Wbl, this);
+void CVomBase::RegisterBacklogCommands(script::Interpreter& interpreter) {
+  interpreter.SetHandler(script::FindWord(script::kCommandNames, "wbl"), Wbl, this);
 }
 
 }  // namespace shiori

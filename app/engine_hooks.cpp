@@ -9,9 +9,6 @@
 
 namespace shiori {
 
-// ---- The script engine.
-// (The script tables and steps are in script_host.cpp.)
-
 // ---- What the interpreter hands on to the displays, screens and sound.
 // A text line: the message window types it (and clears the save switches
 // in text mode 0); until then the run of lines just ends after it.

@@ -50,7 +50,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   }
   textRenderer->Initialise();
   shell->EnterSavedDisplayMode();
-  InitialiseScriptTables();
+  script->Initialise();
 
   screens->InitialiseMovieScreen();
 
@@ -88,7 +88,7 @@ void CVomBase::Teardown() {
   sound->Shutdown();
   persistence->SaveReadMarks();
   persistence->SaveSettings();
-  FreeScriptAndSceneTables();
+  script->Shutdown();
   changedRects.clear();
   changedRects.shrink_to_fit();
   FreeMessageCells();

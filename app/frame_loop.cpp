@@ -65,7 +65,7 @@ void CVomBase::FrameBody() {
   do {
     flags.runAgain = 0;
     inFrame = 1;
-    currentStep(*this);
+    script->Step();
     ++counters.scriptSteps;
     inFrame = 0;
     if (titleRequested == 1 || app.state == APP_CLOSING || app.state == APP_DESTROYED) {

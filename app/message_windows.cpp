@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/app_base.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
@@ -42,32 +42,23 @@ class EngineMessageHost final : public IMessageHost {
 
   uint32_t Now() override { return vom_.app.Now(); }
   void Debug(std::string_view text) override {
-    if (vom_.script)
-      vom_.script->interpreter.Report(text, scene_text::kDebugCaption);
+    if (vom_.script->Running())
+      vom_.script->Report(text, scene_text::kDebugCaption);
     else
       vom_.app.platform.messageBox->Show(vom_.window ? vom_.window->Handle() : nullptr, text,
                                          scene_text::kDebugCaption, platform::kMbOk);
   }
   std::string VariableText(std::string_view name, bool& found) override {
     found = false;
-    if (!vom_.script) return {};
-    script::Interpreter& in = vom_.script->interpreter;
-    const script::ScriptNode* node = script::FindNode(in.Innermost().variableList, name);
-    if (node == nullptr) node = script::FindNode(in.engine.root.variableList, name);
+    const script::ScriptNode* node = vom_.script->VisibleVariable(name);
     if (node == nullptr) return {};
     found = true;
     return node->tag == script::kTagString ? std::string(script::NodeString(*node)) : std::string();
   }
-  bool NextLineEmpty() override {
-    if (!vom_.script) return false;
-    const script::ScriptNode* line = vom_.script->interpreter.Innermost().currentLine;
-    const script::ScriptNode* next = line ? line->next : nullptr;
-    return next != nullptr && script::NodeString(*next).empty();
-  }
+  bool NextLineEmpty() override { return vom_.script->NextLineEmpty(); }
   void SetSaveLoadAllowed(bool allowed) override {
-    if (!vom_.script) return;
-    vom_.script->interpreter.saveAllowed = allowed ? 1 : 0;
-    vom_.script->interpreter.loadAllowed = allowed ? 1 : 0;
+    vom_.script->SetSaveAllowed(allowed);
+    vom_.script->SetLoadAllowed(allowed);
   }
   void PlayVoice(std::string_view name) override { vom_.sound->PlayVoice(name); }
   void RecomposeScene() override {
@@ -95,13 +86,10 @@ class EngineMessageHost final : public IMessageHost {
   bool AdvanceKeyHeld() override {
     return vom_.keyManager && vom_.keyManager->IsPressed(KEY_OK) == 1;
   }
-  void SetRegInt(int32_t value) override {
-    if (vom_.script) vom_.script->interpreter.SetRegInt(value);
-  }
+  void SetRegInt(int32_t value) override { vom_.script->SetRegInt(value); }
   void ReportAtLine(std::string_view text) override {
-    if (!vom_.script) return Debug(text);
-    script::Interpreter& in = vom_.script->interpreter;
-    in.ReportAt(in.Innermost(), text, scene_text::kDebugCaption);
+    if (!vom_.script->Running()) return Debug(text);
+    vom_.script->ReportAtLine(text, scene_text::kDebugCaption);
   }
   void WarpPointer(int x, int y) override {
     vom_.mouseX = x;
@@ -275,7 +263,7 @@ MessageContext CVomBase::MessagesNow() {
   return ctx;
 }
 
-void CVomBase::RegisterMessageCommands() {
+void CVomBase::RegisterMessageCommands(script::Interpreter& interpreter) {
   struct Entry {
     const char* name;
     script::CommandHandler handler;
@@ -287,15 +275,14 @@ void CVomBase::RegisterMessageCommands() {
       {"cls", Cls},
   };
   for (const Entry& e : entries)
-    script->interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler,
-                                   this);
+    interpreter.SetHandler(script::FindWord(script::kCommandNames, e.name), e.handler, this);
 }
 
 void CVomBase::ApplyMessageFont() {
   const int size = currentTextSize > 0 ? currentTextSize : persistence->Settings().fontSize;
   textRenderer->Font().SetScreenFont(persistence->Settings().fontName, displayText, size);
-  if (script) {
-    const script::MessageFont& f = script->interpreter.font;
+  if (script->Running()) {
+    const script::MessageFont f = script->Font();
     // Scripts write both colours as COLORREF values (red in the low byte),
     // unlike the 0xRRGGBB fill of `wnd`: they are kept as given.
     if (f.size > 0 || f.color != 0) messages.textColour = static_cast<uint32_t>(f.color) & 0xFFFFFF;
@@ -312,10 +299,8 @@ void CVomBase::ShowTextLine(std::string_view line) {
 }
 
 void CVomBase::SelectMessageWindow(std::string_view line) {
-  if (!script || line.size() < 2) return;
-  const std::string text(line.substr(1));
-  const char* cursor = text.c_str();
-  const int32_t number = script->engine.Evaluate(cursor);
+  if (!script->Running() || line.size() < 2) return;
+  const int32_t number = script->Evaluate(line.substr(1));
   MessageContext ctx = MessagesNow();
   SelectCurrentWindow(ctx, number);
 }
@@ -326,7 +311,7 @@ void CVomBase::TextLineBreak() {
 }
 
 void CVomBase::MessageFontChanged() {
-  if (script) currentTextSize = script->interpreter.font.size;
+  if (script->Running()) currentTextSize = script->Font().size;
   ApplyMessageFont();
 }
 

@@ -29,20 +29,4 @@ void NotBuiltYet(CVomBase& vom, std::string_view what) {
   NotBuiltYet(vom.trace, vom.counters.notBuiltYet, what);
 }
 
-void CommandNotBuiltYet(script::Interpreter&, void* waitingCommand) {
-  const WaitingCommand& command = *static_cast<const WaitingCommand*>(waitingCommand);
-  NotBuiltYet(*command.vom, std::string("command ") + command.name);
-}
-
-void RegisterWaitingCommands(CVomBase& vom, script::Interpreter& in, WaitingCommands& slots) {
-  for (int number = 0; number < script::kCommandSlots; ++number) {
-    const char* name = script::CommandAt(number).name;
-    if (in.HandlerAt(number) != nullptr || std::string_view(name) == "dummy" || *name == '\0')
-      continue;
-    WaitingCommand& slot = slots[static_cast<size_t>(number)];
-    slot = {&vom, name};
-    in.SetHandler(number, CommandNotBuiltYet, &slot);
-  }
-}
-
 }  // namespace shiori

@@ -9,9 +9,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/command_table.h"
-#include "script/interpreter.h"
-
 namespace shiori {
 
 class CVomBase;
@@ -49,16 +46,5 @@ void NotBuiltYet(CVomBase& vom, std::string_view what);
 inline void NotBuiltYet(CVomBase& vom, Seam seam) {
   NotBuiltYet(vom, SeamName(seam));
 }
-
-// The script commands nobody handles yet: each slot's handler traces the
-// command's name.
-struct WaitingCommand {
-  CVomBase* vom = nullptr;
-  const char* name = nullptr;
-};
-using WaitingCommands = std::array<WaitingCommand, script::kCommandSlots>;
-void CommandNotBuiltYet(script::Interpreter& in, void* waitingCommand);
-// Gives every named command slot without a handler the one above.
-void RegisterWaitingCommands(CVomBase& vom, script::Interpreter& in, WaitingCommands& slots);
 
 }  // namespace shiori

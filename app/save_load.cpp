@@ -6,7 +6,7 @@
 
 #include "app/app_base.h"
 #include "app/persistence/save_messages.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
@@ -82,7 +82,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   }
   // So is the script of the saved position: a save whose script is gone is
   // refused before anything is replaced.
-  if (script->source.FindScript(image.file).source == ScriptFile::Source::kNone) {
+  if (!script->ScriptFileFound(image.file)) {
     box.Show(owner, kMsgScriptNotLoaded, kCaptionLoad, platform::kMbOk);
     return 0;
   }
@@ -94,15 +94,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   flags.skipState = kSkipAllowed;
   ApplySaveImage(image);
 
-  script::Interpreter& in = script->interpreter;
-  script::ScriptEngine& engine = script->engine;
-  script::ScriptContext& root = engine.root;
-  script::SetPositionName(root.currentFile, image.file);
-  script::SetPositionName(root.currentSection, image.section);
-  engine.LoadScript(image.file, image.section);
-  script::SetPositionName(root.currentLocalLabel, image.localLabel);
-  root.lineNumber = image.line;
-  root.currentLine = engine.FindLine(image.line);
+  script->ResumeAt(image);
   persistence->SaveReadMarks();
   // The restored text is coloured by how far this game has been read now.
   messages.textRead = TextShownAsRead();
@@ -113,16 +105,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   StartAutoTimer(messages.displayedCount);
   scene->StartLoadCrossFade(image.waitState, image.textState2);
   flags.waitState = kWaitEffect;
-  if (flags.textMode == 0) {
-    in.saveAllowed = 1;
-    in.loadAllowed = 1;
-  }
-  script->host.SetWindowText(
-      in.windowMemo.empty()
-          ? in.windowTitle
-          : script::FormatSjis(script::kMsgTitleWithMemo, {in.windowTitle, in.windowMemo}));
-  in.resetPending = false;
-  currentStep = [](CVomBase& vom) { vom.ScriptRunStep(); };
+  script->FinishLoad();
   sound->ResumeAfterLoad(image);
   trace.Add("save", std::string("loaded ").append(save::SlotFileName(slot)));
   return 1;
@@ -139,7 +122,7 @@ void CVomBase::ShowWindowAfterLoad() {
 }
 
 int CVomBase::QuickSave() {
-  if (!script || !script->interpreter.saveAllowed) return 0;
+  if (!script->SaveAllowed()) return 0;
   CBuffer* display = presenter.Display();
   if (!display) return 0;
   CBuffer capture;
@@ -163,7 +146,7 @@ int CVomBase::QuickSave() {
 }
 
 int CVomBase::QuickLoad() {
-  if (!script || !script->interpreter.loadAllowed) return 0;
+  if (!script->LoadAllowed()) return 0;
   return ReadSaveFile(save::kQuickSlot, 1);
 }
 

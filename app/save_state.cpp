@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/app_base.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "app/window.h"
@@ -13,12 +13,9 @@
 #include "gfx/load_graphic.h"
 #include "save/save_image.h"
 #include "scene/message_text.h"
-#include "script/script_node.h"
 
 namespace shiori {
 namespace {
-
-using save::SavedVariable;
 
 // Window unit 0 keeps four small attributes: visibility, column, line and
 // whether a fill was set; unit 5 whether the cancel command hid the window.
@@ -44,80 +41,16 @@ int32_t LastIconFrame(const GraphicRecord& icon) {
   return std::max(1, icon.height / icon.width) - 1;
 }
 
-SavedVariable SaveNode(const script::ScriptNode& node) {
-  SavedVariable v;
-  v.name = std::string(node.Name());
-  v.type = static_cast<unsigned char>(node.tag);
-  switch (node.tag) {
-    case script::kTagInt:
-      v.intValue = script::NodeInt(node);
-      break;
-    case script::kTagFloat:
-      v.floatValue = script::NodeFloat(node);
-      break;
-    case script::kTagString:
-      v.text = std::string(script::NodeString(node));
-      break;
-    case script::kTagList:
-      if (const script::ScriptList* children = script::NodeChildren(node))
-        for (const script::ScriptNode* e = children->head; e; e = e->next)
-          v.elements.push_back(SaveNode(*e));
-      break;
-    default:
-      break;
-  }
-  return v;
-}
-
-void SaveList(const script::ScriptList& list, std::vector<SavedVariable>& out) {
-  for (const script::ScriptNode* n = list.head; n; n = n->next) out.push_back(SaveNode(*n));
-}
-
-void RestoreNode(script::ScriptList& list, const SavedVariable& v) {
-  switch (v.type) {
-    case save::kSavedInt:
-      script::AppendInt(list, v.name, v.intValue);
-      break;
-    case save::kSavedFloat:
-      script::AppendFloat(list, v.name, v.floatValue);
-      break;
-    case save::kSavedText:
-      script::AppendString(list, v.name, v.text);
-      break;
-    case save::kSavedContainer: {
-      script::ScriptNode* node = script::AppendChildList(list, v.name);
-      if (script::ScriptList* children = script::NodeChildren(*node))
-        for (const SavedVariable& e : v.elements) RestoreNode(*children, e);
-      break;
-    }
-    default:
-      // A type without a value: kept as a name with an empty value.
-      script::AppendNode(list, v.name, static_cast<char>(v.type), nullptr);
-      break;
-  }
-}
-
-void RestoreList(script::ScriptList& list, const std::vector<SavedVariable>& saved) {
-  script::FreeList(list);
-  for (const SavedVariable& v : saved) RestoreNode(list, v);
-}
-
 }  // namespace
 
 save::SaveImage CVomBase::CollectSaveImage() {
   save::SaveImage image;
-  if (!script) return image;
-  script::Interpreter& in = script->interpreter;
-  script::ScriptContext& root = script->engine.root;
-  image.memo = in.windowMemo;
+  if (!script->Running()) return image;
+  script->CollectInto(image);
   image.comment = persistence->SaveComment();
   // The speaker of the last text in the backlog: the current speaker is
   // gone once a closing bracket ended the speech.
   image.speaker = std::string(backlog.LastSpeaker());
-  image.file = root.currentFile;
-  image.section = root.currentSection;
-  image.localLabel = root.currentLocalLabel;
-  image.line = root.lineNumber;
   image.cursorOffset = static_cast<int32_t>(std::min<size_t>(messages.cursor, 0x7FFFFFFF));
   image.pendingText = messages.pendingText;
   image.assembledText = messages.workText;
@@ -128,29 +61,6 @@ save::SaveImage CVomBase::CollectSaveImage() {
   // An open backlog keeps the real wait aside.
   image.waitState =
       static_cast<int32_t>(flags.waitState == kWaitBacklog ? backlog.keptWait : flags.waitState);
-
-  for (const script::ScriptNode* n = root.controlStack.head; n; n = n->next) {
-    save::SavedStackEntry e;
-    e.name = std::string(n->Name());
-    if (const script::ScriptList* c = script::NodeChildren(*n)) {
-      std::vector<const script::ScriptNode*> parts;
-      for (const script::ScriptNode* p = c->head; p; p = p->next) parts.push_back(p);
-      if (e.name == "jsb" && parts.size() >= 2) {
-        e.section = std::string(script::NodeString(*parts[0]));
-        e.line = script::NodeInt(*parts[1]);
-      } else if (e.name == "gsb" && parts.size() >= 4) {
-        e.file = std::string(script::NodeString(*parts[0]));
-        e.section = std::string(script::NodeString(*parts[1]));
-        e.line = script::NodeInt(*parts[2]);
-        e.localLabel = std::string(script::NodeString(*parts[3]));
-      }
-    } else if (e.name == "wh") {
-      e.line = script::NodeInt(*n);
-    }
-    image.stack.push_back(std::move(e));
-  }
-  SaveList(root.variableList, image.variables);
-  SaveList(script->engine.constantList, image.constants);
 
   for (int i = 0; i < std::clamp(messages.choiceCount, 0, kChoiceSlots); ++i) {
     const ChoiceSlot& c = messages.choices[static_cast<size_t>(i)];
@@ -200,34 +110,13 @@ save::SaveImage CVomBase::CollectSaveImage() {
 }
 
 void CVomBase::ApplySaveImage(const save::SaveImage& image) {
-  script::Interpreter& in = script->interpreter;
-  script::ScriptEngine& engine = script->engine;
-  script::ScriptContext& root = engine.root;
-  in.EndMacros();
+  // The script's part: macros ended, text mode, control stack, variables
+  // and constants.
+  script->ApplyFrom(image);
 
   // The state block.
   sound->ReadFrom(image);
   flags.textMode = image.textMode;
-  engine.textMode = image.textMode;
-
-  // The control stack, the variables and the constants.
-  script::FreeList(root.controlStack);
-  for (const save::SavedStackEntry& e : image.stack) {
-    if (e.name == "jsb" || e.name == "gsb") {
-      script::ScriptNode* node = script::AppendChildList(root.controlStack, e.name);
-      script::ScriptList& c = *script::NodeChildren(*node);
-      if (e.name == "gsb") script::AppendString(c, e.name, e.file);
-      script::AppendString(c, e.name, e.section);
-      script::AppendInt(c, e.name, e.line);
-      if (e.name == "gsb") script::AppendString(c, e.name, e.localLabel);
-    } else if (e.name == "wh") {
-      script::AppendInt(root.controlStack, e.name, e.line);
-    } else if (e.name == "top") {
-      script::AppendInt(root.controlStack, e.name, 0);
-    }
-  }
-  RestoreList(root.variableList, image.variables);
-  RestoreList(engine.constantList, image.constants);
 
   // The choices.
   messages.choiceCount = static_cast<int>(image.choices.size());
@@ -305,8 +194,8 @@ void CVomBase::ApplySaveImage(const save::SaveImage& image) {
   scene->ReadFrom(image);
   readTextColouring = image.screen[3];
 
-  // The text: the header's memo, name, pending and assembled text.
-  in.windowMemo = image.memo;
+  // The text: the header's name, pending and assembled text (the memo is
+  // the script's).
   persistence->SetSaveComment(image.comment);
   ClearBacklogAndPendingText();
   messages.speakerName = image.speaker;

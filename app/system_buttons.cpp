@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "app/app_base.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/vom_base.h"
 #include "common/skip_state.h"
 #include "platform/messages.h"
@@ -16,9 +16,8 @@ constexpr uintptr_t kWheelUpOneNotch = 0x10000;
 }  // namespace
 
 void CVomBase::RunSystemButton(std::string_view word) {
-  script::Interpreter* in = script ? &script->interpreter : nullptr;
-  const bool saveAllowed = in && in->saveAllowed;
-  const bool loadAllowed = in && in->loadAllowed;
+  const bool saveAllowed = script->SaveAllowed();
+  const bool loadAllowed = script->LoadAllowed();
   if (word == "savemenu") {
     if (saveAllowed) screens->OpenSaveScreen();
   } else if (word == "loadmenu") {

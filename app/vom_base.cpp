@@ -3,7 +3,8 @@
 #include "app/app_base.h"
 #include "app/frame_loop.h"
 #include "app/scene/scene_service.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
+#include "app/script_hooks.h"
 #include "app/shell/shell_service.h"
 #include "app/shell_error.h"
 #include "app/sound/sound_service.h"
@@ -18,10 +19,7 @@ namespace shiori {
 
 using namespace platform;
 
-CVomBase::CVomBase(CAppBase& a)
-    : currentStep([](CVomBase& vom) { vom.ScriptResetStep(); }),
-      app(a),
-      presenter(a.platform, *a.drawRect) {
+CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
   trace.Enable(a.options.trace);
   screens = MakeScreensService({*this, trace, counters.notBuiltYet});
   install = MakeInstallService({a, window});
@@ -29,27 +27,26 @@ CVomBase::CVomBase(CAppBase& a)
   persistence = MakePersistenceService(
       {*a.platform.files, *a.platform.messageBox, trace, a.options.saveDir, install->ExePath(),
        [this] { return window ? window->Handle() : nullptr; },
-       [this]() -> std::optional<save::ReadPosition> {
-         if (!script) return std::nullopt;
-         const script::ScriptContext& root = script->engine.root;
-         return save::ReadPosition{root.currentFile, root.currentSection, root.currentLocalLabel,
-                                   root.lineNumber};
-       }});
+       [this] { return script ? script->Position() : std::nullopt; }});
   scene = MakeSceneService(
       {presenter, resources, *a.platform.messageBox, flags, *persistence, sound, *this,
        [&a] { return a.Now(); }, [this] { return window ? window->Handle() : nullptr; },
        [this] { return Pump() != 0; },
        [this] { return keyManager && keyManager->IsPressed(KEY_CANCEL) == 1; },
        [&a](const char* text) { ShowShellError(a, text); },
-       [&a](const char* point) { return a.platform.ShouldFail(point); },
-       [this]() -> script::Interpreter* { return script ? &script->interpreter : nullptr; },
-       lastTick});
+       [&a](const char* point) { return a.platform.ShouldFail(point); }, script, lastTick});
   sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
                             a.lipSync, flags.skipState, flags.waitState, scene->Sprites(), *this});
   shell = MakeShellService({a, *this, *screens, *textRenderer, presenter, persistence->Settings(),
                             trace, window, titleScriptFound, install->Startup().title,
                             install->Startup().screenWidth, install->Startup().screenHeight});
+  scriptHooks_ = MakeCoreScriptHooks(*this);
+  script = MakeScriptService({resources, *a.platform.messageBox, *a.platform.window,
+                              [this] { return window ? window->Handle() : nullptr; },
+                              [&a] { return a.Now(); }, flags, trace, a.options.traceFile,
+                              a.options.dumpVarsFile, *persistence, *sound, *shell,
+                              titleScriptFound, *scriptHooks_});
 }
 
 CVomBase::~CVomBase() {

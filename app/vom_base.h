@@ -15,6 +15,7 @@
 #include "app/persistence/persistence_service.h"
 #include "app/scene/scene_service.h"
 #include "app/screens/screens_service.h"
+#include "app/script/script_service.h"
 #include "app/shell/shell_service.h"
 #include "app/sound/voice_lines.h"
 #include "app/text_renderer.h"
@@ -38,10 +39,6 @@ class CAppBase;
 class CKeyManager;
 class CWindow;
 class SoundService;
-struct ScriptRuntime;
-struct ScriptRuntimeDeleter {
-  void operator()(ScriptRuntime* runtime) const;
-};
 
 class CVomBase : public platform::IWinHook,
                  private IVoiceLines,
@@ -75,10 +72,6 @@ class CVomBase : public platform::IWinHook,
   // Keeps the frames coming until `code` is released; with `withDispatch`
   // the reduced dispatch runs in every frame of the wait. Always 1.
   int WaitKeyRelease(uint32_t code, int withDispatch);
-
-  // The script engine's current step: the reset step until it has run, then
-  // the run step.
-  std::function<void(CVomBase&)> currentStep;
 
   CAppBase& app;
 
@@ -117,19 +110,11 @@ class CVomBase : public platform::IWinHook,
   // windows share; each is handed this one record.
   EngineFlags flags;
 
-  // ---- The script engine (app/script_host.cpp). The interpreter shares the
-  // engine flags with the frame loop; the rest of its state lives in the
-  // runtime.
-  std::unique_ptr<ScriptRuntime, ScriptRuntimeDeleter> script;
-  // The persistent globals in the interpreter's form, from and to the
-  // persistence service's.
-  void GlobalsToScript();
-  void GlobalsFromScript();
-  void TakeGlobals();
-  // --dump-vars and --trace FILE, written when the engine stops.
-  void WriteScriptDumps();
-  // Work of the displays, screens and sound that the interpreter hands on;
-  // each subsystem fills its hook in (engine_hooks.cpp).
+  // ---- The script (app/script/): the script engine, the interpreter and
+  // its host. The interpreter shares the engine flags with the frame loop.
+  std::unique_ptr<ScriptService> script;
+  // Work of the displays, screens and sound that the interpreter hands on
+  // (app/script_hooks.cpp); each subsystem fills its hook in.
   void ShowTextLine(std::string_view sjisLine);
   void ShowChoiceBlock(std::string_view sjisBlock);
   void SelectMessageWindow(std::string_view sjisLine);
@@ -138,7 +123,6 @@ class CVomBase : public platform::IWinHook,
   void ClearBacklogAndPendingText();
   void OpenDocument(std::string_view sjisTarget);
   void MessageFontChanged();
-  void RegisterLaterCommands();
   // ---- end of the script engine block.
 
   // ---- The scene (app/scene/): sprites, gauges, scene buttons, effects,
@@ -157,7 +141,7 @@ class CVomBase : public platform::IWinHook,
   GraphicRecord messageCell;
   std::unique_ptr<IMessageHost> messageHost;
   MessageContext MessagesNow();
-  void RegisterMessageCommands();
+  void RegisterMessageCommands(script::Interpreter& interpreter);
   // The message font from the settings and `fnt`, into the renderer.
   void ApplyMessageFont();
   bool MessageWindowShownNow();
@@ -193,7 +177,7 @@ class CVomBase : public platform::IWinHook,
   uint32_t AutoDelay(int characters) const;
   void StartAutoTimer(int characters);
   void TextWaitStep();
-  void RegisterAutoSkipCommands();
+  void RegisterAutoSkipCommands(script::Interpreter& interpreter);
 
   // ---- The backlog (scene/backlog.*, app/backlog_commands.cpp).
   Backlog backlog;
@@ -209,7 +193,7 @@ class CVomBase : public platform::IWinHook,
   void BacklogPointerMoved();
   void DrawBacklog();
   void ShowBacklogPage();
-  void RegisterBacklogCommands();
+  void RegisterBacklogCommands(script::Interpreter& interpreter);
 
   Presenter presenter;
   CBuffer workBuffer;
@@ -232,10 +216,6 @@ class CVomBase : public platform::IWinHook,
   // its place in the start-up, frame and teardown order and does nothing yet.
   // Archives, sound, scripts.
   void OpenArchives();
-  void InitialiseScriptTables();
-  void FreeScriptAndSceneTables();
-  void ScriptResetStep();
-  void ScriptRunStep();
   // Screens and display.
   void ApplyContentVariant();
   void LoadMessageCells();
@@ -271,6 +251,8 @@ class CVomBase : public platform::IWinHook,
   void ShowWindowAfterLoad() override;
 
  private:
+  // What the interpreter hands on to the parts without a service yet.
+  std::unique_ptr<IScriptHooks> scriptHooks_;
   // Key handling of the dispatch, traced.
   void Handle(uint32_t code);
   // IVoiceLines: the read marks and the backlog, for the voices of `cvon`.

@@ -23,7 +23,7 @@
 
 #include "app/app_base.h"
 #include "app/scene/scene_service_impl.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/startup.h"
 #include "app/vom_base.h"
 #include "platform/headless/headless_backend.h"
@@ -126,8 +126,8 @@ void ResetForScript(CVomBase& vom) {
   scene.State().weatherOn = 0;
   scene.Transitions() = TransitionState{};
   vom.persistence->Globals().clear();
-  vom.InitialiseScriptTables();
-  vom.script->interpreter.maxLinesPerFrame = kMaxLinesPerStep;
+  vom.script->Initialise();
+  vom.script->LimitLinesPerStep(kMaxLinesPerStep);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/persistence/persistence_service.h"
+#include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
 #include "common/skip_state.h"
 #include "common/wait_state.h"
@@ -82,13 +83,7 @@ void SceneServiceImpl::ErrorBox(std::string_view text) {
 // `cgon`: the global named after the picture becomes 1 (made when missing),
 // and global.dat is written; the CG gallery reads it.
 void SceneServiceImpl::MarkPictureSeen(std::string_view name) {
-  script::Interpreter* in = needs_.interpreter();
-  if (!in) return;
-  if (script::ScriptNode* global = script::FindNode(in->globalList, name))
-    script::SetNodeInt(*global, 1);
-  else
-    script::AppendInt(in->globalList, name, 1);
-  in->host.SaveGlobals(in->globalList);
+  needs_.script->MarkPictureSeen(name);
 }
 
 std::string SceneServiceImpl::ExportFolder() {
@@ -109,35 +104,37 @@ bool SceneServiceImpl::TransitionStep() {
 
 // ---- ITransitionHost
 
+void SceneServiceImpl::SetSaveLoadAllowed(bool allowed) {
+  needs_.script->SetSaveAllowed(allowed);
+  needs_.script->SetLoadAllowed(allowed);
+}
+
 bool SceneServiceImpl::JumpToEnd() {
-  const int skip = needs_.interpreter() ? needs_.flags.skipState : kSkipNotAllowed;
+  const int skip = needs_.script->Running() ? needs_.flags.skipState : kSkipNotAllowed;
   return IsSkipping(skip) || needs_.persistence.Settings().noScreenEffects == 1;
 }
 
 void SceneServiceImpl::HoldScript() {
-  script::Interpreter* in = needs_.interpreter();
-  if (!in) return;
-  in->flags.waitState = kWaitEffect;
-  if (in->flags.textMode == 0) in->saveAllowed = in->loadAllowed = 0;
+  if (!needs_.script->Running()) return;
+  needs_.flags.waitState = kWaitEffect;
+  if (needs_.flags.textMode == 0) SetSaveLoadAllowed(false);
 }
 
 void SceneServiceImpl::ReleaseWait() {
-  script::Interpreter* in = needs_.interpreter();
-  if (!in) return;
-  if (in->flags.waitState != kWaitBacklog) in->flags.waitState = 0;
-  if (in->flags.textMode == 0) in->saveAllowed = in->loadAllowed = 1;
-  in->flags.stepToggle = 0;
+  if (!needs_.script->Running()) return;
+  if (needs_.flags.waitState != kWaitBacklog) needs_.flags.waitState = 0;
+  if (needs_.flags.textMode == 0) SetSaveLoadAllowed(true);
+  needs_.flags.stepToggle = 0;
 }
 
 // The text state comes back with the message windows; until then only the
 // wait is restored. The fade ended on the scene alone: the window with its
 // text and choices goes back over it.
 bool SceneServiceImpl::RestoreAfterLoad(int waitState, int /*textState*/) {
-  script::Interpreter* in = needs_.interpreter();
-  if (!in) return false;
-  in->flags.waitState = static_cast<uint32_t>(waitState);
+  if (!needs_.script->Running()) return false;
+  needs_.flags.waitState = static_cast<uint32_t>(waitState);
   needs_.overlays.ShowWindowAfterLoad();
-  in->flags.stepToggle = 0;
+  needs_.flags.stepToggle = 0;
   return static_cast<uint32_t>(waitState) == kWaitChoice;
 }
 

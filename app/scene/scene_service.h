@@ -16,6 +16,7 @@ namespace shiori {
 class PersistenceService;
 class Presenter;
 class ResourceLookup;
+class ScriptService;
 class SoundService;
 namespace platform {
 class IMessageBox;
@@ -112,9 +113,9 @@ struct SceneServiceNeeds {
   std::function<void(const char* sjisText)> errorBox;
   // Failures forced by the tests (the particle pictures).
   std::function<bool(const char* point)> shouldFail;
-  // The interpreter once the script runs, null before: effects hold and
-  // release it, and `cgon` writes its globals.
-  std::function<script::Interpreter*()> interpreter;
+  // Made after the scene: effects hold and release the script, and `cgon`
+  // writes its globals.
+  const std::unique_ptr<ScriptService>& script;
   // The frame loop's last tick: the ticks of the raster wait are the loop's.
   uint32_t& lastTick;
 };

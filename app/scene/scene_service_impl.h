@@ -75,6 +75,8 @@ class SceneServiceImpl final : public SceneService, public ISceneHooks, public I
   void WeatherChanged();
 
  private:
+  // The transitions' hold and release of the script, in text mode 0.
+  void SetSaveLoadAllowed(bool allowed);
   SceneServiceNeeds needs_;
   SceneState state_;
   TransitionState transitions_;

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/png_file.h"
 #include "tests/support/engine_driver.h"
+#include "tests/support/script_stand_in.h"
 
 namespace shiori {
 namespace {
@@ -22,7 +23,7 @@ struct StartedEngine : EngineDriver {
 TEST(FrameBody, TheScriptStepsOnEverySecondFrame) {
   StartedEngine e;
   int steps = 0;
-  e.vom().currentStep = [&](CVomBase&) { ++steps; };
+  e.vom().script = std::make_unique<testing::ScriptStandIn>([&] { ++steps; });
   for (int i = 0; i < 6; ++i) e.vom().FrameBody();
   EXPECT_EQ(steps, 3);
 }
@@ -45,12 +46,13 @@ TEST(FrameBody, RunAgainRepeatsTheStepWithinTheFrame) {
     SCOPED_TRACE(c.name);
     StartedEngine e;
     int steps = 0;
-    e.vom().currentStep = [&](CVomBase& v) {
+    CVomBase& v = e.vom();
+    v.script = std::make_unique<testing::ScriptStandIn>([&] {
       EXPECT_EQ(v.inFrame, 1);
       EXPECT_EQ(v.flags.runAgain, 0) << "cleared before every step";
       if (steps++ < c.requestsAgain) v.flags.runAgain = 1;
       if (c.also) c.also(v);
-    };
+    });
     e.vom().flags.stepToggle = 1;
     e.vom().FrameBody();
     EXPECT_EQ(steps, c.expectedSteps);

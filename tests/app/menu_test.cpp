@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/shell/shell_service_impl.h"
 #include "platform/headless/input_script.h"
 #include "platform/messages.h"
@@ -55,8 +55,7 @@ TEST(MenuCommands, ReturnToTitleAsksAndRestartsAtTheTitle) {
     EXPECT_NE(boxes[0].find("タイトルに戻ります。よろしいですか？"), std::string::npos) << boxes[0];
     EXPECT_EQ(g.Has("title"), yes);
     EXPECT_EQ(g.Has("story"), !yes) << "the story's variables go with it";
-    EXPECT_EQ(std::string(g.vom->script->interpreter.engine.root.currentFile),
-              yes ? "TITLE" : "START");
+    EXPECT_EQ(std::string(g.vom->script->Position()->currentFile), yes ? "TITLE" : "START");
   }
 }
 
@@ -91,7 +90,7 @@ TEST(MenuCommands, WithoutATitleScriptTheStoryRunsOn) {
     g.e.backend.clock().Advance(2000);
     g.Play(20);
     EXPECT_TRUE(g.Has("later")) << "the story goes on";
-    EXPECT_EQ(std::string(g.vom->script->interpreter.engine.root.currentFile), "START");
+    EXPECT_EQ(std::string(g.vom->script->Position()->currentFile), "START");
     EXPECT_FALSE(g.vom->shell->MenuItemEnabled(112));
     std::vector<std::string> boxes = g.e.Boxes();
     const bool told = c.titleAtStart || !c.viaMenu;

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/script_host.h"
-#include "script/command_table.h"
+#include "app/script/script_service.h"
 #include "tests/support/engine_driver.h"
 
 namespace shiori {
@@ -23,14 +22,6 @@ Names SeamsWaiting() {
   Names names;
   for (int i = 0; i < static_cast<int>(Seam::kCount); ++i)
     names.emplace_back(SeamName(static_cast<Seam>(i)));
-  return names;
-}
-
-Names CommandsWaiting(const script::Interpreter& in) {
-  Names names;
-  for (int number = 0; number < script::kCommandSlots; ++number)
-    if (in.HandlerAt(number) == CommandNotBuiltYet)
-      names.emplace_back(script::CommandAt(number).name);
   return names;
 }
 
@@ -58,7 +49,7 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
 TEST(NotBuiltYet, ListsTheCommandsStillWaiting) {
   EngineDriver e;
   ASSERT_TRUE(e.Start());
-  EXPECT_EQ(CommandsWaiting(e.vom().script->interpreter),
+  EXPECT_EQ(e.vom().script->CommandsNotBuiltYet(),
             (Names{
                 "menu",  "snap",  "set",   "layer",  "msg",       "call",       "ret",   "save",
                 "load",  "anm",   "ss",    "bgm",    "env",       "se",         "avi",   "movie",
@@ -72,28 +63,26 @@ TEST(NotBuiltYet, ListsTheCommandsStillWaiting) {
 TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
   struct Case {
     const char* seam;
-    std::function<void(CVomBase&)> reach;
+    std::function<void(EngineDriver&)> reach;
+    const char* startScript = "wait(100000)\r\n";
   };
   const Case cases[] = {
-      {"save screen", [](CVomBase& vom) { vom.screens->OpenSaveScreen(); }},
-      {"confirmation dialog", [](CVomBase& vom) { vom.screens->RunConfirmDialog(0); }},
-      {"status screen", [](CVomBase& vom) { vom.screens->Launch(10, 1); }},
-      {"command movie",
-       [](CVomBase& vom) {
-         script::Interpreter& in = vom.script->interpreter;
-         const int number = script::CommandNumber("movie");
-         in.HandlerAt(number)(in, &vom.script->waitingCommands[static_cast<size_t>(number)]);
-       }},
+      {"save screen", [](EngineDriver& e) { e.vom().screens->OpenSaveScreen(); }},
+      {"confirmation dialog", [](EngineDriver& e) { e.vom().screens->RunConfirmDialog(0); }},
+      {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 1); }},
+      {"command movie", [](EngineDriver& e) { e.Play(4, testing::kFrameBodies); },
+       "movie(0)\r\nwait(100000)\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seam);
     EngineDriver e;
+    e.game.Script("START", c.startScript);
     ASSERT_TRUE(e.Start());
     CVomBase& vom = e.vom();
     vom.trace.Enable(true);
     vom.trace.Clear();
     const uint64_t before = vom.counters.notBuiltYet;
-    c.reach(vom);
+    c.reach(e);
     EXPECT_EQ(vom.trace.Lines(), Names{std::string("not built yet: ") + c.seam});
     EXPECT_EQ(vom.counters.notBuiltYet, before + 1);
   }

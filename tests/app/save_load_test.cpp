@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "save/save_image.h"
 #include "script/script_node.h"
 #include "tests/support/engine_driver.h"
@@ -55,7 +55,7 @@ TEST(QuickSave, WritesTheQuickSlotAndLoadingBringsTheGameBack) {
   EXPECT_NE(g.Boxes()[0].find("ロードします。よろしいですか？"), std::string::npos);
   EXPECT_EQ(g.N(), 5) << "the variables as they were saved";
   EXPECT_EQ(script::NodeString(*g.Var("who")), "hero");
-  EXPECT_EQ(std::string(g.vom->script->interpreter.engine.root.currentFile), "START");
+  EXPECT_EQ(std::string(g.vom->script->Position()->currentFile), "START");
   // After the half-second cross-fade the game goes on from the line after
   // the save, not from the start.
   g.Play(600);
@@ -147,14 +147,14 @@ TEST(QuickSave, NothingHappensWhileSavingOrLoadingIsNotAllowed) {
   // An older, larger slot file: saving over it leaves none of its bytes.
   const std::string old(200000, 'x');
   std::ofstream(g.SlotPath("file101.dat"), std::ios::binary | std::ios::trunc) << old;
-  g.vom->script->interpreter.saveAllowed = 0;
+  g.vom->script->SetSaveAllowed(false);
   EXPECT_EQ(g.vom->QuickSave(), 0);
   EXPECT_EQ(g.Bytes(g.SlotPath("file101.dat")), old);
-  g.vom->script->interpreter.saveAllowed = 1;
+  g.vom->script->SetSaveAllowed(true);
   ASSERT_EQ(g.vom->QuickSave(), 1);
   EXPECT_EQ(fs::file_size(g.SlotPath("file101.dat")),
             save::BuildSaveImage(g.vom->CollectSaveImage()).size());
-  g.vom->script->interpreter.loadAllowed = 0;
+  g.vom->script->SetLoadAllowed(false);
   EXPECT_EQ(g.vom->QuickLoad(), 0);
   EXPECT_TRUE(g.Boxes().empty()) << "not even asked";
 }

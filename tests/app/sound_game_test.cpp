@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/sound/sound_service_impl.h"
 #include "app/startup.h"
 #include "audio/attenuation.h"

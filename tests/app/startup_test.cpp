@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/window.h"
 #include "input/key_manager.h"
 #include "res/arc_writer.h"
@@ -220,18 +220,23 @@ TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
 
 TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
   testing::EngineDriver e;
+  e.game.ScriptFile("CH01", "::START\r\n::S2\r\nvar%a\r\nwait(100000)\r\n::END\r\n");
+  e.game.Script("START", "^gsb(CH01.S2)\r\n");
   ASSERT_EQ(Startup(e.app), 1);
-  script::ScriptContext& root = e.app.vom->script->engine.root;
-  script::SetPositionName(root.currentFile, "CH01");
-  script::SetPositionName(root.currentSection, "S2");
-  script::SetPositionName(root.currentLocalLabel, "L3");
-  root.lineNumber = 41;
+  e.Play(20, testing::kFrameBodies);
+  const std::optional<save::ReadPosition> here = e.app.vom->script->Position();
+  ASSERT_TRUE(here);
+  ASSERT_EQ(here->currentFile, "CH01");
+  ASSERT_EQ(here->currentSection, "S2");
+  const save::ReadMark expected{save::ReadMarkKey(*here), here->lineNumber};
+  // Only the shutdown can write the mark now: what the run recorded is gone.
+  e.app.vom->persistence->ReadMarks() = save::ReadMarks{};
   e.app.vom->Teardown();  // the engine's shutdown
   std::ifstream in(e.game.path + "/save/readal.dat", std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   std::vector<save::ReadMark> marks;
   ASSERT_EQ(save::ParseReadMarksFile(bytes, marks), "");
-  EXPECT_NE(std::find(marks.begin(), marks.end(), save::ReadMark{"CH01,S2,L3", 41}), marks.end());
+  EXPECT_NE(std::find(marks.begin(), marks.end(), expected), marks.end());
 }
 
 TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {

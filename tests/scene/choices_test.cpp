@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "scene/message_text.h"
 #include "script/script_node.h"
 #include "tests/scene/message_game.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/startup.h"
 #include "platform/headless/input_script.h"
 #include "platform/text_encoding.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "gfx/blit.h"
 #include "platform/headless/input_script.h"
 #include "scene/message_draw.h"

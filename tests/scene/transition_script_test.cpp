@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "tests/scene/scene_pictures.h"
 #include "tests/support/engine_driver.h"
 

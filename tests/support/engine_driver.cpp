@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/script_host.h"
+#include "app/script/script_service.h"
 #include "app/startup.h"
 #include "platform/headless/input_script.h"
 
@@ -58,7 +58,7 @@ void EngineDriver::InputFromNow(std::string_view script) {
 }
 
 script::ScriptNode* EngineDriver::Variable(const char* name) {
-  return script::FindNode(vom().script->interpreter.engine.root.variableList, name);
+  return vom().script->RootVariable(name);
 }
 
 int EngineDriver::Int(const char* name, int missing) {

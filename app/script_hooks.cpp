@@ -1,0 +1,63 @@
+#include "app/script_hooks.h"
+
+#include <string>
+
+#include "app/not_built_yet.h"
+#include "app/scene/scene_service.h"
+#include "app/sound/sound_service.h"
+#include "app/vom_base.h"
+
+namespace shiori {
+namespace {
+
+class CoreScriptHooks final : public IScriptHooks {
+ public:
+  explicit CoreScriptHooks(CVomBase& vom) : vom_(vom) {}
+
+  // Each subsystem binds its own commands, in this order.
+  void RegisterCommands(script::Interpreter& in) override {
+    vom_.scene->RegisterCommands(in);
+    vom_.RegisterMessageCommands(in);
+    vom_.sound->RegisterCommands(in);
+    vom_.RegisterAutoSkipCommands(in);
+    vom_.RegisterBacklogCommands(in);
+  }
+  void CommandNotBuiltYet(std::string_view name) override {
+    NotBuiltYet(vom_, "command " + std::string(name));
+  }
+  uint64_t FramesSoFar() override { return vom_.counters.frameBodies; }
+  std::string FrameCountsLine() override {
+    const CVomBase::Counters& c = vom_.counters;
+    return "trace: frames=" + std::to_string(c.frameBodies) +
+           " script-steps=" + std::to_string(c.scriptSteps) +
+           " ticks=" + std::to_string(c.frameTicks) + " typing=" + std::to_string(c.typingTicks);
+  }
+
+  void TextWaitStep() override { vom_.TextWaitStep(); }
+  void ReturnedToTitle() override {
+    vom_.readTextColouring = 1;
+    vom_.scene->StopWeather();
+  }
+  void TextLine(std::string_view line) override { vom_.ShowTextLine(line); }
+  void ChoiceBlock(std::string_view block) override { vom_.ShowChoiceBlock(block); }
+  void SelectWindow(std::string_view line) override { vom_.SelectMessageWindow(line); }
+  void EmptyLine() override { vom_.TextLineBreak(); }
+  void ResetScene() override { vom_.ResetSceneState(); }
+  void ClearBacklog() override { vom_.ClearBacklogAndPendingText(); }
+  void OpenSystemScreen(int which, int page) override { vom_.screens->Launch(which, page); }
+  void OpenDocument(std::string_view target) override { vom_.OpenDocument(target); }
+  void FontChanged() override { vom_.MessageFontChanged(); }
+  int ContentVariant() override { return vom_.contentVariant; }
+  void ContentVariantWritten() override { vom_.ApplyContentVariant(); }
+
+ private:
+  CVomBase& vom_;
+};
+
+}  // namespace
+
+std::unique_ptr<IScriptHooks> MakeCoreScriptHooks(CVomBase& vom) {
+  return std::make_unique<CoreScriptHooks>(vom);
+}
+
+}  // namespace shiori
