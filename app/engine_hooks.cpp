@@ -3,9 +3,9 @@
 // and, until the subsystem's own work replaces the body, answers as if there
 // were nothing to do and says so through NotBuiltYet.
 #include "app/app_base.h"
+#include "app/messages/messages_service.h"
 #include "app/not_built_yet.h"
 #include "app/vom_base.h"
-#include "scene/message_text.h"
 
 namespace shiori {
 
@@ -19,17 +19,9 @@ void CVomBase::ResetSceneState() {
   // The script's reset step starts every scene over: no sprites, no gauges,
   // no effects (the windows, buttons and work surfaces join as they arrive).
   scene->ResetForScript();
-  MessageContext ctx = MessagesNow();
-  ResetWindows(ctx);
-  autoTimer = AutoTimer{};
-  backlog.pendingVoice.clear();
+  messages->ResetForNewScene();
 }
 
 // ---- Per-frame work of input and the scene.
-// Effect kinds 1 and 2: the step that shows or refreshes a message window.
-bool CVomBase::MessageWindowStep(int) {
-  NotBuiltYet(*this, Seam::kMessageWindowStep);
-  return false;
-}
 
 }  // namespace shiori

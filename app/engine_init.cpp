@@ -27,7 +27,9 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   // The start-up checks: a desktop the game can be shown on, then what the
   // last runs kept, the menu, the fonts and the save screen's captions.
   if (!install->CheckDisplay()) return 0;
-  persistence->LoadSettings(currentTextSize);
+  int textSize = messages->TextSize();
+  persistence->LoadSettings(textSize);
+  messages->SetTextSize(textSize);
   persistence->LoadGlobals();
   persistence->LoadReadMarks();
   // A client area 1280 pixels wide with its frame does not fit a desktop of
@@ -91,7 +93,7 @@ void CVomBase::Teardown() {
   script->Shutdown();
   changedRects.clear();
   changedRects.shrink_to_fit();
-  FreeMessageCells();
+  messages->FreeCells();
   Release(workBuffer);
   textRenderer->Release();
   presenter.ReleaseScreens();

@@ -48,11 +48,11 @@ void CVomBase::FrameBody() {
     mouseY = virt.y;
     if (int wheel = keyManager->PendingWheel()) {
       trace.Add("frame", "wheel " + std::to_string(wheel));
-      BacklogWheel(wheel);
+      messages->Wheel(wheel);
       keyManager->ClearWheel();
     }
   }
-  UpdateWindowPointer();
+  messages->PointerMoved();
   inFrame = 0;
 
   // The script advances on every second frame (every frame while text types).
@@ -84,7 +84,7 @@ void CVomBase::FrameBody() {
   if (scene->RunningEffectKind() == kEffectTextTyping && TypingMayRun(flags.waitState)) {
     flags.stepToggle = 1;
     ++counters.typingTicks;
-    TypingTick();
+    messages->TypingTick();
   }
 
   presenter.PresentPending();
@@ -97,7 +97,7 @@ void CloseWithoutConfirmation(CAppBase& app) {
 
 void MainLoop(CVomBase& vom) {
   CAppBase& app = vom.app;
-  vom.LoadMessageCells();
+  vom.messages->LoadCells();
   vom.screens->SetModeActive(true);
   vom.shell->SetMenuItemEnabled(kMenuBackToTitle, false);
   vom.screens->RunBrandLogo();

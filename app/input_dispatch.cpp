@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_base.h"
+#include "app/messages/messages_service.h"
 #include "app/vom_base.h"
 #include "common/skip_state.h"
 #include "common/wait_state.h"
@@ -14,7 +15,7 @@ namespace shiori {
 
 void CVomBase::Handle(uint32_t code) {
   trace.Add("input", "key " + std::to_string(code));
-  KeyHandling(code);
+  messages->Key(code);
 }
 
 int CVomBase::WaitKeyRelease(uint32_t code, int withDispatch) {
@@ -31,17 +32,16 @@ void CVomBase::DispatchInput(bool reduced) {
   if (keys.IsPressed(KEY_OK)) {
     if (flags.textMode != 0 && flags.textMode != 3) {
       trace.Add("input", "ok-press");
-      MessagePress();
       WaitKeyRelease(KEY_OK, 0);
       trace.Add("input", "ok-release");
-      MessageRelease();
+      messages->Release();
     }
     return;
   }
   if (keys.IsPressed(KEY_CANCEL)) {
     WaitKeyRelease(KEY_CANCEL, 0);
     trace.Add("input", "cancel");
-    CancelHandling();
+    messages->Cancel();
     return;
   }
   for (uint32_t code : {KEY_UP, KEY_DOWN}) {
@@ -70,19 +70,20 @@ void CVomBase::DispatchInput(bool reduced) {
     }
   }
   if (keys.IsPressed(KEY_Z)) {
-    if (IsTextOrChoiceWait(flags.waitState) && AnyMessageWindowShown()) {
+    if (IsTextOrChoiceWait(flags.waitState) && messages->AnyWindowShown()) {
       WaitKeyRelease(KEY_Z, 0);
       trace.Add("input", "save-screen");
-      if (screens->OpenSaveScreen() != 0 && flags.waitState == kWaitChoice) GlideToCurrentChoice();
+      if (screens->OpenSaveScreen() != 0 && flags.waitState == kWaitChoice)
+        messages->GlideToCurrentChoice();
     }
     return;
   }
   if (keys.IsPressed(KEY_X)) {
-    if (IsTextOrChoiceWait(flags.waitState) && AnyMessageWindowShown()) {
+    if (IsTextOrChoiceWait(flags.waitState) && messages->AnyWindowShown()) {
       WaitKeyRelease(KEY_X, 0);
       trace.Add("input", "load-screen");
       screens->OpenLoadScreen();
-      if (flags.waitState == kWaitChoice) GlideToCurrentChoice();
+      if (flags.waitState == kWaitChoice) messages->GlideToCurrentChoice();
     }
     return;
   }
@@ -100,7 +101,7 @@ void CVomBase::DispatchInput(bool reduced) {
       WaitKeyRelease(KEY_V, 0);
       if (flags.skipState != kSkipNotAllowed) {
         trace.Add("input", "auto");
-        ToggleAutoMode();
+        messages->ToggleAutoMode();
       }
     }
     return;

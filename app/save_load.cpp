@@ -88,8 +88,7 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   }
 
   // From here on the running game is replaced.
-  MessageContext messageContext = MessagesNow();
-  ResetWindows(messageContext);
+  messages->ResetWindows();
   sound->StopEveryChannel();
   flags.skipState = kSkipAllowed;
   ApplySaveImage(image);
@@ -97,28 +96,17 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   script->ResumeAt(image);
   persistence->SaveReadMarks();
   // The restored text is coloured by how far this game has been read now.
-  messages.textRead = TextShownAsRead();
+  messages->NoteRestoredTextRead();
 
   // The scene and the text again.
   scene->RedrawAfterLoad();
-  RedrawMessageWindowText();
-  StartAutoTimer(messages.displayedCount);
+  messages->ShowRestoredText();
   scene->StartLoadCrossFade(image.waitState, image.textState2);
   flags.waitState = kWaitEffect;
   script->FinishLoad();
   sound->ResumeAfterLoad(image);
   trace.Add("save", std::string("loaded ").append(save::SlotFileName(slot)));
   return 1;
-}
-
-void CVomBase::ShowWindowAfterLoad() {
-  MessageWindow* w = messages.Current();
-  if (!w) return;
-  const bool textPending = !messages.pendingText.empty() || messages.cursor > messages.typedFrom;
-  if (!textPending && flags.waitState != kWaitChoice) return;
-  // Redrawing the text also draws the choices of a choice wait.
-  w->visibility = kWindowShown;
-  RedrawMessageWindowText();
 }
 
 int CVomBase::QuickSave() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/messages/messages_service.h"
 #include "app/not_built_yet.h"
 #include "app/scene/scene_service.h"
 #include "app/sound/sound_service.h"
@@ -17,10 +18,8 @@ class CoreScriptHooks final : public IScriptHooks {
   // Each subsystem binds its own commands, in this order.
   void RegisterCommands(script::Interpreter& in) override {
     vom_.scene->RegisterCommands(in);
-    vom_.RegisterMessageCommands(in);
+    vom_.messages->RegisterCommands(in);
     vom_.sound->RegisterCommands(in);
-    vom_.RegisterAutoSkipCommands(in);
-    vom_.RegisterBacklogCommands(in);
   }
   void CommandNotBuiltYet(std::string_view name) override {
     NotBuiltYet(vom_, "command " + std::string(name));
@@ -33,20 +32,20 @@ class CoreScriptHooks final : public IScriptHooks {
            " ticks=" + std::to_string(c.frameTicks) + " typing=" + std::to_string(c.typingTicks);
   }
 
-  void TextWaitStep() override { vom_.TextWaitStep(); }
+  void TextWaitStep() override { vom_.messages->TextWaitStep(); }
   void ReturnedToTitle() override {
-    vom_.readTextColouring = 1;
+    vom_.messages->ReturnedToTitle();
     vom_.scene->StopWeather();
   }
-  void TextLine(std::string_view line) override { vom_.ShowTextLine(line); }
-  void ChoiceBlock(std::string_view block) override { vom_.ShowChoiceBlock(block); }
-  void SelectWindow(std::string_view line) override { vom_.SelectMessageWindow(line); }
-  void EmptyLine() override { vom_.TextLineBreak(); }
+  void TextLine(std::string_view line) override { vom_.messages->ShowTextLine(line); }
+  void ChoiceBlock(std::string_view block) override { vom_.messages->ShowChoiceBlock(block); }
+  void SelectWindow(std::string_view line) override { vom_.messages->SelectWindow(line); }
+  void EmptyLine() override { vom_.messages->TextLineBreak(); }
   void ResetScene() override { vom_.ResetSceneState(); }
-  void ClearBacklog() override { vom_.ClearBacklogAndPendingText(); }
+  void ClearBacklog() override { vom_.messages->ClearBacklogAndPendingText(); }
   void OpenSystemScreen(int which, int page) override { vom_.screens->Launch(which, page); }
   void OpenDocument(std::string_view target) override { vom_.OpenDocument(target); }
-  void FontChanged() override { vom_.MessageFontChanged(); }
+  void FontChanged() override { vom_.messages->FontChanged(); }
   int ContentVariant() override { return vom_.contentVariant; }
   void ContentVariantWritten() override { vom_.ApplyContentVariant(); }
 

@@ -25,13 +25,13 @@ void CVomBase::RunSystemButton(std::string_view word) {
   } else if (word == "calllog") {
     app.platform.window->PostMessage(platform::kWmMouseWheel, kWheelUpOneNotch, 0);
   } else if (word == "startskip") {
-    if (!IsSkipping(flags.skipState)) StartSkipping();
+    if (!IsSkipping(flags.skipState)) messages->StartSkipping();
   } else if (word == "quicksave") {
     if (saveAllowed) screens->Launch(7, 0);
   } else if (word == "quickload") {
     if (loadAllowed) screens->Launch(8, 0);
   } else if (word == "automode") {
-    ToggleAutoMode();
+    messages->ToggleAutoMode();
   } else if (word == "config") {
     screens->Launch(9, 0);
   } else if (word == "stigma") {

@@ -2,6 +2,7 @@
 
 #include "app/app_base.h"
 #include "app/frame_loop.h"
+#include "app/not_built_yet.h"
 #include "app/scene/scene_service.h"
 #include "app/script/script_service.h"
 #include "app/script_hooks.h"
@@ -28,16 +29,42 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
       {*a.platform.files, *a.platform.messageBox, trace, a.options.saveDir, install->ExePath(),
        [this] { return window ? window->Handle() : nullptr; },
        [this] { return script ? script->Position() : std::nullopt; }});
+  messages =
+      MakeMessagesService({resources,
+                           *a.platform.messageBox,
+                           trace,
+                           presenter,
+                           *persistence,
+                           flags,
+                           mouseX,
+                           mouseY,
+                           [&a] { return a.Now(); },
+                           [&a] { return a.appActive != 0; },
+                           [this] { return window ? window->Handle() : nullptr; },
+                           [&a](uint32_t message, uintptr_t wParam) {
+                             a.platform.window->PostMessage(message, wParam, 0);
+                           },
+                           [this] { return keyManager; },
+                           script,
+                           [this] { return scene->Context(); },
+                           [this]() -> CAntiFont& { return textRenderer->Font(); },
+                           [this] { return Pump() != 0; },
+                           [this]() -> SoundService& { return *sound; },
+                           [this]() -> ShellService& { return *shell; },
+                           [this] { return scene->RunningEffectKind(); },
+                           [this](std::string_view word) { RunSystemButton(word); },
+                           [this](Seam seam) { NotBuiltYet(trace, counters.notBuiltYet, seam); }});
   scene = MakeSceneService(
-      {presenter, resources, *a.platform.messageBox, flags, *persistence, sound, *this,
-       [&a] { return a.Now(); }, [this] { return window ? window->Handle() : nullptr; },
-       [this] { return Pump() != 0; },
+      {presenter, resources, *a.platform.messageBox, flags, *persistence, sound,
+       messages->Overlays(), [&a] { return a.Now(); },
+       [this] { return window ? window->Handle() : nullptr; }, [this] { return Pump() != 0; },
        [this] { return keyManager && keyManager->IsPressed(KEY_CANCEL) == 1; },
        [&a](const char* text) { ShowShellError(a, text); },
        [&a](const char* point) { return a.platform.ShouldFail(point); }, script, lastTick});
   sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
-                            a.lipSync, flags.skipState, flags.waitState, scene->Sprites(), *this});
+                            a.lipSync, flags.skipState, flags.waitState, scene->Sprites(),
+                            messages->VoiceLines()});
   shell = MakeShellService({a, *this, *screens, *textRenderer, presenter, persistence->Settings(),
                             trace, window, titleScriptFound, install->Startup().title,
                             install->Startup().screenWidth, install->Startup().screenHeight});

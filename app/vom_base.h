@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/install/install_service.h"
+#include "app/messages/messages_service.h"
 #include "app/persistence/persistence_service.h"
 #include "app/scene/scene_service.h"
 #include "app/screens/screens_service.h"
 #include "app/script/script_service.h"
 #include "app/shell/shell_service.h"
-#include "app/sound/voice_lines.h"
 #include "app/text_renderer.h"
 #include "app/trace.h"
 #include "common/engine_flags.h"
@@ -29,9 +29,6 @@
 #include "platform/win_hook.h"
 #include "res/resource_lookup.h"
 #include "save/save_image.h"
-#include "scene/backlog.h"
-#include "scene/message_context.h"
-#include "scene/message_window.h"
 
 namespace shiori {
 
@@ -40,11 +37,7 @@ class CKeyManager;
 class CWindow;
 class SoundService;
 
-class CVomBase : public platform::IWinHook,
-                 private IVoiceLines,
-                 private IShellHost,
-                 private IScreensHost,
-                 private ISceneOverlays {
+class CVomBase : public platform::IWinHook, private IShellHost, private IScreensHost {
  public:
   explicit CVomBase(CAppBase& app);
   ~CVomBase() override;
@@ -100,8 +93,6 @@ class CVomBase : public platform::IWinHook,
   // (app/persistence/). Before the services that read the settings, so that
   // it goes after them.
   std::unique_ptr<PersistenceService> persistence;
-  // The message text's size now (the settings' size until a script changes it).
-  int currentTextSize = 20;
   uint32_t lastTick = 0;
   int contentVariant = 0;
   uint32_t lastPumpEnd = 0;
@@ -115,39 +106,20 @@ class CVomBase : public platform::IWinHook,
   std::unique_ptr<ScriptService> script;
   // Work of the displays, screens and sound that the interpreter hands on
   // (app/script_hooks.cpp); each subsystem fills its hook in.
-  void ShowTextLine(std::string_view sjisLine);
-  void ShowChoiceBlock(std::string_view sjisBlock);
-  void SelectMessageWindow(std::string_view sjisLine);
-  void TextLineBreak();
   void ResetSceneState();
-  void ClearBacklogAndPendingText();
   void OpenDocument(std::string_view sjisTarget);
-  void MessageFontChanged();
   // ---- end of the script engine block.
+
+  // ---- The messages (app/messages/): the message windows and their text,
+  // the choices, auto mode, skipping, read text and the backlog. Before the
+  // scene and sound, which ask it for the windows and the read marks, so
+  // that it goes after them.
+  std::unique_ptr<MessagesService> messages;
 
   // ---- The scene (app/scene/): sprites, gauges, scene buttons, effects,
   // transitions, the raster wave and the weather. Before sound, which moves
   // the sprites' mouths.
   std::unique_ptr<SceneService> scene;
-
-  // ---- The message windows (scene/message_*, app/message_windows.cpp): their
-  // state, the display screen's text state, the name plate pictures (loaded
-  // before the first frame, kept to teardown), and the commands wnd, wbl,
-  // wndon, wndoff and cls.
-  MessageState messages;
-  ScreenText displayText;
-  GraphicRecord namePlate;
-  GraphicRecord nameCell;
-  GraphicRecord messageCell;
-  std::unique_ptr<IMessageHost> messageHost;
-  MessageContext MessagesNow();
-  void RegisterMessageCommands(script::Interpreter& interpreter);
-  // The message font from the settings and `fnt`, into the renderer.
-  void ApplyMessageFont();
-  bool MessageWindowShownNow();
-  void RedrawMessageWindowText();
-  bool MessageWaitIconStep(int& x, int& y, int& w, int& h);
-  // ---- end of the message windows block.
 
   // ---- Sound (app/sound/): music, ambience, effects, voices and the lip
   // sync of the voice playing now.
@@ -156,44 +128,6 @@ class CVomBase : public platform::IWinHook,
   // ---- The shell (app/shell/): the window's display modes, the menu bar
   // and the menu's commands.
   std::unique_ptr<ShellService> shell;
-
-  // ---- Auto mode, skipping and read text (app/auto_skip.cpp).
-  // Read text is drawn in its own colour (`readal`; on at start and at the
-  // title).
-  int readTextColouring = 1;
-  struct AutoTimer {
-    bool set = false;         // a deadline is pending
-    uint32_t deadline = 0;    // engine clock
-    int characters = 0;       // of the last text
-    bool afterVoice = false;  // a voice held the wait: a short pause after it
-  } autoTimer;
-  void MarkReadPosition();
-  bool SkipStopsHere();
-  bool TextShownAsRead();
-  // Whether the current line is shown for the first time.
-  bool CurrentLineUnread();
-  void HoldToSkip();
-  void ToggleSkip();
-  uint32_t AutoDelay(int characters) const;
-  void StartAutoTimer(int characters);
-  void TextWaitStep();
-  void RegisterAutoSkipCommands(script::Interpreter& interpreter);
-
-  // ---- The backlog (scene/backlog.*, app/backlog_commands.cpp).
-  Backlog backlog;
-  Backlog::Metrics BacklogMetrics() const;
-  void RecordBacklogText(std::string_view sjisText);
-  bool OpenBacklog(bool onFirstPage);
-  void CloseBacklog();
-  // One page back (-1) or on (1, closing after the newest); to the first or
-  // the newest page (opening the backlog there when it is closed).
-  void BacklogPage(int step);
-  void BacklogJump(bool toFirst);
-  void BacklogClick();
-  void BacklogPointerMoved();
-  void DrawBacklog();
-  void ShowBacklogPage();
-  void RegisterBacklogCommands(script::Interpreter& interpreter);
 
   Presenter presenter;
   CBuffer workBuffer;
@@ -218,25 +152,10 @@ class CVomBase : public platform::IWinHook,
   void OpenArchives();
   // Screens and display.
   void ApplyContentVariant();
-  void LoadMessageCells();
-  void FreeMessageCells();
   // Per-frame work of the scene and input.
-  void BacklogWheel(int wheel);
   // The actions of the input dispatch.
-  void MessagePress();
-  void MessageRelease();
-  void CancelHandling();
-  void KeyHandling(uint32_t code);
-  void SkipAndBacklogKeys(uint32_t code);
-  void StartSkipping();
   // A system button of a message window: its word's action.
   void RunSystemButton(std::string_view word);
-  bool AnyMessageWindowShown() const;
-  void GlideToCurrentChoice();
-  void ToggleAutoMode();
-  void UpdateWindowPointer();
-  void TypingTick();
-  bool MessageWindowStep(int effectKind);
   // Saved games (app/save_load.cpp, app/save_state.cpp): the slot files
   // written and read (1 done, 0 not), the quick slot, and the engine state
   // gathered into and put back from the file's record.
@@ -246,36 +165,17 @@ class CVomBase : public platform::IWinHook,
   int QuickLoad() override;
   save::SaveImage CollectSaveImage();
   void ApplySaveImage(const save::SaveImage& image);
-  // The end of the load's fade: the current window shown again with the
-  // restored text, and the choices when the wait is one.
-  void ShowWindowAfterLoad() override;
 
  private:
   // What the interpreter hands on to the parts without a service yet.
   std::unique_ptr<IScriptHooks> scriptHooks_;
   // Key handling of the dispatch, traced.
   void Handle(uint32_t code);
-  // IVoiceLines: the read marks and the backlog, for the voices of `cvon`.
-  void MarkLineRead() override;
-  bool LineUnread() override;
-  void AttachVoiceToNextText(std::string_view sjisName) override;
-  bool BacklogOpen() override;
   // IShellHost: the menu loop's frames, the return to the title and the
   // content variant of the menu.
   int PumpWhileMenuOpen() override { return Pump(); }
   void ReturnToTitle() override;
   void ToggleContentVariant() override;
-  // ISceneOverlays: the message windows and the backlog over the scene.
-  bool WindowShown() override { return MessageWindowShownNow(); }
-  void RedrawMessageText() override { RedrawMessageWindowText(); }
-  bool WindowStep(int kind) override { return MessageWindowStep(kind); }
-  bool WaitCursorStep(int& x, int& y, int& w, int& h) override {
-    return MessageWaitIconStep(x, y, w, h);
-  }
-  void HideWindows(bool fromScene) override;
-  bool BacklogShown() override { return backlog.open; }
-  void RedrawBacklog() override { DrawBacklog(); }
-  void DrawSceneButtonCaption(const SceneButton& button, CBuffer& sceneScreen) override;
 };
 
 }  // namespace shiori

@@ -82,14 +82,14 @@ TEST(QuickLoadScreen, TheWindowComesBackWithItsTextAndChoices) {
 TEST(QuickLoadScreen, ARestoredTextKeepsItsReadColour) {
   MessageGame g("一行目。\r\nvar%a\r\n二行目の文です。\r\nwait(100000)\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
-  ASSERT_FALSE(g.vom->messages.textRead) << "the first reading";
+  ASSERT_FALSE(g.msg->State().textRead) << "the first reading";
   ASSERT_EQ(g.vom->QuickSave(), 1);
   g.Click();
   ASSERT_TRUE(
       g.RunUntil([&] { return g.Int("a") == 0 && g.vom->flags.waitState == kWaitTextClick; }));
-  ASSERT_FALSE(g.vom->messages.textRead) << "the second line is new";
+  ASSERT_FALSE(g.msg->State().textRead) << "the second line is new";
   QuickLoad(g);
-  EXPECT_TRUE(g.vom->messages.textRead);
+  EXPECT_TRUE(g.msg->State().textRead);
   // The read colour is a pale blue (red A0, green C8, blue FF); the text
   // colour here is white, and the window has no blue of that strength.
   const CBuffer& d = *g.vom->presenter.Display();

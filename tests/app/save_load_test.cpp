@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/messages/messages_service_impl.h"
 #include "app/script/script_service.h"
 #include "save/save_image.h"
 #include "script/script_node.h"
@@ -136,7 +137,7 @@ TEST(QuickSave, NumbersOutOfRangeInAFileAreNotUsedAsIndexes) {
       .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   g.e.backend.boxes().QueueAnswer(platform::kIdOk);
   ASSERT_EQ(g.vom->QuickLoad(), 1);
-  EXPECT_EQ(g.vom->messages.currentWindow, -1);
+  EXPECT_EQ(static_cast<MessagesServiceImpl&>(*g.vom->messages).State().currentWindow, -1);
   EXPECT_EQ(g.vom->CollectSaveImage().screen[5], 0) << "no weather falling";
   g.Play(100);
 }

@@ -125,7 +125,7 @@ TEST(Skipping, CtrlPassesReadTextAndStopsAtTheFirstUnreadLine) {
 TEST(Skipping, TheSkipButtonPassesTheWaitAndStopsAtUnreadText) {
   MessageGame g("一つ目\r\nvar%after\r\n二つ目\r\nvar%end\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
-  g.vom->ToggleSkip();
+  g.msg->ToggleSkip();
   EXPECT_EQ(g.vom->flags.skipState, 8);
   EXPECT_EQ(g.vom->flags.waitState, 0u) << "the wait is passed at once";
   // The next text was never read: skipping ends there.
@@ -144,9 +144,9 @@ TEST(Skipping, SkippedPagesLeaveOnlyTheLastPageInTheWindow) {
       "最後の文。\r\n/はい/いいえ//\r\n");
   g.vom->persistence->Settings().skipReadOnly = 0;
   ASSERT_TRUE(g.Waiting(kWaitPage));
-  g.vom->ToggleSkip();
+  g.msg->ToggleSkip();
   ASSERT_TRUE(g.Waiting(kWaitChoice));
-  EXPECT_EQ(g.vom->messages.pendingText, platform::Utf8ToSjis("最後の文。\n"));
+  EXPECT_EQ(g.msg->State().pendingText, platform::Utf8ToSjis("最後の文。\n"));
   CBuffer& display = *g.vom->presenter.Display();
   const MessageWindow& w = g.Window();
   auto windowPixels = [&] {
@@ -156,7 +156,7 @@ TEST(Skipping, SkippedPagesLeaveOnlyTheLastPageInTheWindow) {
     return bytes;
   };
   const auto shown = windowPixels();
-  g.vom->RedrawMessageWindowText();
+  g.msg->RedrawWindowText();
   EXPECT_TRUE(windowPixels() == shown) << "the redraw shows more than the window's page";
 }
 
@@ -166,8 +166,8 @@ TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
     std::function<void(MessageGame&)> arrange;
   } cases[] = {
       {"not allowed", [](MessageGame& g) { g.vom->flags.skipState = kSkipNotAllowed; }},
-      {"windows hidden by the player", [](MessageGame& g) { g.vom->CancelHandling(); }},
-      {"backlog open", [](MessageGame& g) { ASSERT_TRUE(g.vom->OpenBacklog(false)); }},
+      {"windows hidden by the player", [](MessageGame& g) { g.msg->Cancel(); }},
+      {"backlog open", [](MessageGame& g) { ASSERT_TRUE(g.msg->OpenBacklog(false)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +175,7 @@ TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     c.arrange(g);
     const int skip = g.vom->flags.skipState;
-    g.vom->ToggleSkip();
+    g.msg->ToggleSkip();
     EXPECT_EQ(g.vom->flags.skipState, skip);
     g.Frames(50);
     EXPECT_EQ(g.Int("after"), -99999);
@@ -190,11 +190,11 @@ TEST(ReadText, ARereadLineTakesTheReadColourUnlessColouringIsOff) {
     MessageGame g(std::string(colouring ? "" : "readal(0)\r\n") +
                   "var%n\r\n^wh(%n<2)\r\n[アキ]「また同じ道を歩いている。」\r\n%n+=1\r\n^endw\r\n");
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
-    EXPECT_FALSE(g.vom->messages.textRead) << "first showing";
+    EXPECT_FALSE(g.msg->State().textRead) << "first showing";
     g.Click();
     ASSERT_TRUE(
         g.RunUntil([&] { return g.Int("n") == 1 && g.vom->flags.waitState == kWaitTextClick; }));
-    EXPECT_EQ(g.vom->messages.textRead, colouring == 1);
+    EXPECT_EQ(g.msg->State().textRead, colouring == 1);
     if (colouring) {
       EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/read_text.png"));
     }

@@ -147,12 +147,12 @@ TEST(Backlog, PagesAreDrawnWhereTheirEntriesWereLaid) {
       "wbl(POS,0,0)\r\nwbl(SIZE,1280,600)\r\nwbl(TXT,100,50,30,24,0,20)\r\n"
       "fnt(20,16777215,0,0)\r\n■\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
-  for (int i = 0; i < 6; ++i) g.vom->RecordBacklogText(Sjis("■"));
-  Backlog& b = g.vom->backlog;
+  for (int i = 0; i < 6; ++i) g.msg->RecordBacklogText(Sjis("■"));
+  Backlog& b = g.msg->History();
   ASSERT_EQ(b.PageCount(), 3u);
   EXPECT_EQ(b.PageEntries(0), std::make_pair(size_t{0}, size_t{3}));
   EXPECT_EQ(b.PageEntries(1), std::make_pair(size_t{3}, size_t{6}));
-  g.vom->SkipAndBacklogKeys(KEY_HOME);
+  g.msg->SkipAndBacklogKeys(KEY_HOME);
   ASSERT_TRUE(b.open);
   ASSERT_EQ(b.page, 0u);
   // Where runs of rows with the text's cyan begin, left of x 160.
@@ -183,13 +183,13 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   g.Click();
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
-  ASSERT_EQ(g.vom->backlog.Size(), 2u);
-  EXPECT_EQ(g.vom->backlog.Entry(0).voice, "aa0001");
-  EXPECT_EQ(g.vom->backlog.Entry(1).voice, "");
+  ASSERT_EQ(g.msg->History().Size(), 2u);
+  EXPECT_EQ(g.msg->History().Entry(0).voice, "aa0001");
+  EXPECT_EQ(g.msg->History().Entry(1).voice, "");
   for (int i = 0; i < 3000 && g.vom->sound->VoicePlaying(); ++i) g.Play(1);
   ASSERT_FALSE(g.vom->sound->VoicePlaying());
-  g.vom->BacklogWheel(120);
-  ASSERT_TRUE(g.vom->backlog.open);
+  g.msg->Wheel(120);
+  ASSERT_TRUE(g.msg->History().open);
   g.Frames(40);
   CBuffer& display = *g.vom->presenter.Display();
   EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/backlog_page.png"));
@@ -206,22 +206,22 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   EXPECT_FALSE(yellowIn(72, 136));
   g.vom->mouseX = 200;
   g.vom->mouseY = 90;
-  g.vom->BacklogPointerMoved();
-  EXPECT_EQ(g.vom->backlog.hoveredEntry, 0);
+  g.msg->BacklogPointerMoved();
+  EXPECT_EQ(g.msg->History().hoveredEntry, 0);
   EXPECT_TRUE(yellowIn(72, 136));
   // A click on the voiced entry (its speaker's line) plays the voice again;
   // one on the other entry does not.
   g.vom->mouseX = 300;
   g.vom->mouseY = 200 + 10;
-  g.vom->BacklogClick();
+  g.msg->BacklogClick();
   EXPECT_FALSE(g.vom->sound->VoicePlaying());
   g.vom->mouseY = 72 + 10;
-  g.vom->BacklogClick();
+  g.msg->BacklogClick();
   EXPECT_TRUE(g.Traced("backlog: voice aa0001"));
   EXPECT_TRUE(g.vom->sound->VoicePlaying());
   // Closing stops it.
-  g.vom->CancelHandling();
-  EXPECT_FALSE(g.vom->backlog.open);
+  g.msg->Cancel();
+  EXPECT_FALSE(g.msg->History().open);
   EXPECT_FALSE(g.vom->sound->VoicePlaying());
 }
 
@@ -250,13 +250,13 @@ TEST(Backlog, ClosingReturnsToTheSameWaitWithTheSameScreen) {
       g.Play(5);
     }
     const std::vector<uint8_t> before = g.Screen();
-    g.vom->BacklogWheel(120);
-    ASSERT_TRUE(g.vom->backlog.open);
+    g.msg->Wheel(120);
+    ASSERT_TRUE(g.msg->History().open);
     EXPECT_EQ(g.vom->flags.waitState, kWaitBacklog);
     EXPECT_NE(g.Screen(), before);
     // The newest page is on view: a wheel-down closes.
-    g.vom->BacklogWheel(-120);
-    EXPECT_FALSE(g.vom->backlog.open);
+    g.msg->Wheel(-120);
+    EXPECT_FALSE(g.msg->History().open);
     EXPECT_EQ(g.vom->flags.waitState, c.wait);
     EXPECT_EQ(g.Window().visibility, kWindowShown);
     if (c.wait != kWaitChoice) {
@@ -265,7 +265,7 @@ TEST(Backlog, ClosingReturnsToTheSameWaitWithTheSameScreen) {
       EXPECT_TRUE(g.Screen() == before) << "the same text on the same window";
     } else {
       g.Play(30);
-      const ChoiceSlot& first = g.vom->messages.choices[0];
+      const ChoiceSlot& first = g.msg->State().choices[0];
       EXPECT_EQ(g.vom->mouseX, g.Window().x + first.x + 4);
       EXPECT_EQ(g.vom->mouseY, g.Window().y + first.y + first.height - 5);
     }
@@ -279,17 +279,17 @@ TEST(Backlog, OpensOnlyWithSomethingToShowAndOnlyInTextAndChoiceWaits) {
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     g.Click();
     ASSERT_TRUE(g.Waiting(kWaitChoice));
-    EXPECT_TRUE(g.vom->backlog.Empty());
-    g.vom->BacklogWheel(120);
-    EXPECT_FALSE(g.vom->backlog.open) << "cleared: nothing to show";
+    EXPECT_TRUE(g.msg->History().Empty());
+    g.msg->Wheel(120);
+    EXPECT_FALSE(g.msg->History().open) << "cleared: nothing to show";
   }
   {
     BacklogGame g("一つ目。\r\nwait(5000)\r\n");
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     g.Click();
     ASSERT_TRUE(g.Waiting(2));
-    g.vom->BacklogWheel(120);
-    EXPECT_FALSE(g.vom->backlog.open) << "a timed wait";
+    g.msg->Wheel(120);
+    EXPECT_FALSE(g.msg->History().open) << "a timed wait";
   }
 }
 
@@ -301,50 +301,50 @@ TEST(Backlog, TheChosenLineFollowsTheQuestion) {
   g.Play(30);  // the pointer glides onto the first choice
   g.Click();
   ASSERT_TRUE(g.RunUntil([&] { return g.Int("end") == 0; }));
-  ASSERT_EQ(g.vom->backlog.Size(), 2u);
-  EXPECT_EQ(g.vom->backlog.Entry(0).text, Sjis("[アキ]「どうする？」"));
-  EXPECT_EQ(g.vom->backlog.Entry(1).text, Sjis("行く"));
+  ASSERT_EQ(g.msg->History().Size(), 2u);
+  EXPECT_EQ(g.msg->History().Entry(0).text, Sjis("[アキ]「どうする？」"));
+  EXPECT_EQ(g.msg->History().Entry(1).text, Sjis("行く"));
 }
 
 TEST(Backlog, PagesTurnByWheelKeysAndButtons) {
   // The text on show and 13 more recorded: pages of six, six and two.
   BacklogGame g("あ\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
-  for (int i = 0; i < 13; ++i) g.vom->RecordBacklogText(Sjis("い"));
-  ASSERT_EQ(g.vom->backlog.PageCount(), 3u);
+  for (int i = 0; i < 13; ++i) g.msg->RecordBacklogText(Sjis("い"));
+  ASSERT_EQ(g.msg->History().PageCount(), 3u);
   struct Step {
     std::function<void()> act;
     bool open;
     size_t page;
   } steps[] = {
-      {[&] { g.vom->SkipAndBacklogKeys(KEY_PAGEUP); }, true, 2},
-      {[&] { g.vom->BacklogWheel(120); }, true, 1},
-      {[&] { g.vom->BacklogWheel(120); }, true, 0},
-      {[&] { g.vom->BacklogWheel(120); }, true, 0},  // the oldest stays
-      {[&] { g.vom->SkipAndBacklogKeys(KEY_END); }, true, 2},
-      {[&] { g.vom->SkipAndBacklogKeys(KEY_HOME); }, true, 0},
-      {[&] { g.vom->SkipAndBacklogKeys(KEY_PAGEDOWN); }, true, 1},
+      {[&] { g.msg->SkipAndBacklogKeys(KEY_PAGEUP); }, true, 2},
+      {[&] { g.msg->Wheel(120); }, true, 1},
+      {[&] { g.msg->Wheel(120); }, true, 0},
+      {[&] { g.msg->Wheel(120); }, true, 0},  // the oldest stays
+      {[&] { g.msg->SkipAndBacklogKeys(KEY_END); }, true, 2},
+      {[&] { g.msg->SkipAndBacklogKeys(KEY_HOME); }, true, 0},
+      {[&] { g.msg->SkipAndBacklogKeys(KEY_PAGEDOWN); }, true, 1},
       // The close button: inside its width, within the first third.
       {[&] {
          g.vom->mouseX = 1181;
          g.vom->mouseY = 650;
-         g.vom->BacklogClick();
+         g.msg->BacklogClick();
        },
        false, 0},
-      {[&] { g.vom->SkipAndBacklogKeys(KEY_HOME); }, true, 0},
+      {[&] { g.msg->SkipAndBacklogKeys(KEY_HOME); }, true, 0},
       {[&] {
          g.vom->mouseX = 1180;  // on its left edge: not the button
-         g.vom->BacklogClick();
+         g.msg->BacklogClick();
        },
        true, 0},
-      {[&] { g.vom->CancelHandling(); }, false, 0},
+      {[&] { g.msg->Cancel(); }, false, 0},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);
     steps[i].act();
-    EXPECT_EQ(g.vom->backlog.open, steps[i].open);
+    EXPECT_EQ(g.msg->History().open, steps[i].open);
     if (steps[i].open) {
-      EXPECT_EQ(g.vom->backlog.page, steps[i].page);
+      EXPECT_EQ(g.msg->History().page, steps[i].page);
     }
   }
   EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);

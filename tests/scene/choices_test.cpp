@@ -43,7 +43,7 @@ TEST(Choices, AClickOnAChoiceSetsRegToItsIndex) {
   for (const Case& c : cases) {
     MessageGame game(kThreeChoices);
     ASSERT_TRUE(game.Waiting(kWaitChoice)) << c.what;
-    EXPECT_EQ(game.vom->messages.choiceCount, 3);
+    EXPECT_EQ(game.msg->State().choiceCount, 3);
     game.Input(c.input);
     game.Play(80);
     if (c.reg < 0) {
@@ -54,7 +54,7 @@ TEST(Choices, AClickOnAChoiceSetsRegToItsIndex) {
     EXPECT_EQ(game.Int("chosen"), 0) << c.what << ": the script did not go on";
     EXPECT_EQ(game.Tag("reg"), script::kTagInt) << c.what;
     EXPECT_EQ(game.Int("reg"), c.reg) << c.what;
-    EXPECT_EQ(game.vom->messages.choiceCount, 0) << c.what;
+    EXPECT_EQ(game.msg->State().choiceCount, 0) << c.what;
     EXPECT_TRUE(game.Boxes().empty()) << c.what << ": " << game.Boxes()[0];
   }
 }
@@ -63,13 +63,13 @@ TEST(Choices, ALongChoiceTakesTwoLinesAndPushesTheNextDown) {
   // 25 characters in a window of 20 a line.
   MessageGame game("/短い/あいうえおかきくけこさしすせそたちつてとなにぬねの/次//\r\n");
   ASSERT_TRUE(game.Waiting(kWaitChoice));
-  const auto& slots = game.vom->messages.choices;
+  const auto& slots = game.msg->State().choices;
   EXPECT_EQ(slots[1].height, 64);
   EXPECT_EQ(slots[2].y - slots[1].y, 64);
   EXPECT_EQ(slots[1].y - slots[0].y, 32);
   game.Input("at 5 move 150 " + std::to_string(ChoiceY(3)) + "\n");
   game.Play(20);
-  EXPECT_EQ(game.vom->messages.highlightedChoice, 2);
+  EXPECT_EQ(game.msg->State().highlightedChoice, 2);
   EXPECT_TRUE(testing::MatchesGolden(game.e.Screen(), "scene/golden/choices_long_highlighted.png"));
 }
 
@@ -81,8 +81,8 @@ TEST(Choices, MoreThanFifteenAreRefusedAndTextIsCutAtWholeCharacters) {
   for (int i = 0; i < 200; ++i) longChoice += "漢";
   MessageGame game("/" + longChoice + block + "//\r\n");
   ASSERT_TRUE(game.Waiting(kWaitChoice));
-  EXPECT_EQ(game.vom->messages.choiceCount, 15);
-  EXPECT_EQ(game.vom->messages.choices[0].text.size(), 254u);
+  EXPECT_EQ(game.msg->State().choiceCount, 15);
+  EXPECT_EQ(game.msg->State().choices[0].text.size(), 254u);
   const auto boxes = game.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("選択肢は 15 個までです。"), std::string::npos) << boxes[0];
@@ -154,7 +154,7 @@ TEST(SystemButtons, CalllogDuringATextWaitLeavesTheWait) {
   g.Input("at 5 click 820 415\nat 60 rclick 300 300\nat 100 click 300 300\n");
   g.Play(40);
   EXPECT_EQ(g.vom->flags.waitState, kWaitBacklog);
-  EXPECT_TRUE(g.vom->backlog.open);
+  EXPECT_TRUE(g.msg->History().open);
   g.Play(40);
   EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);
   EXPECT_EQ(g.Int("after"), -99999);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/messages/messages_service_impl.h"
 #include "app/script/script_service.h"
 #include "app/startup.h"
 #include "platform/headless/input_script.h"
@@ -36,6 +37,8 @@ inline constexpr char kWindowSetup[] =
 struct MessageGame {
   testing::EngineDriver e;
   CVomBase* vom = nullptr;
+  // The messages service's inside, for what a test reads of the windows.
+  MessagesServiceImpl* msg = nullptr;
 
   // `body` (UTF-8) follows the window setup; the script ends after it.
   explicit MessageGame(std::string_view body, int textSpeed = 3,
@@ -57,8 +60,9 @@ struct MessageGame {
     e.game.ScriptFile("START", std::string(setup) + std::string(body) + "::END\r\n");
     EXPECT_TRUE(e.Start());
     vom = e.app.vom;
+    msg = &static_cast<MessagesServiceImpl&>(*vom->messages);
     vom->persistence->Settings().textSpeed = textSpeed;
-    vom->LoadMessageCells();
+    msg->LoadCells();
   }
 
   // One frame body per millisecond of the engine clock.
@@ -73,8 +77,8 @@ struct MessageGame {
   bool Waiting(uint32_t wait) {
     return RunUntil([&] { return vom->flags.waitState == wait; });
   }
-  MessageWindow& Window(int i = 0) { return vom->messages.windows.at(static_cast<size_t>(i)); }
-  void Click() { vom->MessageRelease(); }
+  MessageWindow& Window(int i = 0) { return msg->State().windows.at(static_cast<size_t>(i)); }
+  void Click() { msg->Release(); }
   int Int(const char* name) { return e.Int(name); }
   int Tag(const char* name) { return e.Tag(name); }
   std::vector<std::string> Boxes() { return e.Boxes(); }

@@ -57,12 +57,12 @@ TEST(MessageText, SpeedThreeShowsTheWholeTextInOneTickThenWaits) {
 TEST(MessageText, AClickCompletesTheTypingAndTheNextEndsTheWait) {
   // Speed 0 types a character every 90 ms.
   MessageGame game("あいうえおかきくけこ\r\nvar%after\r\n%after=1\r\n", 0);
-  ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 4; }));
+  ASSERT_TRUE(game.RunUntil([&] { return game.msg->State().cursor >= 4; }));
   EXPECT_EQ(game.vom->flags.waitState, kWaitTyping);
   game.Click();
   game.Frames(4);
   EXPECT_EQ(game.vom->flags.waitState, kWaitTextClick);
-  EXPECT_EQ(game.vom->messages.cursor, game.vom->messages.workText.size());
+  EXPECT_EQ(game.msg->State().cursor, game.msg->State().workText.size());
   game.Frames(500);
   EXPECT_EQ(game.Int("after"), -99999) << "the script went on without a click";
   game.Click();
@@ -73,9 +73,9 @@ TEST(MessageText, AClickCompletesTheTypingAndTheNextEndsTheWait) {
 TEST(MessageText, PageEndWaitsThenClearsThePage) {
   MessageGame game("あいう\r\n\r\nかきく\r\n");
   ASSERT_TRUE(game.Waiting(kWaitPage));
-  EXPECT_NE(game.vom->messages.pendingText.find("\x82\xA0"), std::string::npos);
+  EXPECT_NE(game.msg->State().pendingText.find("\x82\xA0"), std::string::npos);
   game.Click();
-  EXPECT_TRUE(game.vom->messages.pendingText.empty());
+  EXPECT_TRUE(game.msg->State().pendingText.empty());
   EXPECT_EQ(game.Window().line, 0);
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   EXPECT_EQ(game.Window().line, 1) << "the next text starts on the cleared page";
@@ -99,10 +99,10 @@ TEST(MessageText, TheRestOfATextTypesAfterAClickWaitInsideIt) {
   game.Click();
   ASSERT_TRUE(game.RunUntil([&] {
     return game.vom->flags.waitState == kWaitTextClick &&
-           game.vom->messages.pendingText.find(platform::Utf8ToSjis("うえ")) != std::string::npos;
+           game.msg->State().pendingText.find(platform::Utf8ToSjis("うえ")) != std::string::npos;
   }));
   EXPECT_EQ(game.Int("after"), -99999) << "the script waits for the end of the text";
-  EXPECT_EQ(game.vom->messages.pendingText, platform::Utf8ToSjis("あい\\pうえ\n"));
+  EXPECT_EQ(game.msg->State().pendingText, platform::Utf8ToSjis("あい\\pうえ\n"));
   game.Click();
   EXPECT_TRUE(game.RunUntil([&] { return game.Int("after") != -99999; }, 100));
 }
@@ -147,7 +147,7 @@ TEST(MessageText, SelectingAWindowHandsItTheVisibility) {
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   EXPECT_EQ(game.Window(0).visibility, kWindowShown);
   game.Click();
-  ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.currentWindow == 1; }));
+  ASSERT_TRUE(game.RunUntil([&] { return game.msg->State().currentWindow == 1; }));
   EXPECT_EQ(game.Window(1).visibility, kWindowShown);
 }
 
@@ -156,15 +156,15 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   for (uint32_t wait : {kWaitTextClick, kWaitPage, kWaitChoice}) {
     game.vom->flags.waitState = wait;
-    game.vom->CancelHandling();
+    game.msg->Cancel();
     EXPECT_EQ(game.Window().visibility, kWindowHidden) << wait;
-    EXPECT_FALSE(game.vom->AnyMessageWindowShown()) << wait;
-    game.vom->CancelHandling();
+    EXPECT_FALSE(game.msg->AnyWindowShown()) << wait;
+    game.msg->Cancel();
     EXPECT_EQ(game.Window().visibility, kWindowShown) << wait;
   }
   // Other waits leave the windows alone.
   game.vom->flags.waitState = kWaitPause;
-  game.vom->CancelHandling();
+  game.msg->Cancel();
   EXPECT_EQ(game.Window().visibility, kWindowShown);
 }
 
@@ -250,16 +250,16 @@ TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
 
 TEST(MessageDraw, OutlineRingsDrawSixteenCopiesOrElevenForTheBar) {
   MessageGame game("");
-  MessageContext ctx = game.vom->MessagesNow();
-  game.vom->messages.outline = 2u << 24 | 0x333333;
+  MessageContext ctx = game.msg->Context();
+  game.msg->State().outline = 2u << 24 | 0x333333;
   struct Case {
     uint32_t code;
     uint64_t draws;
   };
   for (const Case c : {Case{0x82A0, 17}, Case{0x815C, 11}}) {
-    const uint64_t before = game.vom->messages.characterDraws;
+    const uint64_t before = game.msg->State().characterDraws;
     DrawCharacter(ctx, c.code, 100, 100);
-    EXPECT_EQ(game.vom->messages.characterDraws - before, c.draws) << std::hex << c.code;
+    EXPECT_EQ(game.msg->State().characterDraws - before, c.draws) << std::hex << c.code;
   }
 }
 
@@ -291,9 +291,9 @@ TEST(MessageDraw, FntColoursHaveRedInTheLowByte) {
 
 TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
   MessageGame game("");
-  game.vom->LoadMessageCells();
-  ASSERT_TRUE(game.vom->namePlate.Shown());
-  game.vom->messages.windows.resize(1);
+  game.msg->LoadCells();
+  ASSERT_TRUE(game.msg->NamePlate().Shown());
+  game.msg->State().windows.resize(1);
   MessageWindow& w = game.Window();
   w.x = 100;
   w.y = 100;
@@ -301,7 +301,7 @@ TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
   w.height = 200;
   for (int mode : {0, 2}) {
     game.vom->flags.textMode = mode;
-    MessageContext ctx = game.vom->MessagesNow();
+    MessageContext ctx = game.msg->Context();
     CBuffer& display = ctx.Display();
     FillColour(display, 0, 0, 1280, 720, 0);
     DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
@@ -315,7 +315,7 @@ TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
 // window opacity over the scene, and only inside its rectangle.
 TEST(MessageDraw, TheFillIsDrawnWithTheWindow) {
   MessageGame game("");
-  game.vom->messages.windows.resize(1);
+  game.msg->State().windows.resize(1);
   MessageWindow& w = game.Window();
   w.x = 100;
   w.y = 100;
@@ -330,7 +330,7 @@ TEST(MessageDraw, TheFillIsDrawnWithTheWindow) {
   w.fillGreen = 100;
   w.fillBlue = 0;
   game.vom->persistence->Settings().windowOpacity = 50;  // 127 of 255
-  MessageContext ctx = game.vom->MessagesNow();
+  MessageContext ctx = game.msg->Context();
   CBuffer& display = ctx.Display();
   FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
   DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
@@ -346,8 +346,8 @@ TEST(MessageDraw, TheFillIsDrawnWithTheWindow) {
 // the plate's place: a filled window shows its fill there, not the scene.
 TEST(MessageDraw, NoPlatePictureLeavesNoHoleInTheFill) {
   MessageGame game("");
-  game.vom->FreeMessageCells();
-  game.vom->messages.windows.resize(1);
+  game.msg->FreeCells();
+  game.msg->State().windows.resize(1);
   MessageWindow& w = game.Window();
   w.x = 100;
   w.y = 100;
@@ -358,7 +358,7 @@ TEST(MessageDraw, NoPlatePictureLeavesNoHoleInTheFill) {
   w.fillHeight = 200;
   w.fillRed = 255;
   game.vom->persistence->Settings().windowOpacity = 100;
-  MessageContext ctx = game.vom->MessagesNow();
+  MessageContext ctx = game.msg->Context();
   CBuffer& display = ctx.Display();
   FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
   DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
@@ -371,7 +371,7 @@ TEST(MessageDraw, NoPlatePictureLeavesNoHoleInTheFill) {
 // where it meets the screen and nowhere else (no write outside the picture).
 TEST(MessageDraw, AFillPartlyOffTheScreenIsClipped) {
   MessageGame game("");
-  game.vom->messages.windows.resize(1);
+  game.msg->State().windows.resize(1);
   MessageWindow& w = game.Window();
   w.x = -200;
   w.y = -20;
@@ -383,7 +383,7 @@ TEST(MessageDraw, AFillPartlyOffTheScreenIsClipped) {
   w.fillWidth = 400;
   w.fillHeight = 300;
   w.fillRed = 255;
-  MessageContext ctx = game.vom->MessagesNow();
+  MessageContext ctx = game.msg->Context();
   CBuffer& display = ctx.Display();
   FillColour(*ctx.scene.screens.scene, 0, 0, 1280, 720, 0);
   DrawWindow(ctx, *ctx.scene.screens.scene, w, display);
@@ -415,7 +415,7 @@ TEST(MessageDraw, ARedrawShowsWhatWasTyped) {
     };
     const auto typed = windowPixels();
     const int line = w.line;
-    game.vom->RedrawMessageWindowText();
+    game.msg->RedrawWindowText();
     EXPECT_EQ(game.Window().line, line) << antiAliased;
     EXPECT_TRUE(windowPixels() == typed) << "anti-aliased " << antiAliased;
   }
@@ -432,7 +432,7 @@ TEST(MessageGolden, AWindowThroughATextAndAPage) {
     return testing::MatchesGolden(game.e.Screen(),
                                   std::string("scene/golden/message_") + name + ".png");
   };
-  ASSERT_TRUE(game.RunUntil([&] { return game.vom->messages.cursor >= 20; }));
+  ASSERT_TRUE(game.RunUntil([&] { return game.msg->State().cursor >= 20; }));
   EXPECT_TRUE(shot("typing"));
   ASSERT_TRUE(game.Waiting(kWaitTextClick)) << game.vom->flags.waitState;
   game.Frames(100);
