@@ -22,7 +22,6 @@ using namespace platform;
 
 CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
   trace.Enable(a.options.trace);
-  screens = MakeScreensService({*this, trace, counters.notBuiltYet});
   install = MakeInstallService({a, window});
   textRenderer = std::make_unique<TextRenderer>(a.platform, window);
   persistence = MakePersistenceService(
@@ -65,6 +64,10 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
                             a.lipSync, flags.skipState, flags.waitState, scene->Sprites(),
                             messages->VoiceLines()});
+  savedGames = MakeSavedGamesService(
+      {*a.platform.messageBox, trace, [this] { return window ? window->Handle() : nullptr; },
+       presenter, flags, *persistence, *scene, *sound, *messages, screens, script});
+  screens = MakeScreensService({*savedGames, trace, counters.notBuiltYet});
   shell = MakeShellService({a, *this, *screens, *textRenderer, presenter, persistence->Settings(),
                             trace, window, titleScriptFound, install->Startup().title,
                             install->Startup().screenWidth, install->Startup().screenHeight});

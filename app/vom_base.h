@@ -14,6 +14,7 @@
 #include "app/install/install_service.h"
 #include "app/messages/messages_service.h"
 #include "app/persistence/persistence_service.h"
+#include "app/saved_games/saved_games_service.h"
 #include "app/scene/scene_service.h"
 #include "app/screens/screens_service.h"
 #include "app/script/script_service.h"
@@ -28,7 +29,6 @@
 #include "platform/geometry.h"
 #include "platform/win_hook.h"
 #include "res/resource_lookup.h"
-#include "save/save_image.h"
 
 namespace shiori {
 
@@ -37,7 +37,7 @@ class CKeyManager;
 class CWindow;
 class SoundService;
 
-class CVomBase : public platform::IWinHook, private IShellHost, private IScreensHost {
+class CVomBase : public platform::IWinHook, private IShellHost {
  public:
   explicit CVomBase(CAppBase& app);
   ~CVomBase() override;
@@ -69,6 +69,11 @@ class CVomBase : public platform::IWinHook, private IShellHost, private IScreens
   CAppBase& app;
 
   // Owned objects, in order of construction.
+  // Saved games (app/saved_games/): the slot files, the quick save and load,
+  // and the record gathered from the services and put back into them. The
+  // screens' host: made with the screens, after the services whose parts of
+  // the record it gathers, and gone after the screens.
+  std::unique_ptr<SavedGamesService> savedGames;
   // The system screens and the movie device (app/screens/).
   std::unique_ptr<ScreensService> screens;
   // The five archives (GRP, SCR, CV, BGM, SE) and the lookup of every named
@@ -156,15 +161,6 @@ class CVomBase : public platform::IWinHook, private IShellHost, private IScreens
   // The actions of the input dispatch.
   // A system button of a message window: its word's action.
   void RunSystemButton(std::string_view word);
-  // Saved games (app/save_load.cpp, app/save_state.cpp): the slot files
-  // written and read (1 done, 0 not), the quick slot, and the engine state
-  // gathered into and put back from the file's record.
-  int WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height);
-  int ReadSaveFile(int slot, int askFirst);
-  int QuickSave() override;
-  int QuickLoad() override;
-  save::SaveImage CollectSaveImage();
-  void ApplySaveImage(const save::SaveImage& image);
 
  private:
   // What the interpreter hands on to the parts without a service yet.

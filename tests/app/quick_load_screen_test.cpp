@@ -40,7 +40,7 @@ std::string Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 
 void QuickLoad(MessageGame& g) {
   g.e.backend.boxes().QueueAnswer(platform::kIdOk);
-  ASSERT_EQ(g.vom->QuickLoad(), 1) << ::testing::PrintToString(g.Boxes());
+  ASSERT_EQ(g.vom->savedGames->QuickLoad(), 1) << ::testing::PrintToString(g.Boxes());
   g.Frames(700);  // past the half-second fade
 }
 
@@ -67,7 +67,7 @@ TEST(QuickLoadScreen, TheWindowComesBackWithItsTextAndChoices) {
     g.Frames(50);
     const std::vector<uint8_t> saved = Picture(g);
     const int pitch = g.vom->presenter.Display()->pitch;
-    ASSERT_EQ(g.vom->QuickSave(), 1);
+    ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
     g.Input("at 5 key Return\nat 60 move 1200 100\n");
     g.Play(80);
     g.Frames(200);
@@ -83,7 +83,7 @@ TEST(QuickLoadScreen, ARestoredTextKeepsItsReadColour) {
   MessageGame g("一行目。\r\nvar%a\r\n二行目の文です。\r\nwait(100000)\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   ASSERT_FALSE(g.msg->State().textRead) << "the first reading";
-  ASSERT_EQ(g.vom->QuickSave(), 1);
+  ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
   g.Click();
   ASSERT_TRUE(
       g.RunUntil([&] { return g.Int("a") == 0 && g.vom->flags.waitState == kWaitTextClick; }));

@@ -51,7 +51,7 @@ TEST(QuickSave, WritesTheQuickSlotAndLoadingBringsTheGameBack) {
   script::SetNodeInt(*g.Var("n"), 100);
   script::SetNodeString(*g.Var("who"), "someone else");
   g.e.backend.boxes().QueueAnswer(platform::kIdOk);
-  ASSERT_EQ(g.vom->QuickLoad(), 1);
+  ASSERT_EQ(g.vom->savedGames->QuickLoad(), 1);
   ASSERT_EQ(g.Boxes().size(), 1u);
   EXPECT_NE(g.Boxes()[0].find("ロードします。よろしいですか？"), std::string::npos);
   EXPECT_EQ(g.N(), 5) << "the variables as they were saved";
@@ -108,7 +108,7 @@ TEST(QuickSave, RefusedLoadsLeaveTheGameAndTheFileAlone) {
     const std::string before = g.Bytes(g.SlotPath("file101.dat"));
     script::SetNodeInt(*g.Var("n"), 100);
     g.e.backend.boxes().QueueAnswer(c.answer);
-    EXPECT_EQ(g.vom->QuickLoad(), 0);
+    EXPECT_EQ(g.vom->savedGames->QuickLoad(), 0);
     const std::vector<std::string> boxes = g.Boxes();
     ASSERT_EQ(boxes.size(), c.box[0] ? 2u : 1u);
     if (c.box[0]) {
@@ -136,9 +136,9 @@ TEST(QuickSave, NumbersOutOfRangeInAFileAreNotUsedAsIndexes) {
   std::ofstream(g.SlotPath("file101.dat"), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   g.e.backend.boxes().QueueAnswer(platform::kIdOk);
-  ASSERT_EQ(g.vom->QuickLoad(), 1);
+  ASSERT_EQ(g.vom->savedGames->QuickLoad(), 1);
   EXPECT_EQ(static_cast<MessagesServiceImpl&>(*g.vom->messages).State().currentWindow, -1);
-  EXPECT_EQ(g.vom->CollectSaveImage().screen[5], 0) << "no weather falling";
+  EXPECT_EQ(g.vom->savedGames->CollectSaveImage().screen[5], 0) << "no weather falling";
   g.Play(100);
 }
 
@@ -149,14 +149,14 @@ TEST(QuickSave, NothingHappensWhileSavingOrLoadingIsNotAllowed) {
   const std::string old(200000, 'x');
   std::ofstream(g.SlotPath("file101.dat"), std::ios::binary | std::ios::trunc) << old;
   g.vom->script->SetSaveAllowed(false);
-  EXPECT_EQ(g.vom->QuickSave(), 0);
+  EXPECT_EQ(g.vom->savedGames->QuickSave(), 0);
   EXPECT_EQ(g.Bytes(g.SlotPath("file101.dat")), old);
   g.vom->script->SetSaveAllowed(true);
-  ASSERT_EQ(g.vom->QuickSave(), 1);
+  ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
   EXPECT_EQ(fs::file_size(g.SlotPath("file101.dat")),
-            save::BuildSaveImage(g.vom->CollectSaveImage()).size());
+            save::BuildSaveImage(g.vom->savedGames->CollectSaveImage()).size());
   g.vom->script->SetLoadAllowed(false);
-  EXPECT_EQ(g.vom->QuickLoad(), 0);
+  EXPECT_EQ(g.vom->savedGames->QuickLoad(), 0);
   EXPECT_TRUE(g.Boxes().empty()) << "not even asked";
 }
 

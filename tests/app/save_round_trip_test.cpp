@@ -61,8 +61,8 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
     ASSERT_TRUE(first.Waiting(kWaitTextClick)) << ::testing::PrintToString(first.Boxes());
     first.Frames(600);  // the weather settles into its steady state
     EXPECT_TRUE(first.Boxes().empty()) << ::testing::PrintToString(first.Boxes());
-    ASSERT_EQ(first.vom->QuickSave(), 1);
-    atSave = first.vom->CollectSaveImage();
+    ASSERT_EQ(first.vom->savedGames->QuickSave(), 1);
+    atSave = first.vom->savedGames->CollectSaveImage();
     const CBuffer& d = *first.vom->presenter.Display();
     savedPicture.assign(d.pixels, d.pixels + static_cast<size_t>(d.pitch) * d.Height());
     std::ifstream in(first.e.app.options.saveDir + "/file101.dat", std::ios::binary);
@@ -79,11 +79,11 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
   std::filesystem::create_directories(second.e.app.options.saveDir);
   message_testing::WriteBytes(second.e.app.options.saveDir + "/file101.dat", slotFile);
   second.e.backend.boxes().QueueAnswer(platform::kIdOk);
-  ASSERT_EQ(second.vom->QuickLoad(), 1) << ::testing::PrintToString(second.Boxes());
+  ASSERT_EQ(second.vom->savedGames->QuickLoad(), 1) << ::testing::PrintToString(second.Boxes());
   second.Frames(700);  // past the half-second fade
   EXPECT_EQ(second.vom->flags.waitState, kWaitTextClick) << "waiting on the same text";
 
-  const save::SaveImage loaded = second.vom->CollectSaveImage();
+  const save::SaveImage loaded = second.vom->savedGames->CollectSaveImage();
   EXPECT_EQ(loaded.variables, atSave.variables);
   EXPECT_EQ(loaded.stack, atSave.stack);
   EXPECT_EQ(loaded.windows, atSave.windows);

@@ -52,7 +52,7 @@ TEST(SlotFile, TheHeaderNamesTheSpeakerOfTheLastBacklogText) {
       ASSERT_TRUE(g.Waiting(kWaitTextClick));
     }
     g.Frames(50);
-    ASSERT_EQ(g.vom->QuickSave(), 1);
+    ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
     EXPECT_EQ(std::string(SlotBytes(g).c_str() + 112), platform::Utf8ToSjis(c.speaker));
   }
 }
@@ -63,7 +63,7 @@ TEST(SlotFile, TheHeaderNamesTheSpeakerOfTheLastBacklogText) {
 TEST(SlotFile, ALoadedGameSavesWhatItsFileHeld) {
   MessageGame g("[アキ]「一行目。」\r\nwait(100000)\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
-  ASSERT_EQ(g.vom->QuickSave(), 1);
+  ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
   save::SaveImage image = SlotImage(g);
   image.comment = "before the bridge";
   image.screen[5] = 0;  // no weather falling
@@ -76,9 +76,9 @@ TEST(SlotFile, ALoadedGameSavesWhatItsFileHeld) {
                               {reinterpret_cast<const char*>(file.data()), file.size()});
 
   g.e.backend.boxes().QueueAnswer(platform::kIdOk);
-  ASSERT_EQ(g.vom->QuickLoad(), 1);
+  ASSERT_EQ(g.vom->savedGames->QuickLoad(), 1);
   g.Frames(700);
-  ASSERT_EQ(g.vom->QuickSave(), 1);
+  ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
   const save::SaveImage again = SlotImage(g);
   EXPECT_EQ(again.comment, "before the bridge");
   EXPECT_EQ(again.screen, image.screen);

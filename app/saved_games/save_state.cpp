@@ -3,46 +3,47 @@
 // each field meets its place in the engine.
 #include "app/messages/messages_service.h"
 #include "app/persistence/persistence_service.h"
+#include "app/saved_games/saved_games_service_impl.h"
 #include "app/scene/scene_service.h"
 #include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
-#include "app/vom_base.h"
+#include "common/engine_flags.h"
 #include "save/save_image.h"
 
 namespace shiori {
 
-save::SaveImage CVomBase::CollectSaveImage() {
+save::SaveImage SavedGamesServiceImpl::CollectSaveImage() {
   save::SaveImage image;
-  if (!script->Running()) return image;
-  script->CollectInto(image);
-  image.comment = persistence->SaveComment();
-  sound->WriteTo(image);
-  image.textMode = flags.textMode;
-  scene->WriteTo(image);
+  if (!needs_.script->Running()) return image;
+  needs_.script->CollectInto(image);
+  image.comment = needs_.persistence.SaveComment();
+  needs_.sound.WriteTo(image);
+  image.textMode = needs_.flags.textMode;
+  needs_.scene.WriteTo(image);
   // The text, the choices, the windows and the read colouring.
-  messages->CollectInto(image);
+  needs_.messages.CollectInto(image);
   return image;
 }
 
-void CVomBase::ApplySaveImage(const save::SaveImage& image) {
+void SavedGamesServiceImpl::ApplySaveImage(const save::SaveImage& image) {
   // The script's part: macros ended, text mode, control stack, variables
   // and constants.
-  script->ApplyFrom(image);
+  needs_.script->ApplyFrom(image);
 
   // The state block.
-  sound->ReadFrom(image);
-  flags.textMode = image.textMode;
+  needs_.sound.ReadFrom(image);
+  needs_.flags.textMode = image.textMode;
 
   // The choices and the windows.
-  messages->ApplyFrom(image);
+  needs_.messages.ApplyFrom(image);
 
   // The sprites, the screen-wide state, the weather, the buttons and gauges.
-  scene->ReadFrom(image);
+  needs_.scene.ReadFrom(image);
 
   // The text: the header's name, pending and assembled text (the memo is
   // the script's).
-  persistence->SetSaveComment(image.comment);
-  messages->ApplyTextFrom(image);
+  needs_.persistence.SetSaveComment(image.comment);
+  needs_.messages.ApplyTextFrom(image);
 }
 
 }  // namespace shiori

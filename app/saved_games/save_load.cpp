@@ -4,18 +4,22 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app_base.h"
+#include "app/messages/messages_service.h"
+#include "app/persistence/persistence_service.h"
 #include "app/persistence/save_messages.h"
+#include "app/saved_games/saved_games_service_impl.h"
+#include "app/scene/scene_service.h"
 #include "app/script/script_service.h"
 #include "app/sound/sound_service.h"
-#include "app/vom_base.h"
-#include "app/window.h"
+#include "app/trace.h"
 #include "audio/sound_requests.h"
 #include "audio/stream_player.h"
 #include "common/captions.h"
+#include "common/engine_flags.h"
 #include "common/skip_state.h"
 #include "common/wait_state.h"
 #include "gfx/blit.h"
+#include "gfx/presenter.h"
 #include "gfx/stretch.h"
 #include "platform/message_box.h"
 #include "save/save_image.h"
@@ -35,24 +39,31 @@ constexpr save::SaveTableSizes kEngineTables{256, kMaxSprites, 4096, kMaxGauges,
 
 }  // namespace
 
-int CVomBase::WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height) {
-  if (!script) return 0;
+std::unique_ptr<SavedGamesService> MakeSavedGamesService(const SavedGamesNeeds& needs) {
+  return std::make_unique<SavedGamesServiceImpl>(needs);
+}
+
+int SavedGamesServiceImpl::WriteSaveFile(int slot, const uint8_t* thumbnail, int width,
+                                         int height) {
+  if (!needs_.script->Running()) return 0;
   const std::vector<uint8_t> image = save::BuildSaveImage(CollectSaveImage());
   std::span<const uint8_t> pixels;
   if (thumbnail && width > 0 && height > 0)
     pixels = {thumbnail, static_cast<size_t>(width) * static_cast<size_t>(height) * 4};
-  return persistence->WriteGame(slot, image, pixels) ? 1 : 0;
+  return needs_.persistence.WriteGame(slot, image, pixels) ? 1 : 0;
 }
 
-int CVomBase::ReadSaveFile(int slot, int askFirst) {
-  if (!script) return 0;
-  platform::IWindow* owner = window ? window->Handle() : nullptr;
-  platform::IMessageBox& box = *app.platform.messageBox;
+int SavedGamesServiceImpl::ReadSaveFile(int slot, int askFirst) {
+  ScriptService& script = *needs_.script;
+  MessagesService& messages = needs_.messages;
+  if (!script.Running()) return 0;
+  platform::IWindow* owner = needs_.owner();
+  platform::IMessageBox& box = needs_.box;
   std::vector<uint8_t> bytes;
-  const save::SlotReadStatus read = persistence->ReadGame(slot, bytes);
+  const save::SlotReadStatus read = needs_.persistence.ReadGame(slot, bytes);
   if (read == save::SlotReadStatus::kMissing) return 0;
   if (askFirst) {
-    int answer = screens->RunConfirmDialog(0);
+    int answer = needs_.screens->RunConfirmDialog(0);
     if (answer == -1)
       answer = box.Show(owner, kMsgConfirmLoad, kCaptionConfirm,
                         platform::kMbOkCancel | platform::kMbIconQuestion) == platform::kIdOk
@@ -73,8 +84,9 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
       box.Show(owner, kMsgNotSaved, kCaptionWarning, platform::kMbOk);
       return 0;
     case save::ParseResult::kDamaged:
-      trace.Add("save",
-                std::string("refused ").append(save::SlotFileName(slot)).append(": ").append(why));
+      needs_.trace.Add(
+          "save",
+          std::string("refused ").append(save::SlotFileName(slot)).append(": ").append(why));
       box.Show(owner, kMsgLoadFailed, kCaptionError, platform::kMbOk);
       return 0;
     case save::ParseResult::kOk:
@@ -82,42 +94,41 @@ int CVomBase::ReadSaveFile(int slot, int askFirst) {
   }
   // So is the script of the saved position: a save whose script is gone is
   // refused before anything is replaced.
-  if (!script->ScriptFileFound(image.file)) {
+  if (!script.ScriptFileFound(image.file)) {
     box.Show(owner, kMsgScriptNotLoaded, kCaptionLoad, platform::kMbOk);
     return 0;
   }
 
   // From here on the running game is replaced.
-  messages->ResetWindows();
-  sound->StopEveryChannel();
-  flags.skipState = kSkipAllowed;
+  messages.ResetWindows();
+  needs_.sound.StopEveryChannel();
+  needs_.flags.skipState = kSkipAllowed;
   ApplySaveImage(image);
 
-  script->ResumeAt(image);
-  persistence->SaveReadMarks();
+  script.ResumeAt(image);
+  needs_.persistence.SaveReadMarks();
   // The restored text is coloured by how far this game has been read now.
-  messages->NoteRestoredTextRead();
+  messages.NoteRestoredTextRead();
 
   // The scene and the text again.
-  scene->RedrawAfterLoad();
-  messages->ShowRestoredText();
-  scene->StartLoadCrossFade(image.waitState, image.textState2);
-  flags.waitState = kWaitEffect;
-  script->FinishLoad();
-  sound->ResumeAfterLoad(image);
-  trace.Add("save", std::string("loaded ").append(save::SlotFileName(slot)));
+  needs_.scene.RedrawAfterLoad();
+  messages.ShowRestoredText();
+  needs_.scene.StartLoadCrossFade(image.waitState, image.textState2);
+  needs_.flags.waitState = kWaitEffect;
+  script.FinishLoad();
+  needs_.sound.ResumeAfterLoad(image);
+  needs_.trace.Add("save", std::string("loaded ").append(save::SlotFileName(slot)));
   return 1;
 }
 
-int CVomBase::QuickSave() {
-  if (!script->SaveAllowed()) return 0;
-  CBuffer* display = presenter.Display();
+int SavedGamesServiceImpl::QuickSave() {
+  if (!needs_.script->SaveAllowed()) return 0;
+  CBuffer* display = needs_.presenter.Display();
   if (!display) return 0;
   CBuffer capture;
   if (Create(capture, BufferStorage::kHeap, save::kThumbnailWidth, save::kThumbnailHeight,
              &MmxSwitch) != kBufferOk) {
-    app.platform.messageBox->Show(window ? window->Handle() : nullptr, kMsgCaptureSurfaceFailed,
-                                  kCaptionMessage, platform::kMbOk);
+    needs_.box.Show(needs_.owner(), kMsgCaptureSurfaceFailed, kCaptionMessage, platform::kMbOk);
     return 0;
   }
   // 1280 x 720 to 560 x 315 divides by no whole number: nearest neighbour.
@@ -133,8 +144,8 @@ int CVomBase::QuickSave() {
                        save::kThumbnailHeight);
 }
 
-int CVomBase::QuickLoad() {
-  if (!script->LoadAllowed()) return 0;
+int SavedGamesServiceImpl::QuickLoad() {
+  if (!needs_.script->LoadAllowed()) return 0;
   return ReadSaveFile(save::kQuickSlot, 1);
 }
 

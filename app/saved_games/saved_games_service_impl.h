@@ -1,0 +1,25 @@
+// The saved-games service's inside. Only app/saved_games/ and the service's
+// tests include this header.
+#pragma once
+
+#include "app/saved_games/saved_games_service.h"
+
+namespace shiori {
+
+class SavedGamesServiceImpl final : public SavedGamesService {
+ public:
+  explicit SavedGamesServiceImpl(const SavedGamesNeeds& needs) : needs_(needs) {}
+
+  int WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height) override;
+  int ReadSaveFile(int slot, int askFirst) override;
+  save::SaveImage CollectSaveImage() override;
+  void ApplySaveImage(const save::SaveImage& image) override;
+  // IScreensHost
+  int QuickSave() override;
+  int QuickLoad() override;
+
+ private:
+  SavedGamesNeeds needs_;
+};
+
+}  // namespace shiori
