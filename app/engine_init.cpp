@@ -65,13 +65,13 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   }
 
   keyManager->glideEnabled = persistence->Settings().pointerGlide;
-  contentVariant = persistence->Settings().contentVariant;
+  loop.contentVariant = persistence->Settings().contentVariant;
   ApplyContentVariant();
 
   changedRects.clear();
   // The globals are read again once everything else is in place.
   persistence->LoadGlobals();
-  quitRequested = 0;
+  loop.quitRequested = 0;
   return 1;
 }
 

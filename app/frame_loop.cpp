@@ -19,12 +19,12 @@
 namespace shiori {
 
 int CVomBase::Pump() {
-  PumpOnce(app, lastPumpEnd);
+  PumpOnce(app, loop.lastPumpEnd);
   // The frame limit counts every pass, so a run ends even inside a modal
   // loop (a key held down in scripted input, a message box left open).
-  ++pumpPasses;
+  ++loop.pumpPasses;
   auto closing = [&] { return app.state == APP_CLOSING || app.state == APP_DESTROYED; };
-  if (app.options.frameLimit && pumpPasses > app.options.frameLimit && !closing())
+  if (app.options.frameLimit && loop.pumpPasses > app.options.frameLimit && !closing())
     CloseWithoutConfirmation(app);
   // The system asks the program to end (a logout, a shutdown, Ctrl+C): the
   // confirmed exit's way out, without the question, from any loop that pumps.
@@ -32,20 +32,20 @@ int CVomBase::Pump() {
     trace.Add("signal", std::to_string(signal));
     CloseWithoutConfirmation(app);
   }
-  if (quitRequested == 1) return 0;
+  if (loop.quitRequested == 1) return 0;
   shell->UpdateMenuBar();
-  return quitRequested == 1 ? 0 : 1;
+  return loop.quitRequested == 1 ? 0 : 1;
 }
 
 void CVomBase::FrameBody() {
   ++counters.frameBodies;
-  inFrame = 1;
+  loop.inFrame = 1;
   if (keyManager) {
     keyManager->StepGlide();
     keyManager->UpdatePointer();
     const platform::Point virt = keyManager->CachedPointerToVirtual();
-    mouseX = virt.x;
-    mouseY = virt.y;
+    loop.mouseX = virt.x;
+    loop.mouseY = virt.y;
     if (int wheel = keyManager->PendingWheel()) {
       trace.Add("frame", "wheel " + std::to_string(wheel));
       messages->Wheel(wheel);
@@ -53,7 +53,7 @@ void CVomBase::FrameBody() {
     }
   }
   messages->PointerMoved();
-  inFrame = 0;
+  loop.inFrame = 0;
 
   // The script advances on every second frame (every frame while text types).
   if (flags.stepToggle == 0) {
@@ -64,19 +64,19 @@ void CVomBase::FrameBody() {
 
   do {
     flags.runAgain = 0;
-    inFrame = 1;
+    loop.inFrame = 1;
     script->Step();
     ++counters.scriptSteps;
-    inFrame = 0;
-    if (titleRequested == 1 || app.state == APP_CLOSING || app.state == APP_DESTROYED) {
-      titleRequested = 0;
+    loop.inFrame = 0;
+    if (loop.titleRequested == 1 || app.state == APP_CLOSING || app.state == APP_DESTROYED) {
+      loop.titleRequested = 0;
       flags.runAgain = 0;
     }
   } while (flags.runAgain == 1);
 
   const uint32_t now = app.Now();
-  if (now - lastTick >= 33) {
-    lastTick = now;
+  if (now - loop.lastTick >= 33) {
+    loop.lastTick = now;
     ++counters.frameTicks;
     scene->Tick();
   }
@@ -96,12 +96,12 @@ void CloseWithoutConfirmation(CAppBase& app) {
 }
 
 void MainLoop(CVomBase& vom) {
-  CAppBase& app = vom.app;
+  CAppBase& app = vom.App();
   vom.messages->LoadCells();
   vom.screens->SetModeActive(true);
   vom.shell->SetMenuItemEnabled(kMenuBackToTitle, false);
   vom.screens->RunBrandLogo();
-  if (vom.quitRequested != 1) {
+  if (vom.FrameLoop().quitRequested != 1) {
     vom.screens->SetModeActive(false);
     vom.shell->SetMenuItemEnabled(kMenuBackToTitle, true);
   }
@@ -113,7 +113,7 @@ void MainLoop(CVomBase& vom) {
     // A picture due during a modal loop is taken when the loop is over.
     for (size_t i = 0; i < shot.size(); ++i) {
       const auto& [frame, path] = app.options.screenshotsAt[i];
-      if (!shot[i] && frame <= vom.pumpPasses) {
+      if (!shot[i] && frame <= vom.FrameLoop().pumpPasses) {
         WriteScreenshot(vom, path);
         shot[i] = true;
       }
@@ -122,21 +122,21 @@ void MainLoop(CVomBase& vom) {
 
   if (!app.options.screenshotPath.empty()) WriteScreenshot(vom, app.options.screenshotPath);
   if (app.options.trace) {
-    for (const std::string& line : vom.trace.Lines())
+    for (const std::string& line : vom.Trace().Lines())
       std::fprintf(stderr, "trace: %s\n", line.c_str());
     std::fprintf(stderr, "trace: frames=%llu script-steps=%llu ticks=%llu typing=%llu\n",
-                 static_cast<unsigned long long>(vom.counters.frameBodies),
-                 static_cast<unsigned long long>(vom.counters.scriptSteps),
-                 static_cast<unsigned long long>(vom.counters.frameTicks),
-                 static_cast<unsigned long long>(vom.counters.typingTicks));
+                 static_cast<unsigned long long>(vom.FrameCounts().frameBodies),
+                 static_cast<unsigned long long>(vom.FrameCounts().scriptSteps),
+                 static_cast<unsigned long long>(vom.FrameCounts().frameTicks),
+                 static_cast<unsigned long long>(vom.FrameCounts().typingTicks));
   }
   vom.Teardown();
 }
 
 bool WriteScreenshot(CVomBase& vom, const std::string& path) {
-  CBuffer* display = vom.presenter.Display();
+  CBuffer* display = vom.Display().Display();
   if (!display) return false;
-  platform::ScopedLock lock(vom.presenter.screenLock);
+  platform::ScopedLock lock(vom.Display().screenLock);
   const bool ok = platform::WritePng(path, display->pixels, display->Width(), display->Height(),
                                      display->pitch, false);
   if (!ok) std::fprintf(stderr, "shiori: cannot write the screenshot %s\n", path.c_str());

@@ -26,7 +26,7 @@ void NotBuiltYet(TraceLog& trace, uint64_t& count, std::string_view what) {
 }
 
 void NotBuiltYet(CVomBase& vom, std::string_view what) {
-  NotBuiltYet(vom.trace, vom.counters.notBuiltYet, what);
+  NotBuiltYet(vom.Trace(), vom.FrameCounts().notBuiltYet, what);
 }
 
 }  // namespace shiori

@@ -9,8 +9,8 @@
 #include "app/vom_base.h"
 
 namespace shiori {
-namespace {
 
+// A friend of the core: what the interpreter hands on to the core's own parts.
 class CoreScriptHooks final : public IScriptHooks {
  public:
   explicit CoreScriptHooks(CVomBase& vom) : vom_(vom) {}
@@ -24,9 +24,9 @@ class CoreScriptHooks final : public IScriptHooks {
   void CommandNotBuiltYet(std::string_view name) override {
     NotBuiltYet(vom_, "command " + std::string(name));
   }
-  uint64_t FramesSoFar() override { return vom_.counters.frameBodies; }
+  uint64_t FramesSoFar() override { return vom_.FrameCounts().frameBodies; }
   std::string FrameCountsLine() override {
-    const CVomBase::Counters& c = vom_.counters;
+    const FrameCounters& c = vom_.FrameCounts();
     return "trace: frames=" + std::to_string(c.frameBodies) +
            " script-steps=" + std::to_string(c.scriptSteps) +
            " ticks=" + std::to_string(c.frameTicks) + " typing=" + std::to_string(c.typingTicks);
@@ -46,14 +46,12 @@ class CoreScriptHooks final : public IScriptHooks {
   void OpenSystemScreen(int which, int page) override { vom_.screens->Launch(which, page); }
   void OpenDocument(std::string_view target) override { vom_.OpenDocument(target); }
   void FontChanged() override { vom_.messages->FontChanged(); }
-  int ContentVariant() override { return vom_.contentVariant; }
+  int ContentVariant() override { return vom_.FrameLoop().contentVariant; }
   void ContentVariantWritten() override { vom_.ApplyContentVariant(); }
 
  private:
   CVomBase& vom_;
 };
-
-}  // namespace
 
 std::unique_ptr<IScriptHooks> MakeCoreScriptHooks(CVomBase& vom) {
   return std::make_unique<CoreScriptHooks>(vom);

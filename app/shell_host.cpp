@@ -10,14 +10,14 @@
 namespace shiori {
 
 void CVomBase::ApplyContentVariant() {
-  shell->SetMenuItemChecked(kMenuContentVariant, contentVariant != 0);
-  script->SetContentVariant(contentVariant);
+  shell->SetMenuItemChecked(kMenuContentVariant, loop.contentVariant != 0);
+  script->SetContentVariant(loop.contentVariant);
 }
 
 void CVomBase::ToggleContentVariant() {
-  contentVariant = contentVariant ? 0 : 1;
+  loop.contentVariant = loop.contentVariant ? 0 : 1;
   // Kept in the settings, so that the next start comes up the same way.
-  persistence->Settings().contentVariant = contentVariant;
+  persistence->Settings().contentVariant = loop.contentVariant;
   ApplyContentVariant();
 }
 
@@ -30,7 +30,7 @@ void CVomBase::ReturnToTitle() {
     return;
   }
   trace.Add("menu", "title");
-  titleRequested = 1;
+  loop.titleRequested = 1;
   screens->StopMovieDevice();
   script->RestartFromTitle();
 }

@@ -142,7 +142,7 @@ int Startup(CAppBase& app) {
     return 0;
   }
   if (!app.vom->Initialise(app.keyManager, app.window)) return 0;
-  Presenter& presenter = app.vom->presenter;
+  Presenter& presenter = app.vom->Display();
   app.keyManager->clientToVirtual = [&presenter](Point p) { return presenter.ClientToVirtual(p); };
   app.keyManager->virtualToClient = [&presenter](Point p) { return presenter.VirtualToClient(p); };
 

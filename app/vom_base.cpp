@@ -35,8 +35,8 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
                            presenter,
                            *persistence,
                            flags,
-                           mouseX,
-                           mouseY,
+                           loop.mouseX,
+                           loop.mouseY,
                            [&a] { return a.Now(); },
                            [&a] { return a.appActive != 0; },
                            [this] { return window ? window->Handle() : nullptr; },
@@ -59,7 +59,7 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
        [this] { return window ? window->Handle() : nullptr; }, [this] { return Pump() != 0; },
        [this] { return keyManager && keyManager->IsPressed(KEY_CANCEL) == 1; },
        [&a](const char* text) { ShowShellError(a, text); },
-       [&a](const char* point) { return a.platform.ShouldFail(point); }, script, lastTick});
+       [&a](const char* point) { return a.platform.ShouldFail(point); }, script, loop.lastTick});
   sound = MakeSoundService({resources, persistence->Settings(), a.platform.audio.get(),
                             *a.platform.messageBox, *a.platform.clock, [&a] { return a.Now(); },
                             a.lipSync, flags.skipState, flags.waitState, scene->Sprites(),
@@ -86,7 +86,7 @@ CVomBase::~CVomBase() {
 intptr_t CVomBase::OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
   switch (message) {
     case kWmDestroy:
-      quitRequested = 1;
+      loop.quitRequested = 1;
       return 0;
     case kWmActivate: {
       const uint32_t how = LowWord(wParam);

@@ -1,6 +1,6 @@
-// CVomBase: the engine core. One instance per run; it owns the system
-// screens, the archives, the screens and tables, and the state the frame
-// loop hands between the subsystems. It is the second window hook.
+// CVomBase: the engine core, the composition root. One instance per run; it
+// builds the services and tears them down in order, runs the frame loop with
+// the flags it shares, and is the second window hook (docs/engine-core.md).
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frame_loop_state.h"
 #include "app/install/install_service.h"
 #include "app/messages/messages_service.h"
 #include "app/persistence/persistence_service.h"
@@ -52,9 +53,6 @@ class CVomBase : public platform::IWinHook, private IShellHost {
   int Initialise(CKeyManager* keyManager, CWindow* window);
   // The paced message pump of every loop: 0 once the program is quitting.
   int Pump();
-  // Passes of the message pump so far: the frames of scripted input, of
-  // --frames and of --screenshot-at, modal loops included.
-  uint64_t pumpPasses = 0;
   // One frame of engine work.
   void FrameBody();
   // Releases what Initialise made.
@@ -66,103 +64,75 @@ class CVomBase : public platform::IWinHook, private IShellHost {
   // the reduced dispatch runs in every frame of the wait. Always 1.
   int WaitKeyRelease(uint32_t code, int withDispatch);
 
+ private:
+  // The core's own parts come first, so that they outlive every service
+  // holding a reference to them.
   CAppBase& app;
-
-  // Owned objects, in order of construction.
-  // Saved games (app/saved_games/): the slot files, the quick save and load,
-  // and the record gathered from the services and put back into them. The
-  // screens' host: made with the screens, after the services whose parts of
-  // the record it gathers, and gone after the screens.
-  std::unique_ptr<SavedGamesService> savedGames;
-  // The system screens and the movie device (app/screens/).
-  std::unique_ptr<ScreensService> screens;
-  // The five archives (GRP, SCR, CV, BGM, SE) and the lookup of every named
-  // resource in them and in the loose folders.
+  // The five archives and the lookup of every resource in them and loose.
   ResourceLookup resources;
   std::vector<platform::Rect> changedRects;
   BlendTables blendTables;
-
-  // Frame-loop state.
+  Presenter presenter;
+  CBuffer workBuffer;
+  TraceLog trace;
+  FrameCounters counters;
+  // The flags the frame loop, the script, the scene and the windows share.
+  EngineFlags flags;
+  FrameLoopState loop;
   CWindow* window = nullptr;
   CKeyManager* keyManager = nullptr;
-  int quitRequested = 0;
-  int titleRequested = 0;
   // Whether the game has a TITLE script for "タイトルに戻る" to go to.
   bool titleScriptFound = true;
-  int mouseX = 0;
-  int mouseY = 0;
-  int inFrame = 0;
+
+ public:
+  // The services, declared (and so destroyed, in reverse) in the order their
+  // references to each other need. Saved games (app/saved_games/): the slot files, the quick save
+  // and load, and the record gathered from the services and put back into them; the screens' host,
+  // so gone after them.
+  std::unique_ptr<SavedGamesService> savedGames;
+  // The system screens and the movie device (app/screens/).
+  std::unique_ptr<ScreensService> screens;
   // Where the game is installed and what the desktop is (app/install/).
   std::unique_ptr<InstallService> install;
   // The settings, the persistent globals, the read marks and the slot files
-  // (app/persistence/). Before the services that read the settings, so that
-  // it goes after them.
+  // (app/persistence/), after the services that read the settings.
   std::unique_ptr<PersistenceService> persistence;
-  uint32_t lastTick = 0;
-  int contentVariant = 0;
-  uint32_t lastPumpEnd = 0;
-
-  // The flags the frame loop, the interpreter, the scene and the message
-  // windows share; each is handed this one record.
-  EngineFlags flags;
-
-  // ---- The script (app/script/): the script engine, the interpreter and
-  // its host. The interpreter shares the engine flags with the frame loop.
+  // The script engine, the interpreter and its host (app/script/).
   std::unique_ptr<ScriptService> script;
-  // Work of the displays, screens and sound that the interpreter hands on
-  // (app/script_hooks.cpp); each subsystem fills its hook in.
-  void ResetSceneState();
-  void OpenDocument(std::string_view sjisTarget);
-  // ---- end of the script engine block.
-
-  // ---- The messages (app/messages/): the message windows and their text,
-  // the choices, auto mode, skipping, read text and the backlog. Before the
-  // scene and sound, which ask it for the windows and the read marks, so
-  // that it goes after them.
+  // The message windows, the choices, auto mode, skipping, read text and the
+  // backlog (app/messages/), before the scene and sound that ask it.
   std::unique_ptr<MessagesService> messages;
-
-  // ---- The scene (app/scene/): sprites, gauges, scene buttons, effects,
-  // transitions, the raster wave and the weather. Before sound, which moves
-  // the sprites' mouths.
+  // Sprites, gauges, scene buttons, effects, transitions, the raster wave
+  // and the weather (app/scene/), before sound, which moves the mouths.
   std::unique_ptr<SceneService> scene;
-
-  // ---- Sound (app/sound/): music, ambience, effects, voices and the lip
-  // sync of the voice playing now.
+  // Music, ambience, effects, voices and lip sync (app/sound/).
   std::unique_ptr<SoundService> sound;
-
-  // ---- The shell (app/shell/): the window's display modes, the menu bar
-  // and the menu's commands.
+  // The window's display modes, the menu bar and its commands (app/shell/).
   std::unique_ptr<ShellService> shell;
-
-  Presenter presenter;
-  CBuffer workBuffer;
-  // The text renderer (app/text_renderer.h).
+  // The text renderer and its font list (app/text_renderer.h).
   std::unique_ptr<TextRenderer> textRenderer;
 
-  // What the engine did, when tracing is on.
-  TraceLog trace;
-  // How often each part of the frame ran (trace output and tests).
-  struct Counters {
-    uint64_t frameBodies = 0;
-    uint64_t scriptSteps = 0;
-    uint64_t frameTicks = 0;
-    uint64_t typingTicks = 0;
-    // Calls that reached a subsystem not built yet (app/not_built_yet.h).
-    uint64_t notBuiltYet = 0;
-  } counters;
-
-  // ---- Work that belongs to subsystems still to come. Each is called from
-  // its place in the start-up, frame and teardown order and does nothing yet.
-  // Archives, sound, scripts.
-  void OpenArchives();
-  // Screens and display.
-  void ApplyContentVariant();
-  // Per-frame work of the scene and input.
-  // The actions of the input dispatch.
-  // A system button of a message window: its word's action.
-  void RunSystemButton(std::string_view word);
+  // What the main loop, the command-line outputs and the tests read.
+  CAppBase& App() { return app; }
+  EngineFlags& Flags() { return flags; }
+  Presenter& Display() { return presenter; }
+  TraceLog& Trace() { return trace; }
+  FrameCounters& FrameCounts() { return counters; }
+  FrameLoopState& FrameLoop() { return loop; }
+  ResourceLookup& Resources() { return resources; }
 
  private:
+  friend class CoreScriptHooks;
+  // The archives opened at start-up.
+  void OpenArchives();
+  // The script's `reset` of the scene and the windows.
+  void ResetSceneState();
+  // A file or address the script opens on the desktop.
+  void OpenDocument(std::string_view sjisTarget);
+  // The content variant (the menu's and the script's switch) applied.
+  void ApplyContentVariant();
+  // A system button of a message window: its word's action.
+  void RunSystemButton(std::string_view word);
   // What the interpreter hands on to the parts without a service yet.
   std::unique_ptr<IScriptHooks> scriptHooks_;
   // Key handling of the dispatch, traced.

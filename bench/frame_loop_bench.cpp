@@ -30,7 +30,7 @@ void BM_EmptyFrameLoopPass(benchmark::State& state) {
     vom.DispatchInput();
     vom.FrameBody();
   }
-  benchmark::DoNotOptimize(vom.counters.frameBodies);
+  benchmark::DoNotOptimize(vom.FrameCounts().frameBodies);
   FinalTeardown(app);
 }
 BENCHMARK(BM_EmptyFrameLoopPass);

@@ -108,19 +108,19 @@ struct Engine {
 
 // What start-up leaves, for the next script.
 void ResetForScript(CVomBase& vom) {
-  vom.flags.waitState = 0;
-  vom.flags.skipState = 0;
-  vom.flags.textMode = 0;
-  vom.flags.runAgain = 0;
-  vom.flags.stepToggle = 0;
-  vom.quitRequested = 0;
-  vom.titleRequested = 0;
+  vom.Flags().waitState = 0;
+  vom.Flags().skipState = 0;
+  vom.Flags().textMode = 0;
+  vom.Flags().runAgain = 0;
+  vom.Flags().stepToggle = 0;
+  vom.FrameLoop().quitRequested = 0;
+  vom.FrameLoop().titleRequested = 0;
   vom.scene->ResetForScript();
   SceneServiceImpl& scene = static_cast<SceneServiceImpl&>(*vom.scene);
   scene.State().backgroundColour = 0;
   scene.State().filterKind = 0;
-  vom.flags.scenePending = 0;
-  vom.flags.faded = 0;
+  vom.Flags().scenePending = 0;
+  vom.Flags().faded = 0;
   scene.State().rasterOn = 0;
   scene.State().rasterKind = 0;
   scene.State().weatherOn = 0;

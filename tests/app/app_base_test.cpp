@@ -109,7 +109,7 @@ TEST(AppBase, DestroyingTheWindowEndsTheProgram) {
   ASSERT_EQ(Startup(e.app), 1);
   e.app.window->Destroy();
   EXPECT_EQ(e.app.state, APP_DESTROYED);
-  EXPECT_EQ(e.app.vom->quitRequested, 1);
+  EXPECT_EQ(e.app.vom->FrameLoop().quitRequested, 1);
   EXPECT_TRUE(e.backend.window().QuitPosted());
   EXPECT_FALSE(e.backend.window().Exists());
   EXPECT_EQ(e.app.vom->Pump(), 0);

@@ -35,7 +35,7 @@ struct ModeGame {
   }
   void Play(int n) { e.Play(n); }
   void Post(uint32_t id, uintptr_t w) { e.backend.window().PostMessage(id, w, 0); }
-  int Mode() const { return vom->presenter.displayMode; }
+  int Mode() const { return vom->Display().displayMode; }
   Rect WindowRect() { return e.backend.window().WindowRect(); }
   Point AreaSize() { return {e.app.keyManager->AreaWidth(), e.app.keyManager->AreaHeight()}; }
 };
@@ -109,7 +109,7 @@ TEST(DisplayModes, AltEnterAndF11SwitchBetweenWindowAndFullScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ModeGame g;
-    g.vom->trace.Enable(true);
+    g.vom->Trace().Enable(true);
     // The late Escape closes a menu that should not have come up.
     g.e.backend.player().Load(
         platform::headless::ParseInputScript(c.press(10) + c.press(40) + "at 300 key Escape\n")
@@ -119,7 +119,7 @@ TEST(DisplayModes, AltEnterAndF11SwitchBetweenWindowAndFullScreen) {
     EXPECT_EQ(g.e.backend.window().FullScreenKind(), FullScreen::kDesktop);
     g.Play(30);
     ExpectWindowMode(g);
-    const std::vector<std::string>& lines = g.vom->trace.Lines();
+    const std::vector<std::string>& lines = g.vom->Trace().Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "menu: open by keyboard"), 0);
   }
 }
@@ -142,7 +142,7 @@ TEST(DisplayModes, TheCentredModeChangesTheResolutionAndGivesItBack) {
   EXPECT_EQ(g.e.app.keyManager->ClientToVirtualPoint({1439, 809}), (Point{1279, 719}));
 
   // The borders are black after the switch, the picture is there again.
-  g.vom->presenter.FillVirtualScreen(g.vom->presenter.Display(), 0xFFFFFF);
+  g.vom->Display().FillVirtualScreen(g.vom->Display().Display(), 0xFFFFFF);
   g.vom->shell->RepaintWindow();
   const std::vector<uint8_t>& pixels = g.e.backend.window().Pixels();
   auto at = [&](int x, int y) { return pixels[(static_cast<size_t>(y) * 1600 + x) * 4]; };
@@ -194,7 +194,7 @@ TEST(DisplayModes, ASavedFullScreenModeIsEnteredAtStart) {
   ASSERT_TRUE(save::SaveSystemSettings(
       {e.app.options.saveDir, e.backend.files(), e.backend.boxes()}, settings));
   ASSERT_EQ(Startup(e.app), 1);
-  EXPECT_EQ(e.app.vom->presenter.displayMode, kModeFullScaled);
+  EXPECT_EQ(e.app.vom->Display().displayMode, kModeFullScaled);
   EXPECT_EQ(e.backend.window().WindowRect(), (Rect{0, 0, 1920, 1080}));
   EXPECT_EQ(e.app.keyManager->AreaWidth(), 1920);
 }

@@ -38,9 +38,9 @@ TEST(FrameBody, RunAgainRepeatsTheStepWithinTheFrame) {
   const Case cases[] = {
       {"no repeat", 0, nullptr, 1},
       {"repeats until clear", 4, nullptr, 5},
-      {"back to title cuts it", 4, [](CVomBase& v) { v.titleRequested = 1; }, 1},
-      {"closing cuts it", 4, [](CVomBase& v) { v.app.state = APP_CLOSING; }, 1},
-      {"destroyed cuts it", 4, [](CVomBase& v) { v.app.state = APP_DESTROYED; }, 1},
+      {"back to title cuts it", 4, [](CVomBase& v) { v.FrameLoop().titleRequested = 1; }, 1},
+      {"closing cuts it", 4, [](CVomBase& v) { v.App().state = APP_CLOSING; }, 1},
+      {"destroyed cuts it", 4, [](CVomBase& v) { v.App().state = APP_DESTROYED; }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,32 +48,32 @@ TEST(FrameBody, RunAgainRepeatsTheStepWithinTheFrame) {
     int steps = 0;
     CVomBase& v = e.vom();
     v.script = std::make_unique<testing::ScriptStandIn>([&] {
-      EXPECT_EQ(v.inFrame, 1);
-      EXPECT_EQ(v.flags.runAgain, 0) << "cleared before every step";
-      if (steps++ < c.requestsAgain) v.flags.runAgain = 1;
+      EXPECT_EQ(v.FrameLoop().inFrame, 1);
+      EXPECT_EQ(v.Flags().runAgain, 0) << "cleared before every step";
+      if (steps++ < c.requestsAgain) v.Flags().runAgain = 1;
       if (c.also) c.also(v);
     });
-    e.vom().flags.stepToggle = 1;
+    e.vom().Flags().stepToggle = 1;
     e.vom().FrameBody();
     EXPECT_EQ(steps, c.expectedSteps);
-    EXPECT_EQ(e.vom().titleRequested, 0);
-    EXPECT_EQ(e.vom().flags.runAgain, 0);
-    EXPECT_EQ(e.vom().inFrame, 0);
+    EXPECT_EQ(e.vom().FrameLoop().titleRequested, 0);
+    EXPECT_EQ(e.vom().Flags().runAgain, 0);
+    EXPECT_EQ(e.vom().FrameLoop().inFrame, 0);
   }
 }
 
 TEST(FrameBody, TheTickRunsWhen33MillisecondsHavePassed) {
   StartedEngine e;
   auto& clock = e.backend.clock();
-  const uint64_t before = e.vom().counters.frameTicks;
-  e.vom().lastTick = clock.TickCount();
+  const uint64_t before = e.vom().FrameCounts().frameTicks;
+  e.vom().FrameLoop().lastTick = clock.TickCount();
   for (uint32_t step : {10u, 10u, 12u, 1u, 32u, 1u}) {
     clock.Advance(step);
-    e.vom().flags.stepToggle = 1;
+    e.vom().Flags().stepToggle = 1;
     e.vom().FrameBody();
   }
   // Ticks after 33 ms (10+10+12+1) and again 33 ms later (32+1).
-  EXPECT_EQ(e.vom().counters.frameTicks - before, 2u);
+  EXPECT_EQ(e.vom().FrameCounts().frameTicks - before, 2u);
 }
 
 TEST(FrameBody, HandsAPendingWheelToTheBacklogAndClearsIt) {
@@ -121,7 +121,7 @@ TEST(ExitConfirmation, AsksAndClosesOnlyOnYes) {
   EXPECT_EQ(boxes.Boxes()[0].flags & 0xF, kMbOkCancel);
   EXPECT_TRUE(e.backend.window().Exists());
   EXPECT_EQ(e.app.state, APP_ACTIVE);
-  EXPECT_EQ(e.vom().quitRequested, 0);
+  EXPECT_EQ(e.vom().FrameLoop().quitRequested, 0);
 
   boxes.QueueAnswer(kIdOk);
   EXPECT_EQ(e.app.window->Deliver(kWmClose, 0, 0), 0);
@@ -146,8 +146,8 @@ TEST(HeadlessRun, RunsTheFramesClosesInOrderAndLeavesABlackScreen) {
   e.app.options.screenshotPath = shot;
   ASSERT_EQ(Startup(e.app), 1);
   MainLoop(*e.app.vom);
-  EXPECT_EQ(e.app.vom->counters.frameBodies, 100u);
-  EXPECT_EQ(e.app.vom->counters.scriptSteps, 50u);
+  EXPECT_EQ(e.app.vom->FrameCounts().frameBodies, 100u);
+  EXPECT_EQ(e.app.vom->FrameCounts().scriptSteps, 50u);
   EXPECT_EQ(e.app.state, APP_DESTROYED);
   EXPECT_TRUE(e.backend.boxes().Boxes().empty()) << "no confirmation for a counted run";
   // The first paint showed the whole black screen.

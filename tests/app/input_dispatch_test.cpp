@@ -21,13 +21,13 @@ using testing::EngineDriver;
 struct DispatchRun : EngineDriver {
   DispatchRun() {
     EXPECT_TRUE(Start());
-    app.vom->trace.Enable(true);
+    app.vom->Trace().Enable(true);
     // Let the window's start-up messages (paint, activation) go by first.
     EngineDriver::Play(8, testing::kPumpPasses);
   }
   std::vector<std::string> Play(const char* script, int frames) {
     InputFromNow(script);
-    app.vom->trace.Clear();
+    app.vom->Trace().Clear();
     EngineDriver::Play(frames);
     return Trace();
   }
@@ -60,15 +60,15 @@ TEST(InputDispatch, ActsWhenTheKeyGoesUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DispatchRun run;
-    run.app.vom->flags.textMode = c.textMode;
+    run.app.vom->Flags().textMode = c.textMode;
     EXPECT_EQ(run.Play(c.script, 20), c.expected);
   }
 }
 
 TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
   DispatchRun run;
-  run.app.vom->flags.textMode = 1;
-  run.app.vom->flags.skipState = kSkipCtrlHeld;
+  run.app.vom->Flags().textMode = 1;
+  run.app.vom->Flags().skipState = kSkipCtrlHeld;
   // Ctrl held from frame 3 to 12; Enter tapped at 6; Shift with Page Up at 8:
   // the reduced dispatch does not test Shift, so Page Up is handled.
   const Lines lines = run.Play(
@@ -81,12 +81,12 @@ TEST(InputDispatch, EnterInsideTheCtrlWaitGoesThroughTheReducedDispatch) {
       30);
   EXPECT_EQ(lines, (Lines{"input: key 128", "skip: hold", "input: ok-press", "input: ok-release",
                           "input: key 256"}));
-  EXPECT_EQ(run.app.vom->flags.skipState, 1) << "a skip the Ctrl started returns to allowed";
+  EXPECT_EQ(run.app.vom->Flags().skipState, 1) << "a skip the Ctrl started returns to allowed";
 }
 
 TEST(InputDispatch, CAtATextWaitOpensTheBacklogThroughTheWheel) {
   DispatchRun run;
-  run.app.vom->flags.waitState = kWaitTextClick;
+  run.app.vom->Flags().waitState = kWaitTextClick;
   // The posted wheel step reaches the backlog through the next frame body.
   EXPECT_EQ(run.Play("at 5 key C", 10), (Lines{"input: backlog", "frame: wheel 65536"}));
   EXPECT_EQ(run.app.keyManager->PendingWheel(), 0);
@@ -95,8 +95,8 @@ TEST(InputDispatch, CAtATextWaitOpensTheBacklogThroughTheWheel) {
 TEST(InputDispatch, VTogglesAutoOnlyWhereSkippingIsAllowed) {
   for (int skip : {0, 1}) {
     DispatchRun run;
-    run.app.vom->flags.waitState = kWaitPage;
-    run.app.vom->flags.skipState = skip;
+    run.app.vom->Flags().waitState = kWaitPage;
+    run.app.vom->Flags().skipState = skip;
     EXPECT_EQ(run.Play("at 5 key V", 10), skip ? (Lines{"input: auto", "auto: on"}) : Lines{});
   }
 }
@@ -116,22 +116,22 @@ TEST(InputDispatch, TheFrameKeepsThePointerWhereAHeldClickWasPressed) {
     EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 1);
     input.MovePointer({600, 400});
     run.EngineDriver::Play(1, testing::kFrameBodies);
-    EXPECT_EQ(run.app.vom->mouseX, 100);
-    EXPECT_EQ(run.app.vom->mouseY, 120);
+    EXPECT_EQ(run.app.vom->FrameLoop().mouseX, 100);
+    EXPECT_EQ(run.app.vom->FrameLoop().mouseY, 120);
     // Let go: the pointer follows again.
     input.SetButton(c.button, false);
     EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 0);
     run.EngineDriver::Play(1, testing::kFrameBodies);
-    EXPECT_EQ(run.app.vom->mouseX, 600);
+    EXPECT_EQ(run.app.vom->FrameLoop().mouseX, 600);
   }
 }
 
 TEST(InputDispatch, TheFramesGoOnWhileAKeyIsHeld) {
   DispatchRun run;
-  const uint64_t before = run.app.vom->counters.frameBodies;
+  const uint64_t before = run.app.vom->FrameCounts().frameBodies;
   run.Play("at 2 key-down Space\nat 40 key-up Space", 3);
   // The dispatch of frame 2 waited inside for the release at frame 40.
-  EXPECT_GE(run.app.vom->counters.frameBodies - before, 38u);
+  EXPECT_GE(run.app.vom->FrameCounts().frameBodies - before, 38u);
 }
 
 }  // namespace

@@ -172,17 +172,17 @@ TEST(MenuBar, ScriptedInputChoosesItemsAndTheConfirmationDecides) {
   for (const MenuScript& c : cases) {
     SCOPED_TRACE(c.name);
     MenuGame g;
-    g.vom->trace.Enable(true);
+    g.vom->Trace().Enable(true);
     const auto script = platform::headless::ParseInputScript(c.input);
     ASSERT_EQ(script.error, "");
     g.e.backend.player().Load(script.events);
     g.Play(100);
-    const std::vector<std::string>& lines = g.vom->trace.Lines();
+    const std::vector<std::string>& lines = g.vom->Trace().Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.chose), lines.end());
     EXPECT_EQ(g.e.backend.window().Exists(), c.running);
     if (c.running) {
       EXPECT_EQ(g.Has("title"), c.atTitle);
-      EXPECT_EQ(g.vom->presenter.displayMode, 0) << "Escape on the menu is the menu's";
+      EXPECT_EQ(g.vom->Display().displayMode, 0) << "Escape on the menu is the menu's";
       EXPECT_FALSE(g.vom->shell->MenuOpen());
     }
   }
@@ -190,13 +190,13 @@ TEST(MenuBar, ScriptedInputChoosesItemsAndTheConfirmationDecides) {
 
 TEST(MenuBar, GreyedItemsCannotBeChosen) {
   MenuGame g;  // no home page: "オフィシャルＨＰへ" is greyed
-  g.vom->trace.Enable(true);
+  g.vom->Trace().Enable(true);
   // The Help popup, then its second item.
   g.e.backend.player().Load(platform::headless::ParseInputScript(
                                 "at 20 click 85 -10\nat 30 click 110 36\nat 40 key Escape\n")
                                 .events);
   g.Play(80);
-  const std::vector<std::string>& lines = g.vom->trace.Lines();
+  const std::vector<std::string>& lines = g.vom->Trace().Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "menu: open 1"), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "menu: chose 33001"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "menu: left"), lines.end());

@@ -79,12 +79,12 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
     e.game.Script("START", c.startScript);
     ASSERT_TRUE(e.Start());
     CVomBase& vom = e.vom();
-    vom.trace.Enable(true);
-    vom.trace.Clear();
-    const uint64_t before = vom.counters.notBuiltYet;
+    vom.Trace().Enable(true);
+    vom.Trace().Clear();
+    const uint64_t before = vom.FrameCounts().notBuiltYet;
     c.reach(e);
-    EXPECT_EQ(vom.trace.Lines(), Names{std::string("not built yet: ") + c.seam});
-    EXPECT_EQ(vom.counters.notBuiltYet, before + 1);
+    EXPECT_EQ(vom.Trace().Lines(), Names{std::string("not built yet: ") + c.seam});
+    EXPECT_EQ(vom.FrameCounts().notBuiltYet, before + 1);
   }
 }
 

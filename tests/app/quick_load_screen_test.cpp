@@ -16,7 +16,7 @@ namespace {
 using message_testing::MessageGame;
 
 std::vector<uint8_t> Picture(MessageGame& g) {
-  const CBuffer& d = *g.vom->presenter.Display();
+  const CBuffer& d = *g.vom->Display().Display();
   return {d.pixels, d.pixels + static_cast<size_t>(d.pitch) * d.Height()};
 }
 
@@ -66,14 +66,14 @@ TEST(QuickLoadScreen, TheWindowComesBackWithItsTextAndChoices) {
     ASSERT_TRUE(g.Waiting(c.wait));
     g.Frames(50);
     const std::vector<uint8_t> saved = Picture(g);
-    const int pitch = g.vom->presenter.Display()->pitch;
+    const int pitch = g.vom->Display().Display()->pitch;
     ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
     g.Input("at 5 key Return\nat 60 move 1200 100\n");
     g.Play(80);
     g.Frames(200);
     ASSERT_NE(Difference(Picture(g), saved, pitch), "alike") << "the game moved on";
     QuickLoad(g);
-    EXPECT_EQ(g.vom->flags.waitState, c.wait);
+    EXPECT_EQ(g.vom->Flags().waitState, c.wait);
     EXPECT_EQ(Difference(Picture(g), saved, pitch), "alike");
   }
 }
@@ -86,13 +86,13 @@ TEST(QuickLoadScreen, ARestoredTextKeepsItsReadColour) {
   ASSERT_EQ(g.vom->savedGames->QuickSave(), 1);
   g.Click();
   ASSERT_TRUE(
-      g.RunUntil([&] { return g.Int("a") == 0 && g.vom->flags.waitState == kWaitTextClick; }));
+      g.RunUntil([&] { return g.Int("a") == 0 && g.vom->Flags().waitState == kWaitTextClick; }));
   ASSERT_FALSE(g.msg->State().textRead) << "the second line is new";
   QuickLoad(g);
   EXPECT_TRUE(g.msg->State().textRead);
   // The read colour is a pale blue (red A0, green C8, blue FF); the text
   // colour here is white, and the window has no blue of that strength.
-  const CBuffer& d = *g.vom->presenter.Display();
+  const CBuffer& d = *g.vom->Display().Display();
   int readPixels = 0;
   for (int y = 380; y < 680; ++y)
     for (int x = 100; x < 1100; ++x) {

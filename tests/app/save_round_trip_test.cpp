@@ -63,7 +63,7 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
     EXPECT_TRUE(first.Boxes().empty()) << ::testing::PrintToString(first.Boxes());
     ASSERT_EQ(first.vom->savedGames->QuickSave(), 1);
     atSave = first.vom->savedGames->CollectSaveImage();
-    const CBuffer& d = *first.vom->presenter.Display();
+    const CBuffer& d = *first.vom->Display().Display();
     savedPicture.assign(d.pixels, d.pixels + static_cast<size_t>(d.pitch) * d.Height());
     std::ifstream in(first.e.app.options.saveDir + "/file101.dat", std::ios::binary);
     slotFile.assign(std::istreambuf_iterator<char>(in), {});
@@ -81,7 +81,7 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
   second.e.backend.boxes().QueueAnswer(platform::kIdOk);
   ASSERT_EQ(second.vom->savedGames->QuickLoad(), 1) << ::testing::PrintToString(second.Boxes());
   second.Frames(700);  // past the half-second fade
-  EXPECT_EQ(second.vom->flags.waitState, kWaitTextClick) << "waiting on the same text";
+  EXPECT_EQ(second.vom->Flags().waitState, kWaitTextClick) << "waiting on the same text";
 
   const save::SaveImage loaded = second.vom->savedGames->CollectSaveImage();
   EXPECT_EQ(loaded.variables, atSave.variables);
@@ -98,7 +98,7 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
   EXPECT_EQ(loaded.speaker, atSave.speaker);
 
   EXPECT_EQ(second.Int("i"), 7);
-  const CBuffer& d = *second.vom->presenter.Display();
+  const CBuffer& d = *second.vom->Display().Display();
   const std::vector<uint8_t> loadedPicture(d.pixels,
                                            d.pixels + static_cast<size_t>(d.pitch) * d.Height());
   int left = 1280, top = 720, right = -1, bottom = -1;

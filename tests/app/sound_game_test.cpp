@@ -119,7 +119,7 @@ TEST(SoundGame, MusicOffFadesOutOrStopsAtOnceWhileSkipping) {
     g.vom->persistence->Settings().musicAttenuation = 0;
     if (skipping) {
       ASSERT_TRUE(g.RunUntil([&] { return g.Player().Busy(audio::kMusicChannel); }));
-      g.vom->flags.skipState = kSkipButton;
+      g.vom->Flags().skipState = kSkipButton;
       ASSERT_TRUE(g.RunUntil([&] { return g.Has("after"); }, 100));
       const double off = static_cast<double>(g.e.backend.audio().FramesMixed()) / 44100;
       g.Run(500);
@@ -127,7 +127,7 @@ TEST(SoundGame, MusicOffFadesOutOrStopsAtOnceWhileSkipping) {
       EXPECT_FALSE(g.Player().Busy(audio::kMusicChannel));
       continue;
     }
-    ASSERT_TRUE(g.RunUntil([&] { return g.vom->flags.waitState == kWaitSoundFade; }));
+    ASSERT_TRUE(g.RunUntil([&] { return g.vom->Flags().waitState == kWaitSoundFade; }));
     EXPECT_EQ(g.Text("bgm"), "");
     const double off = static_cast<double>(g.e.backend.audio().FramesMixed()) / 44100;
     ASSERT_TRUE(g.RunUntil([&] { return g.Has("after"); }, 3000));

@@ -51,9 +51,9 @@ TEST(Startup, OpensTheGamesArchivesAndFindsItsResources) {
       .write(reinterpret_cast<const char*>(archive.data()),
              static_cast<std::streamsize>(archive.size()));
   ASSERT_EQ(Startup(e.app), 1);
-  EXPECT_TRUE(e.app.vom->resources.archive(ArcKind::kGrp).IsOpen());
-  EXPECT_FALSE(e.app.vom->resources.archive(ArcKind::kScr).IsOpen());
-  EXPECT_EQ(e.app.vom->resources.LoadGraphicFile("bg01.bmp"),
+  EXPECT_TRUE(e.app.vom->Resources().archive(ArcKind::kGrp).IsOpen());
+  EXPECT_FALSE(e.app.vom->Resources().archive(ArcKind::kScr).IsOpen());
+  EXPECT_EQ(e.app.vom->Resources().LoadGraphicFile("bg01.bmp"),
             (std::vector<uint8_t>{'B', 'M', 1, 2}));
 }
 
@@ -170,7 +170,7 @@ TEST(Startup, AFailedWorkBufferRunsTheEngineTeardownBeforeReturning) {
   e.backend.faults().Fail("engine.work-buffer");
   EXPECT_EQ(Startup(e.app), 0);
   ASSERT_NE(e.app.vom, nullptr);
-  EXPECT_EQ(e.app.vom->presenter.Display(), nullptr) << "screens are released by the teardown";
+  EXPECT_EQ(e.app.vom->Display().Display(), nullptr) << "screens are released by the teardown";
 }
 
 TEST(Startup, AMissingScreenIsReportedAndTheEngineRunsOn) {
@@ -179,7 +179,7 @@ TEST(Startup, AMissingScreenIsReportedAndTheEngineRunsOn) {
   ASSERT_EQ(Startup(e.app), 1);
   EXPECT_EQ(e.Boxes().size(), 4u);
   EXPECT_EQ(e.Boxes()[0], "[vsライブラリエラー] VirtualScreen生成エラー");
-  e.app.vom->presenter.Repaint();  // drawing to a missing screen does nothing
+  e.app.vom->Display().Repaint();  // drawing to a missing screen does nothing
   EXPECT_EQ(e.backend.window().PresentCount(), 0);
 }
 
@@ -244,7 +244,7 @@ TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {
   ASSERT_EQ(Startup(e.app), 1);
   ASSERT_EQ(e.app.vom->persistence->Settings().contentVariant, 1);
   e.app.vom->shell->OnMenuCommand(33003);
-  EXPECT_EQ(e.app.vom->contentVariant, 0);
+  EXPECT_EQ(e.app.vom->FrameLoop().contentVariant, 0);
   e.app.vom->Teardown();
   SystemSettings saved;
   std::ifstream in(e.game.path + "/save/system.dat", std::ios::binary);

@@ -17,7 +17,7 @@ namespace {
 using message_testing::MessageGame;
 
 uint32_t Now(MessageGame& g) {
-  return g.vom->app.Now();
+  return g.vom->App().Now();
 }
 
 // How long the text wait lasts with auto mode on (50 ms a character, a base
@@ -113,8 +113,8 @@ TEST(Skipping, CtrlPassesReadTextAndStopsAtTheFirstUnreadLine) {
     EXPECT_EQ(g.Int("n"), readOnly ? 1 : 2);
     if (readOnly) {
       // The branch's text is new: skipping ends there and it waits.
-      EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);
-      EXPECT_EQ(g.vom->flags.skipState, 1);
+      EXPECT_EQ(g.vom->Flags().waitState, kWaitTextClick);
+      EXPECT_EQ(g.vom->Flags().skipState, 1);
       EXPECT_EQ(g.Int("end"), -99999);
     } else {
       EXPECT_EQ(g.Int("end"), 0);
@@ -126,12 +126,12 @@ TEST(Skipping, TheSkipButtonPassesTheWaitAndStopsAtUnreadText) {
   MessageGame g("一つ目\r\nvar%after\r\n二つ目\r\nvar%end\r\n");
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   g.msg->ToggleSkip();
-  EXPECT_EQ(g.vom->flags.skipState, 8);
-  EXPECT_EQ(g.vom->flags.waitState, 0u) << "the wait is passed at once";
+  EXPECT_EQ(g.vom->Flags().skipState, 8);
+  EXPECT_EQ(g.vom->Flags().waitState, 0u) << "the wait is passed at once";
   // The next text was never read: skipping ends there.
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   EXPECT_EQ(g.Int("after"), 0);
-  EXPECT_EQ(g.vom->flags.skipState, 1);
+  EXPECT_EQ(g.vom->Flags().skipState, 1);
   EXPECT_EQ(g.Int("end"), -99999);
 }
 
@@ -147,7 +147,7 @@ TEST(Skipping, SkippedPagesLeaveOnlyTheLastPageInTheWindow) {
   g.msg->ToggleSkip();
   ASSERT_TRUE(g.Waiting(kWaitChoice));
   EXPECT_EQ(g.msg->State().pendingText, platform::Utf8ToSjis("最後の文。\n"));
-  CBuffer& display = *g.vom->presenter.Display();
+  CBuffer& display = *g.vom->Display().Display();
   const MessageWindow& w = g.Window();
   auto windowPixels = [&] {
     std::vector<uint8_t> bytes;
@@ -165,7 +165,7 @@ TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
     const char* name;
     std::function<void(MessageGame&)> arrange;
   } cases[] = {
-      {"not allowed", [](MessageGame& g) { g.vom->flags.skipState = kSkipNotAllowed; }},
+      {"not allowed", [](MessageGame& g) { g.vom->Flags().skipState = kSkipNotAllowed; }},
       {"windows hidden by the player", [](MessageGame& g) { g.msg->Cancel(); }},
       {"backlog open", [](MessageGame& g) { ASSERT_TRUE(g.msg->OpenBacklog(false)); }},
   };
@@ -174,9 +174,9 @@ TEST(Skipping, TheSkipButtonIsRefusedWhereItMustNotStart) {
     MessageGame g("一つ目\r\nvar%after\r\n");
     ASSERT_TRUE(g.Waiting(kWaitTextClick));
     c.arrange(g);
-    const int skip = g.vom->flags.skipState;
+    const int skip = g.vom->Flags().skipState;
     g.msg->ToggleSkip();
-    EXPECT_EQ(g.vom->flags.skipState, skip);
+    EXPECT_EQ(g.vom->Flags().skipState, skip);
     g.Frames(50);
     EXPECT_EQ(g.Int("after"), -99999);
   }
@@ -193,7 +193,7 @@ TEST(ReadText, ARereadLineTakesTheReadColourUnlessColouringIsOff) {
     EXPECT_FALSE(g.msg->State().textRead) << "first showing";
     g.Click();
     ASSERT_TRUE(
-        g.RunUntil([&] { return g.Int("n") == 1 && g.vom->flags.waitState == kWaitTextClick; }));
+        g.RunUntil([&] { return g.Int("n") == 1 && g.vom->Flags().waitState == kWaitTextClick; }));
     EXPECT_EQ(g.msg->State().textRead, colouring == 1);
     if (colouring) {
       EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/read_text.png"));

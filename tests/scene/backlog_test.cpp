@@ -126,14 +126,14 @@ struct BacklogGame : MessageGame {
   explicit BacklogGame(std::string_view body)
       : MessageGame(std::string(kBacklogSetup) + std::string(body)) {
     WriteCloseButton(*this);
-    vom->trace.Enable(true);
+    vom->Trace().Enable(true);
   }
   std::vector<uint8_t> Screen() {
-    CBuffer& d = *vom->presenter.Display();
+    CBuffer& d = *vom->Display().Display();
     return {d.pixels, d.pixels + static_cast<size_t>(d.pitch) * d.Height()};
   }
   bool Traced(const std::string& line) {
-    for (const std::string& l : vom->trace.Lines())
+    for (const std::string& l : vom->Trace().Lines())
       if (l == line) return true;
     return false;
   }
@@ -156,7 +156,7 @@ TEST(Backlog, PagesAreDrawnWhereTheirEntriesWereLaid) {
   ASSERT_TRUE(b.open);
   ASSERT_EQ(b.page, 0u);
   // Where runs of rows with the text's cyan begin, left of x 160.
-  const CBuffer& display = *g.vom->presenter.Display();
+  const CBuffer& display = *g.vom->Display().Display();
   std::vector<int> starts;
   bool before = false;
   for (int y = 0; y < 600; ++y) {
@@ -191,7 +191,7 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   g.msg->Wheel(120);
   ASSERT_TRUE(g.msg->History().open);
   g.Frames(40);
-  CBuffer& display = *g.vom->presenter.Display();
+  CBuffer& display = *g.vom->Display().Display();
   EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/backlog_page.png"));
   // The voiced entry under the pointer turns yellow.
   auto yellowIn = [&](int top, int bottom) {
@@ -204,18 +204,18 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   };
   // The voiced entry: a line from the top, its speaker's line and its text.
   EXPECT_FALSE(yellowIn(72, 136));
-  g.vom->mouseX = 200;
-  g.vom->mouseY = 90;
+  g.vom->FrameLoop().mouseX = 200;
+  g.vom->FrameLoop().mouseY = 90;
   g.msg->BacklogPointerMoved();
   EXPECT_EQ(g.msg->History().hoveredEntry, 0);
   EXPECT_TRUE(yellowIn(72, 136));
   // A click on the voiced entry (its speaker's line) plays the voice again;
   // one on the other entry does not.
-  g.vom->mouseX = 300;
-  g.vom->mouseY = 200 + 10;
+  g.vom->FrameLoop().mouseX = 300;
+  g.vom->FrameLoop().mouseY = 200 + 10;
   g.msg->BacklogClick();
   EXPECT_FALSE(g.vom->sound->VoicePlaying());
-  g.vom->mouseY = 72 + 10;
+  g.vom->FrameLoop().mouseY = 72 + 10;
   g.msg->BacklogClick();
   EXPECT_TRUE(g.Traced("backlog: voice aa0001"));
   EXPECT_TRUE(g.vom->sound->VoicePlaying());
@@ -252,12 +252,12 @@ TEST(Backlog, ClosingReturnsToTheSameWaitWithTheSameScreen) {
     const std::vector<uint8_t> before = g.Screen();
     g.msg->Wheel(120);
     ASSERT_TRUE(g.msg->History().open);
-    EXPECT_EQ(g.vom->flags.waitState, kWaitBacklog);
+    EXPECT_EQ(g.vom->Flags().waitState, kWaitBacklog);
     EXPECT_NE(g.Screen(), before);
     // The newest page is on view: a wheel-down closes.
     g.msg->Wheel(-120);
     EXPECT_FALSE(g.msg->History().open);
-    EXPECT_EQ(g.vom->flags.waitState, c.wait);
+    EXPECT_EQ(g.vom->Flags().waitState, c.wait);
     EXPECT_EQ(g.Window().visibility, kWindowShown);
     if (c.wait != kWaitChoice) {
       // A whole cycle of the wait icon later, it shows the same frame again.
@@ -266,8 +266,8 @@ TEST(Backlog, ClosingReturnsToTheSameWaitWithTheSameScreen) {
     } else {
       g.Play(30);
       const ChoiceSlot& first = g.msg->State().choices[0];
-      EXPECT_EQ(g.vom->mouseX, g.Window().x + first.x + 4);
-      EXPECT_EQ(g.vom->mouseY, g.Window().y + first.y + first.height - 5);
+      EXPECT_EQ(g.vom->FrameLoop().mouseX, g.Window().x + first.x + 4);
+      EXPECT_EQ(g.vom->FrameLoop().mouseY, g.Window().y + first.y + first.height - 5);
     }
     EXPECT_EQ(g.Int("end"), -99999);
   }
@@ -326,14 +326,14 @@ TEST(Backlog, PagesTurnByWheelKeysAndButtons) {
       {[&] { g.msg->SkipAndBacklogKeys(KEY_PAGEDOWN); }, true, 1},
       // The close button: inside its width, within the first third.
       {[&] {
-         g.vom->mouseX = 1181;
-         g.vom->mouseY = 650;
+         g.vom->FrameLoop().mouseX = 1181;
+         g.vom->FrameLoop().mouseY = 650;
          g.msg->BacklogClick();
        },
        false, 0},
       {[&] { g.msg->SkipAndBacklogKeys(KEY_HOME); }, true, 0},
       {[&] {
-         g.vom->mouseX = 1180;  // on its left edge: not the button
+         g.vom->FrameLoop().mouseX = 1180;  // on its left edge: not the button
          g.msg->BacklogClick();
        },
        true, 0},
@@ -347,7 +347,7 @@ TEST(Backlog, PagesTurnByWheelKeysAndButtons) {
       EXPECT_EQ(g.msg->History().page, steps[i].page);
     }
   }
-  EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);
+  EXPECT_EQ(g.vom->Flags().waitState, kWaitTextClick);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(Choices, AClickOnAChoiceSetsRegToItsIndex) {
     game.Input(c.input);
     game.Play(80);
     if (c.reg < 0) {
-      EXPECT_EQ(game.vom->flags.waitState, kWaitChoice) << c.what;
+      EXPECT_EQ(game.vom->Flags().waitState, kWaitChoice) << c.what;
       EXPECT_EQ(game.Tag("reg"), script::kTagString) << c.what;
       continue;
     }
@@ -128,7 +128,7 @@ TEST(SceneButtons, EnableWaitsForAClickAndRightClickGivesTheRbtnNumber) {
       EXPECT_EQ(g.Int("after"), 1) << c.what;
       continue;
     }
-    EXPECT_EQ(g.Int("after"), 1) << c.what << ": still waiting " << g.vom->flags.waitState;
+    EXPECT_EQ(g.Int("after"), 1) << c.what << ": still waiting " << g.vom->Flags().waitState;
     EXPECT_EQ(g.Int("reg"), c.reg) << c.what;
   }
 }
@@ -137,7 +137,7 @@ TEST(SceneButtons, NoClickNoGo) {
   MessageGame g(std::string(kButtons) + "btnenable(0)\r\nvar%after\r\n");
   g.Input("at 20 click 700 700\n");
   g.Play(100);
-  EXPECT_EQ(g.vom->flags.waitState, kWaitButton);
+  EXPECT_EQ(g.vom->Flags().waitState, kWaitButton);
   EXPECT_EQ(g.Int("after"), -99999);
 }
 
@@ -147,19 +147,19 @@ TEST(SceneButtons, NoClickNoGo) {
 TEST(SystemButtons, CalllogDuringATextWaitLeavesTheWait) {
   MessageGame g("wnd(0,BTN,\"button\",\"calllog\",700,20,\"\",0,0)\r\nあ\r\nvar%after\r\n");
   WriteButtonPicture(g);
-  g.vom->trace.Enable(true);
+  g.vom->Trace().Enable(true);
   ASSERT_TRUE(g.Waiting(kWaitTextClick));
   ASSERT_EQ(g.Window().buttons.size(), 1u);
   // (Frames of scripted input count pump passes from the start.)
   g.Input("at 5 click 820 415\nat 60 rclick 300 300\nat 100 click 300 300\n");
   g.Play(40);
-  EXPECT_EQ(g.vom->flags.waitState, kWaitBacklog);
+  EXPECT_EQ(g.vom->Flags().waitState, kWaitBacklog);
   EXPECT_TRUE(g.msg->History().open);
   g.Play(40);
-  EXPECT_EQ(g.vom->flags.waitState, kWaitTextClick);
+  EXPECT_EQ(g.vom->Flags().waitState, kWaitTextClick);
   EXPECT_EQ(g.Int("after"), -99999);
   bool wheel = false;
-  for (const std::string& line : g.vom->trace.Lines())
+  for (const std::string& line : g.vom->Trace().Lines())
     wheel |= line.find("wheel") != std::string::npos;
   EXPECT_TRUE(wheel) << "no wheel step reached the frame body";
   // A click elsewhere ends the wait.
@@ -172,8 +172,8 @@ TEST(SceneButtons, CaptionsAreDrawnOutlinedOverTheButtons) {
   WriteButtonPicture(g);
   g.Input("at 30 move 150 110\n");
   g.Play(60);
-  ASSERT_EQ(g.vom->flags.waitState, kWaitButton);
-  CBuffer& display = *g.vom->presenter.Display();
+  ASSERT_EQ(g.vom->Flags().waitState, kWaitButton);
+  CBuffer& display = *g.vom->Display().Display();
   // The first button hovered (its second frame), the second with its caption.
   EXPECT_TRUE(testing::MatchesGolden(
       {display.pixels + 90 * display.pitch + 90 * 4, 200, 270, display.pitch},
@@ -200,7 +200,7 @@ TEST(SceneButtons, TheCaptionShowsInEveryState) {
     WriteButtonPicture(g);
     g.Input(c.input);
     g.Play(60);
-    const CBuffer& display = *g.vom->presenter.Display();
+    const CBuffer& display = *g.vom->Display().Display();
     int caption = 0;
     for (int y = 202; y < 238; ++y)
       for (int x = 102; x < 258; ++x) {

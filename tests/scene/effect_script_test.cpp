@@ -53,11 +53,11 @@ TEST(EffectScripts, RasterStopWaitsForTheWaveToDieDown) {
   ASSERT_TRUE(g.RunUntil([&] { return g.Int("stopping") == 0; }, 5000));
   EXPECT_EQ(g.vom->scene->Context().state.rasterOn, 2);
   EXPECT_EQ(g.vom->scene->Context().state.rasterAmplitude, 64) << "grown to the full wave";
-  const uint32_t start = g.vom->app.Now();
+  const uint32_t start = g.vom->App().Now();
   ASSERT_TRUE(g.RunUntil([&] { return g.Int("after") == 0; }, 5000));
   EXPECT_EQ(g.vom->scene->Context().state.rasterOn, 0);
   // 32 drawings more than 32 ms apart.
-  EXPECT_GE(g.vom->app.Now() - start, 32u * 33);
+  EXPECT_GE(g.vom->App().Now() - start, 32u * 33);
 }
 
 }  // namespace

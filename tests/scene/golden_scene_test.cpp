@@ -101,7 +101,7 @@ TEST(GoldenSceneScript, TheEngineRunningTheScriptMakesTheSameScene) {
   ASSERT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
   SceneContext ctx = vom.scene->Context();
   ComposeAndShowGauges(ctx);
-  const CBuffer& scene = *vom.presenter.Screen(kSceneScreen);
+  const CBuffer& scene = *vom.Display().Screen(kSceneScreen);
   EXPECT_TRUE(testing::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));
 }
 

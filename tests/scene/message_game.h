@@ -75,7 +75,7 @@ struct MessageGame {
     return e.PlayUntil(done, limit, testing::kMillisecondFrames);
   }
   bool Waiting(uint32_t wait) {
-    return RunUntil([&] { return vom->flags.waitState == wait; });
+    return RunUntil([&] { return vom->Flags().waitState == wait; });
   }
   MessageWindow& Window(int i = 0) { return msg->State().windows.at(static_cast<size_t>(i)); }
   void Click() { msg->Release(); }

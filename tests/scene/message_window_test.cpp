@@ -50,7 +50,7 @@ TEST(MessageText, LinesFollowTheBreakingRules) {
 TEST(MessageText, SpeedThreeShowsTheWholeTextInOneTickThenWaits) {
   MessageGame game("あいうえおかきくけこ\r\n", 3);
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
-  EXPECT_EQ(game.vom->counters.typingTicks, 1u);
+  EXPECT_EQ(game.vom->FrameCounts().typingTicks, 1u);
   EXPECT_EQ(game.Window().line, 1);
 }
 
@@ -58,10 +58,10 @@ TEST(MessageText, AClickCompletesTheTypingAndTheNextEndsTheWait) {
   // Speed 0 types a character every 90 ms.
   MessageGame game("あいうえおかきくけこ\r\nvar%after\r\n%after=1\r\n", 0);
   ASSERT_TRUE(game.RunUntil([&] { return game.msg->State().cursor >= 4; }));
-  EXPECT_EQ(game.vom->flags.waitState, kWaitTyping);
+  EXPECT_EQ(game.vom->Flags().waitState, kWaitTyping);
   game.Click();
   game.Frames(4);
-  EXPECT_EQ(game.vom->flags.waitState, kWaitTextClick);
+  EXPECT_EQ(game.vom->Flags().waitState, kWaitTextClick);
   EXPECT_EQ(game.msg->State().cursor, game.msg->State().workText.size());
   game.Frames(500);
   EXPECT_EQ(game.Int("after"), -99999) << "the script went on without a click";
@@ -88,7 +88,7 @@ TEST(MessageText, AWaitAfterAPageEndRunsByTheClock) {
   ASSERT_TRUE(game.Waiting(kWaitPage));
   game.Click();
   EXPECT_TRUE(game.RunUntil([&] { return game.Int("after") != -99999; }, 700))
-      << "waitState " << game.vom->flags.waitState;
+      << "waitState " << game.vom->Flags().waitState;
 }
 
 // A click at a wait inside a text (\p) types the rest of the text before
@@ -98,7 +98,7 @@ TEST(MessageText, TheRestOfATextTypesAfterAClickWaitInsideIt) {
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   game.Click();
   ASSERT_TRUE(game.RunUntil([&] {
-    return game.vom->flags.waitState == kWaitTextClick &&
+    return game.vom->Flags().waitState == kWaitTextClick &&
            game.msg->State().pendingText.find(platform::Utf8ToSjis("うえ")) != std::string::npos;
   }));
   EXPECT_EQ(game.Int("after"), -99999) << "the script waits for the end of the text";
@@ -116,10 +116,10 @@ TEST(MessageText, ATextEndingInAClickWaitWaitsForASecondClick) {
   game.Click();
   game.Frames(300);
   EXPECT_EQ(game.Int("a"), -99999) << "one click ran the script on";
-  EXPECT_EQ(game.vom->flags.waitState, kWaitTextClick);
+  EXPECT_EQ(game.vom->Flags().waitState, kWaitTextClick);
   game.Click();
   EXPECT_TRUE(game.RunUntil([&] { return game.Int("b") == 1; }, 400))
-      << "waitState " << game.vom->flags.waitState;
+      << "waitState " << game.vom->Flags().waitState;
 }
 
 // Snow keeps redrawing the scene and the window over it; the click-wait
@@ -128,7 +128,7 @@ TEST(MessageText, TheWaitIconStaysOverAMovingScene) {
   MessageGame game("fall(1)\r\nあ\r\nvar%after\r\n");
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   const MessageWindow& w = game.Window();
-  const CBuffer& display = *game.vom->presenter.Display();
+  const CBuffer& display = *game.vom->Display().Display();
   // The middle of the icon's diamond, in every one of its frames (blended
   // a step darker at most).
   const int x = w.x + w.clickIconX + 12, y = w.y + w.clickIconY + 12;
@@ -155,7 +155,7 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
   MessageGame game("あ\r\n");
   ASSERT_TRUE(game.Waiting(kWaitTextClick));
   for (uint32_t wait : {kWaitTextClick, kWaitPage, kWaitChoice}) {
-    game.vom->flags.waitState = wait;
+    game.vom->Flags().waitState = wait;
     game.msg->Cancel();
     EXPECT_EQ(game.Window().visibility, kWindowHidden) << wait;
     EXPECT_FALSE(game.msg->AnyWindowShown()) << wait;
@@ -163,7 +163,7 @@ TEST(MessageText, CancelHidesAndShowsTheWindowsInTextAndChoiceWaits) {
     EXPECT_EQ(game.Window().visibility, kWindowShown) << wait;
   }
   // Other waits leave the windows alone.
-  game.vom->flags.waitState = kWaitPause;
+  game.vom->Flags().waitState = kWaitPause;
   game.msg->Cancel();
   EXPECT_EQ(game.Window().visibility, kWindowShown);
 }
@@ -177,7 +177,7 @@ TEST(MessageText, WndonOnAShownWindowDoesNothingAndTheAdvanceKeyEndsAFade) {
     ASSERT_TRUE(fading.RunUntil([&] { return fading.Int("a") == 1; }, 200));
     EXPECT_LT(fading.e.app.Now() - start, 1000u) << "the fade ran its whole minute";
     EXPECT_EQ(fading.Window().visibility, kWindowShown);
-    EXPECT_EQ(fading.vom->flags.waitState, 0u);
+    EXPECT_EQ(fading.vom->Flags().waitState, 0u);
   }
   // On a window already shown, no key: nothing happens, at once. (One engine
   // at a time: the headless instance lock holds within the process.)
@@ -200,9 +200,9 @@ TEST(MessageText, WndonEndsOnTheWindowATextShows) {
     MessageGame game(std::string(show) + "\r\nvar%a\r\n%a=1\r\n", 3, setup);
     game.vom->persistence->Settings().windowOpacity = 70;
     ASSERT_TRUE(game.RunUntil([&] {
-      return game.Int("a") == 1 || game.vom->flags.waitState == kWaitTextClick;
+      return game.Int("a") == 1 || game.vom->Flags().waitState == kWaitTextClick;
     })) << show;
-    const uint8_t* p = game.vom->presenter.Display()->Row(600) + 1000 * 4;
+    const uint8_t* p = game.vom->Display().Display()->Row(600) + 1000 * 4;
     EXPECT_EQ(p[2], 177) << show;
     EXPECT_EQ(p[1], 0) << show;
     EXPECT_EQ(p[0], 60) << show;
@@ -239,8 +239,8 @@ TEST(MessageText, MistakesShowTheirMessageAndNeverStopTheGame) {
   for (const Case& c : cases) {
     MessageGame game(c.body, 3, c.setup);
     game.RunUntil(
-        [&] { return game.vom->flags.waitState == kWaitTextClick || game.Int("after") == 1; });
-    if (game.vom->flags.waitState == kWaitTextClick) game.Click();
+        [&] { return game.vom->Flags().waitState == kWaitTextClick || game.Int("after") == 1; });
+    if (game.vom->Flags().waitState == kWaitTextClick) game.Click();
     ASSERT_TRUE(game.RunUntil([&] { return game.Int("after") == 1; })) << c.what;
     const auto boxes = game.Boxes();
     ASSERT_EQ(boxes.size(), 1u) << c.what;
@@ -274,7 +274,7 @@ TEST(MessageDraw, FntColoursHaveRedInTheLowByte) {
        {Case{"fnt(20,255,1,16711680)", true}, Case{"fnt(20,16711680,1,255)", false}}) {
     MessageGame game(std::string(c.fnt) + "\r\n■\r\n");
     ASSERT_TRUE(game.Waiting(kWaitTextClick)) << c.fnt;
-    const CBuffer& display = *game.vom->presenter.Display();
+    const CBuffer& display = *game.vom->Display().Display();
     // The text starts at the window (100, 380) plus its home (30, 60).
     const uint8_t* row = display.Row(380 + 60 + 10);
     const uint8_t* background = row + 110 * 4;
@@ -300,7 +300,7 @@ TEST(MessageDraw, TextModeTwoDrawsNoNamePlate) {
   w.width = 600;
   w.height = 200;
   for (int mode : {0, 2}) {
-    game.vom->flags.textMode = mode;
+    game.vom->Flags().textMode = mode;
     MessageContext ctx = game.msg->Context();
     CBuffer& display = ctx.Display();
     FillColour(display, 0, 0, 1280, 720, 0);
@@ -405,7 +405,7 @@ TEST(MessageDraw, ARedrawShowsWhatWasTyped) {
     ASSERT_TRUE(game.Waiting(kWaitTextClick));
     game.Click();
     ASSERT_TRUE(game.Waiting(kWaitTextClick));
-    CBuffer& display = *game.vom->presenter.Display();
+    CBuffer& display = *game.vom->Display().Display();
     const MessageWindow& w = game.Window();
     auto windowPixels = [&] {
       std::vector<uint8_t> bytes;
@@ -434,7 +434,7 @@ TEST(MessageGolden, AWindowThroughATextAndAPage) {
   };
   ASSERT_TRUE(game.RunUntil([&] { return game.msg->State().cursor >= 20; }));
   EXPECT_TRUE(shot("typing"));
-  ASSERT_TRUE(game.Waiting(kWaitTextClick)) << game.vom->flags.waitState;
+  ASSERT_TRUE(game.Waiting(kWaitTextClick)) << game.vom->Flags().waitState;
   game.Frames(100);
   EXPECT_TRUE(shot("waiting"));
   game.Click();

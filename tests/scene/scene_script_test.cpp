@@ -67,10 +67,10 @@ TEST(SceneScript, EfEndsTheFadedState) {
   bool faded = false;
   for (int i = 0; i < 20; ++i) {
     e.Play(1, {.pump = false, .dispatch = false, .clockMs = 40});
-    faded |= vom.flags.faded != 0;
+    faded |= vom.Flags().faded != 0;
   }
   EXPECT_TRUE(faded);
-  EXPECT_EQ(vom.flags.faded, 0);
+  EXPECT_EQ(vom.Flags().faded, 0);
 }
 
 }  // namespace

@@ -42,18 +42,18 @@ TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
                 "bin(200)\r\n");
   ASSERT_TRUE(e.Start());
   CVomBase& vom = e.vom();
-  CBuffer& display = *vom.presenter.Display();
+  CBuffer& display = *vom.Display().Display();
   bool sawDay = false, sawBlackWhileFaded = false, sawLightWhileFaded = false;
   for (int i = 0; i < 400; ++i) {
     e.Play(1, {.pump = false, .dispatch = false, .clockMs = 10});
     const uint32_t c = Colour(display, 640, 360);
     if (Near(c, 0xFAB428)) sawDay = true;
-    if (vom.flags.faded == 1) (c == 0 ? sawBlackWhileFaded : sawLightWhileFaded) = true;
+    if (vom.Flags().faded == 1) (c == 0 ? sawBlackWhileFaded : sawLightWhileFaded) = true;
   }
   EXPECT_TRUE(sawDay) << "the cross-fade ends on the day picture";
   EXPECT_TRUE(sawBlackWhileFaded);
   EXPECT_FALSE(sawLightWhileFaded) << "nothing shows through while faded";
-  EXPECT_EQ(vom.flags.faded, 0);
+  EXPECT_EQ(vom.Flags().faded, 0);
   EXPECT_TRUE(Near(Colour(display, 640, 360), 0x141E78u)) << "bin ends on the night picture";
   EXPECT_EQ(vom.scene->RunningEffectKind(), 0);
   EXPECT_TRUE(e.Boxes().empty()) << e.Boxes()[0];

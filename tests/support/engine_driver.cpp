@@ -81,12 +81,12 @@ std::vector<std::string> EngineDriver::Boxes() {
 }
 
 Picture EngineDriver::Screen() {
-  const CBuffer& display = *vom().presenter.Display();
+  const CBuffer& display = *vom().Display().Display();
   return {display.pixels, display.Width(), display.Height(), display.pitch};
 }
 
 std::vector<std::string> EngineDriver::Trace() {
-  return vom().trace.Lines();
+  return vom().Trace().Lines();
 }
 
 const std::vector<int16_t>& EngineDriver::Sound() {

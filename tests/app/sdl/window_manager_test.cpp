@@ -53,15 +53,15 @@ class WindowManagerTest : public testing::RealWindowTest {
   }
 
   bool InWindowMode() {
-    return vom->presenter.displayMode == kModeWindow && x.Geometry(xwindow) == home_;
+    return vom->Display().displayMode == kModeWindow && x.Geometry(xwindow) == home_;
   }
   bool InScaledFullScreen() {
-    return vom->presenter.displayMode == kModeFullScaled &&
+    return vom->Display().displayMode == kModeFullScaled &&
            x.Geometry(xwindow) == (Rect{0, 0, kScreenW, kScreenH});
   }
   std::string Where() {
     const Rect g = x.Geometry(xwindow);
-    return "mode " + std::to_string(vom->presenter.displayMode) + " at " + std::to_string(g.left) +
+    return "mode " + std::to_string(vom->Display().displayMode) + " at " + std::to_string(g.left) +
            "," + std::to_string(g.top) + " " + std::to_string(g.Width()) + "x" +
            std::to_string(g.Height()) + " (home " + std::to_string(home_.left) + "," +
            std::to_string(home_.top) + ")";

@@ -67,11 +67,11 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
   EXPECT_FALSE(vom->shell->MenuOpen());
   EXPECT_TRUE(testing::MatchesGolden({popup.data(), 320, 100, 320 * 4},
                                      "app/sdl/golden/window_menu_popup.png"));
-  EXPECT_EQ(vom->presenter.displayMode, kModeWindow) << "Escape on the menu is the menu's";
+  EXPECT_EQ(vom->Display().displayMode, kModeWindow) << "Escape on the menu is the menu's";
 
   // The window manager maximises the window: the scaled full screen.
   x.Maximise(xwindow);
-  ASSERT_TRUE(FramesUntil([&] { return vom->presenter.displayMode == kModeFullScaled; }));
+  ASSERT_TRUE(FramesUntil([&] { return vom->Display().displayMode == kModeFullScaled; }));
   EXPECT_TRUE(FramesUntil([&] {
     return x.Geometry(xwindow) == (Rect{0, 0, 1920, 1080});
   })) << x.Geometry(xwindow).left
@@ -90,7 +90,7 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
   // Escape returns to the centred window under its bar.
   Focus();
   std::system("xdotool key Escape");
-  ASSERT_TRUE(FramesUntil([&] { return vom->presenter.displayMode == kModeWindow; }));
+  ASSERT_TRUE(FramesUntil([&] { return vom->Display().displayMode == kModeWindow; }));
   EXPECT_TRUE(FramesUntil([&] { return x.Geometry(xwindow) == kCentredWindow; }));
   EXPECT_EQ(app->keyManager->AreaWidth(), 1280);
   EXPECT_EQ(Virtual(320 + 1279, 190 + 719), (Point{1279, 719}));
