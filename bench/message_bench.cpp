@@ -25,27 +25,14 @@ struct Screen : CBuffer {
   ~Screen() override { Release(*this); }
 };
 
+// The do-nothing host, with a clock that moves and a pump that goes on.
 struct BenchHost : shiori::testing::NullMessageHost {
   uint32_t Now() override { return now += 100; }
-  void Debug(std::string_view) override {}
-  std::string VariableText(std::string_view, bool& found) override {
-    found = false;
-    return {};
-  }
-  bool NextLineEmpty() override { return false; }
-  void SetSaveLoadAllowed(bool) override {}
-  void RecomposeScene() override {}
-  void ShowRegion(int, int, int, int) override {}
-  void ShowAll() override {}
   bool Pointer(int& x, int& y) override {
     x = y = 0;
     return false;
   }
   bool PumpOne() override { return true; }
-  bool AdvanceKeyHeld() override { return false; }
-  void SetRegInt(int32_t) override {}
-  void ReportAtLine(std::string_view) override {}
-  void WarpPointer(int, int) override {}
   uint32_t now = 0;
 };
 

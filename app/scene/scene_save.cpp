@@ -9,6 +9,7 @@
 #include "gfx/load_graphic.h"
 #include "gfx/presenter.h"
 #include "platform/message_box.h"
+#include "save/packed_colour.h"
 #include "save/save_image.h"
 #include "scene/compose.h"
 #include "scene/sprite_commands.h"
@@ -16,15 +17,8 @@
 namespace shiori {
 namespace {
 
-int32_t PackColour(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<int32_t>((static_cast<uint32_t>(red) << 24) |
-                              (static_cast<uint32_t>(green) << 16) |
-                              (static_cast<uint32_t>(blue) << 8));
-}
-
-uint8_t Byte(int32_t packed, int shift) {
-  return static_cast<uint8_t>(static_cast<uint32_t>(packed) >> shift);
-}
+using save::PackColour;
+using save::UnitByte;
 
 void LoadPicture(const SceneServiceNeeds& needs, GraphicRecord& record, const std::string& name,
                  const GraphicLoadOptions& options) {
@@ -156,9 +150,9 @@ void SceneServiceImpl::ReadFrom(const save::SaveImage& image) {
   for (size_t g = 0; g < image.gauges.size(); ++g) {
     const auto& u = image.gauges[g];
     Gauge& gauge = state_.gauges[static_cast<int>(g)];
-    gauge.red = Byte(u[0], 24);
-    gauge.green = Byte(u[0], 16);
-    gauge.blue = Byte(u[0], 8);
+    gauge.red = UnitByte(u[0], 24);
+    gauge.green = UnitByte(u[0], 16);
+    gauge.blue = UnitByte(u[0], 8);
     gauge.x = static_cast<int16_t>(u[1]);
     gauge.y = static_cast<int16_t>(u[2]);
     gauge.width = static_cast<int16_t>(u[3]);
