@@ -19,7 +19,11 @@ uint32_t SdlClock::MultimediaTime() const {
   return SDL_GetTicks();
 }
 void SdlClock::Sleep(uint32_t ms) {
+  // SDL_Delay may wake a tick early as measured by SDL_GetTicks (whole
+  // milliseconds on both sides), and callers pace frames by that counter.
+  const uint32_t start = SDL_GetTicks();
   SDL_Delay(ms);
+  while (SDL_GetTicks() - start < ms) SDL_Delay(1);
 }
 
 // The labels a Japanese system gives its boxes' buttons (UTF-8).
