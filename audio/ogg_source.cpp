@@ -22,10 +22,6 @@ std::mutex& SoundArchiveLock() {
 
 namespace {
 
-// Streams outside these are not music or voice the mixer can play, and a
-// rate of 0 would divide by zero further on.
-constexpr int kMinRate = 8000;
-constexpr int kMaxRate = 192000;
 
 // One archive member as libvorbisfile sees it: a file of `size` bytes.
 // The archive's file is looked up again at every read (through the entry's

@@ -19,6 +19,11 @@ class CArc;
 
 namespace shiori::audio {
 
+// Sample rates a source may declare. Streams outside these are not music or
+// voice the mixer can play, and a rate of 0 would divide by zero further on.
+inline constexpr int kMinRate = 8000;
+inline constexpr int kMaxRate = 192000;
+
 struct PcmFormat {
   int rate = 44100;
   int channels = 2;  // 16-bit samples, interleaved

@@ -11,8 +11,6 @@
 namespace shiori::audio {
 namespace {
 
-constexpr int kMinRate = 8000;
-constexpr int kMaxRate = 192000;
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 

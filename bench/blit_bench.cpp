@@ -12,7 +12,7 @@
 #include "gfx/simd/row_kernels.h"
 #include "gfx/stretch.h"
 
-namespace shiori {
+namespace shiori::blit_bench {
 namespace {
 
 constexpr int kWidth = 1280;
@@ -192,4 +192,4 @@ void BM_PixmanStretch(benchmark::State& state) {
 BENCHMARK(BM_PixmanStretch);
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::blit_bench

@@ -14,7 +14,7 @@
 #include "gfx/simd/row_kernels.h"
 #include "scene/screen_warps.h"
 
-namespace shiori {
+namespace shiori::effect_bench {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -100,4 +100,4 @@ BENCHMARK(BM_RasterRender)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::effect_bench

@@ -16,7 +16,7 @@ namespace {
 using namespace shiori;
 using namespace shiori::script;
 
-struct BenchHost : shiori::testing::NullScriptHost {
+struct BenchHost : shiori::testkit::NullScriptHost {
   uint32_t Now() override { return 0; }
 };
 

@@ -17,7 +17,7 @@
 #include "scene/message_text.h"
 #include "tests/support/null_hosts.h"
 
-namespace shiori {
+namespace shiori::message_bench {
 namespace {
 
 struct Screen : CBuffer {
@@ -26,7 +26,7 @@ struct Screen : CBuffer {
 };
 
 // The do-nothing host, with a clock that moves and a pump that goes on.
-struct BenchHost : shiori::testing::NullMessageHost {
+struct BenchHost : shiori::testkit::NullMessageHost {
   uint32_t Now() override { return now += 100; }
   bool Pointer(int& x, int& y) override {
     x = y = 0;
@@ -87,7 +87,7 @@ struct Window {
   ScreenText text;
   MessageState state;
   SceneState scene;
-  shiori::testing::NullSceneHooks hooks;
+  shiori::testkit::NullSceneHooks hooks;
   ResourceLookup lookup;
   BenchHost host;
   Screen base, sceneScreen, previous, display;
@@ -129,4 +129,4 @@ void BM_MemcpyScreen(benchmark::State& bench) {
 BENCHMARK(BM_MemcpyScreen);
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::message_bench

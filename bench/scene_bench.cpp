@@ -15,7 +15,7 @@
 #include "tests/scene/golden_scene.h"
 #include "tests/support/null_hosts.h"
 
-namespace shiori {
+namespace shiori::scene_bench {
 namespace {
 
 constexpr int64_t kScreenBytes = int64_t{1280} * 720 * 4;
@@ -25,7 +25,7 @@ struct Screen : CBuffer {
   ~Screen() override { Release(*this); }
 };
 
-struct ClockHooks : shiori::testing::NullSceneHooks {
+struct ClockHooks : shiori::testkit::NullSceneHooks {
   uint32_t Now() override { return now += 33; }
   uint32_t now = 0;
 };
@@ -111,4 +111,4 @@ void BM_SceneFullScreenMemcpy(benchmark::State& state) {
 BENCHMARK(BM_SceneFullScreenMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::scene_bench

@@ -40,7 +40,7 @@ class NullBuffer : public std::streambuf {
 // of 200 lines, each opening with its variables and a local label, then
 // speaker lines, narration, commands, if/else and while blocks, a choice
 // block and jumps back to the label.
-std::string MakeScript(int lines) {
+std::string MakeLintScript(int lines) {
   const std::string kTaro = "\x91\xBE\x98Y";                                      // 太郎
   const std::string kHana = "\x89\xD4";                                           // 花
   const std::string kSay = "\x81u\x82\xCD\x82\xA2\x81\x41\x82\xBB\x82\xA4\x81v";  // 「はい、そう」
@@ -103,7 +103,7 @@ class BigGame {
     std::filesystem::create_directories(dir_ / "txt");
     std::filesystem::create_directories(dir_ / "grp");
     std::filesystem::create_directories(dir_ / "se");
-    std::ofstream(dir_ / "txt" / "BIG.TXT", std::ios::binary) << MakeScript(kScriptLines);
+    std::ofstream(dir_ / "txt" / "BIG.TXT", std::ios::binary) << MakeLintScript(kScriptLines);
     std::ofstream(dir_ / "grp" / "bg01.bmp", std::ios::binary) << "picture";
     std::ofstream(dir_ / "se" / "step.ogg", std::ios::binary) << "sound";
   }

@@ -12,7 +12,7 @@
 #include "audio/stream_player.h"
 #include "tests/support/test_sounds.h"
 
-namespace shiori::audio {
+namespace shiori::audio::sound_bench {
 namespace {
 
 class QuietHost final : public IStreamHost {
@@ -44,7 +44,7 @@ void BM_MixOneSecondOfNineteenChannels(benchmark::State& state) {
     PlayRequest r;
     r.channel = c;
     r.name = "ch" + std::to_string(c) + ".wav";
-    r.fsPath = WriteTemp(r.name, testing::MakeWav(f, testing::Tone(f, 3, 200 + 50 * c, 0.1)));
+    r.fsPath = WriteTemp(r.name, testkit::MakeWav(f, testkit::Tone(f, 3, 200 + 50 * c, 0.1)));
     r.loop.loops = true;
     player.Play(r);
   }
@@ -65,7 +65,7 @@ BENCHMARK(BM_MixOneSecondOfNineteenChannels)->Unit(benchmark::kMillisecond)->Use
 
 void BM_DecodeOneSecondOfOggMusic(benchmark::State& state) {
   const PcmFormat f = ChannelFormat(kMusicChannel);
-  const std::string path = WriteTemp("music.ogg", testing::EncodeOggTone(f, 10, 440, 0.5));
+  const std::string path = WriteTemp("music.ogg", testkit::EncodeOggTone(f, 10, 440, 0.5));
   std::vector<uint8_t> second(static_cast<size_t>(f.BytesPerSecond()));
   std::unique_ptr<ISoundSource> source = OpenOggFile(path, nullptr);
   for (auto _ : state) {
@@ -76,4 +76,4 @@ void BM_DecodeOneSecondOfOggMusic(benchmark::State& state) {
 BENCHMARK(BM_DecodeOneSecondOfOggMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace shiori::audio
+}  // namespace shiori::audio::sound_bench

@@ -12,7 +12,7 @@
 #include "platform/headless/headless_services.h"
 #include "platform/text_encoding.h"
 
-namespace shiori {
+namespace shiori::text_bench {
 namespace {
 
 FontDescription Font(int size) {
@@ -86,4 +86,4 @@ void BM_MemcpyLineRects(benchmark::State& state) {
 BENCHMARK(BM_MemcpyLineRects);
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::text_bench

@@ -13,7 +13,7 @@
 #include "scene/transition_blend.h"
 #include "scene/transition_patterns.h"
 
-namespace shiori {
+namespace shiori::transition_bench {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -99,4 +99,4 @@ BENCHMARK(BM_TransitionFadeOffset)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::transition_bench

@@ -13,7 +13,7 @@
 #include "scene/weather.h"
 #include "tools/image_encode.h"
 
-namespace shiori {
+namespace shiori::weather_bench {
 namespace {
 
 constexpr int64_t kScreenBytes = int64_t{1280} * 720 * 4;
@@ -84,4 +84,4 @@ BENCHMARK(BM_DrawParticles)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::weather_bench

@@ -33,7 +33,7 @@ namespace {
 
 using namespace shiori;
 
-struct Hooks : shiori::testing::NullSceneHooks {
+struct Hooks : shiori::testkit::NullSceneHooks {
   uint32_t Now() override { return now; }
   const VoiceTiming* CurrentVoice() override { return voiceOn ? &voice : nullptr; }
   uint32_t now = 1000;

@@ -18,6 +18,11 @@ namespace shiori {
 // d = s, all four bytes.
 void BlitCopy(CBuffer& dst, int x, int y, int w, int h, const CBuffer& src, int sx, int sy);
 
+// The whole of `to` from the same place in `from`.
+inline void CopyScreen(CBuffer& to, const CBuffer& from) {
+  BlitCopy(to, 0, 0, to.Width(), to.Height(), from, 0, 0);
+}
+
 // B, G, R from a 24-bit buffer (alpha untouched). A negative `h` reads the
 // source rectangle of -h rows bottom row first, as bitmap file bodies lie.
 void BlitRgb24(CBuffer& dst, int x, int y, int w, int h, const CBuffer& src, int sx, int sy);

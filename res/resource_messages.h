@@ -38,9 +38,11 @@ inline constexpr char kMsgScriptDamaged[] =
 // The text with its "%s" replaced by `name`. A name is inserted as bytes,
 // never read as a format (0x25 is no Shift-JIS trail byte, so the search is safe).
 inline std::string FormatWithName(std::string_view text, std::string_view name) {
-  std::string out(text);
-  size_t at = out.find("%s");
-  if (at != std::string::npos) out.replace(at, 2, name);
+  size_t at = text.find("%s");
+  if (at == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() - 2 + name.size());
+  out.append(text.substr(0, at)).append(name).append(text.substr(at + 2));
   return out;
 }
 

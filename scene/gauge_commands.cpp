@@ -10,10 +10,6 @@
 namespace shiori {
 namespace {
 
-void Debug(SceneContext& ctx, const char* text) {
-  ctx.box.Show(ctx.owner, text, scene_text::kDebugCaption, platform::kMbOk);
-}
-
 // `gg` takes integers only: any other argument, a number with a point
 // included, reads as 0.
 int GgArg(const ArgumentSlots& args, int i) {
@@ -66,14 +62,14 @@ void CommandGg(SceneContext& ctx, const ArgumentSlots& args) {
   const int g = GgArg(args, 0), property = GgArg(args, 1);
   if (property < 1 || property > 8) {
     if (g > kMaxGauges) {
-      Debug(ctx, scene_text::kGgTooMany);
+      scene_text::ShowDebug(ctx, scene_text::kGgTooMany);
       return;
     }
     t.Create(g);
     return;
   }
   if (t.Count() == 0 || (g != -1 && !t.Has(g))) {
-    Debug(ctx, scene_text::kGgBadGauge);
+    scene_text::ShowDebug(ctx, scene_text::kGgBadGauge);
     return;
   }
   const int a = GgArg(args, 2), b = GgArg(args, 3);
@@ -88,14 +84,14 @@ void CommandGgon(SceneContext& ctx, const ArgumentSlots& args) {
   GaugeTable& t = ctx.state.gauges;
   const int g = IntArg(args, 0), duration = IntArg(args, 1);
   if (!t.Has(g)) {
-    Debug(ctx, scene_text::kGgBadGauge);
+    scene_text::ShowDebug(ctx, scene_text::kGgBadGauge);
     return;
   }
   Gauge& gauge = t[g];
   if (gauge.direction > 3) {
     char text[128];
     std::snprintf(text, sizeof text, scene_text::kGgonBadDirection, g);
-    Debug(ctx, text);
+    scene_text::ShowDebug(ctx, text);
     return;
   }
   if (gauge.direction != 0) return;  // only horizontal bars are drawn
@@ -135,7 +131,7 @@ void CommandGgoff(SceneContext& ctx, const ArgumentSlots& args) {
   if (g == -1) {
     for (Gauge& gauge : t.gauges) gauge.shown = 0;
   } else if (!t.Has(g)) {
-    Debug(ctx, scene_text::kGgoffBadGauge);
+    scene_text::ShowDebug(ctx, scene_text::kGgoffBadGauge);
   } else {
     t[g].shown = 0;
   }

@@ -9,16 +9,13 @@
 #include "scene/message_draw.h"
 #include "scene/message_messages.h"
 #include "scene/message_text.h"
+#include "res/sjis_name.h"
 
 namespace shiori {
 namespace {
 
 // A choice keeps at most this many bytes (whole characters).
 constexpr size_t kChoiceTextMax = 255;
-
-bool IsLead(uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 bool InSlot(const MessageWindow& w, const ChoiceSlot& s, int px, int py) {
   return px >= w.x + s.x && px <= w.x + s.x + s.width - 1 && py >= w.y + s.y &&
@@ -130,7 +127,7 @@ void ShowChoiceBlock(MessageContext& ctx, std::string_view block) {
     }
     ChoiceSlot& s = m.choices[static_cast<size_t>(count)];
     for (size_t i = 0; i + 1 < part.size();) {
-      if (!IsLead(static_cast<uint8_t>(part[i]))) {
+      if (!IsSjisLeadByte(static_cast<uint8_t>(part[i]))) {
         ++i;
         continue;
       }

@@ -21,8 +21,8 @@ constexpr int kDefaultPlateHeight = 50;
 // Choices that are not highlighted.
 constexpr uint32_t kChoiceGrey = 0xC0C0C0;
 // 【 and 】 around a speaker's name written in the text.
-constexpr uint32_t kOpenName = 0x8179;
-constexpr uint32_t kCloseName = 0x817A;
+constexpr uint32_t kOpenNameCode = 0x8179;
+constexpr uint32_t kCloseNameCode = 0x817A;
 constexpr uint32_t kHorizontalBar = 0x815C;
 
 void Copy(CBuffer& target, const CBuffer& source, int x, int y, int w, int h) {
@@ -389,10 +389,10 @@ void DrawSpeakerName(MessageContext& ctx, std::string_view name, MessageWindow& 
                 w.y + kPlateOffsetY + h};
     return;
   }
-  PlaceCharacter(ctx, w, kOpenName);
+  PlaceCharacter(ctx, w, kOpenNameCode);
   for (size_t i = 0; i + 1 < name.size(); i += 2)
     PlaceCharacter(ctx, w, static_cast<uint8_t>(name[i]) << 8 | static_cast<uint8_t>(name[i + 1]));
-  PlaceCharacter(ctx, w, kCloseName);
+  PlaceCharacter(ctx, w, kCloseNameCode);
   if (dirty)
     *dirty = {w.x + w.homeX, w.y + w.homeY, w.x + w.homeX + ctx.CharAdvance(w) * w.charsPerLine,
               w.y + w.homeY + ctx.LineAdvance(w)};

@@ -10,6 +10,7 @@
 #include "scene/message_choices.h"
 #include "scene/message_draw.h"
 #include "scene/message_messages.h"
+#include "res/sjis_name.h"
 
 namespace shiori {
 namespace {
@@ -28,9 +29,6 @@ bool ClosesBracket(uint32_t c) {
   return c == 0x816A || c == 0x8176 || c == 0x8178;
 }
 
-bool IsLead(uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 bool IsEscape(char c) {
   return c == '\\' || c == '@';
 }
@@ -148,7 +146,7 @@ bool TypeOneItem(MessageContext& ctx, MessageWindow& w) {
     return false;
   }
   const auto b = static_cast<uint8_t>(text[m.cursor]);
-  if (IsLead(b) && m.cursor + 1 < text.size()) {
+  if (IsSjisLeadByte(b) && m.cursor + 1 < text.size()) {
     const uint32_t code = b << 8 | static_cast<uint8_t>(text[m.cursor + 1]);
     m.cursor += 2;
     const int before = w.textX;
@@ -285,7 +283,7 @@ void StartTextLine(MessageContext& ctx, std::string_view line) {
   int count = 0;
   for (size_t i = 0; i < line.size();) {
     const auto b = static_cast<uint8_t>(line[i]);
-    if (IsLead(b) && i + 1 < line.size()) {
+    if (IsSjisLeadByte(b) && i + 1 < line.size()) {
       work.append(line.substr(i, 2));
       ++count;
       i += 2;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "common/captions.h"
+#include "platform/message_box.h"
+#include "scene/scene_context.h"
 
 namespace shiori::scene_text {
 
@@ -104,5 +106,10 @@ inline constexpr char kEfexUnknownType[] =
     "efex\x83R\x83}\x83\x93\x83h\x82\xCC\x83^\x83"
     "C\x83v %d \x82\xC9\x82\xCD\x8C\xF8\x89\xCA\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
     "B";
+
+// A scripting mistake shown in the debug box over the game's window.
+inline void ShowDebug(SceneContext& ctx, const char* text) {
+  ctx.box.Show(ctx.owner, text, kDebugCaption, platform::kMbOk);
+}
 
 }  // namespace shiori::scene_text

@@ -22,10 +22,6 @@
 namespace shiori {
 namespace {
 
-void Debug(SceneContext& ctx, const char* text) {
-  ctx.box.Show(ctx.owner, text, scene_text::kDebugCaption, platform::kMbOk);
-}
-
 bool IsString(const ArgumentSlots& args, int i) {
   return args.type[i] == script::kArgString;
 }
@@ -65,7 +61,7 @@ void ShowBackground(SceneContext& ctx, const ArgumentSlots& args, bool markSeen)
   // The running background is caught first, whatever the arguments are.
   if (IsAnimated(t, 0)) SnapshotScene(ctx);
   if (!IsString(args, 0)) {
-    Debug(ctx, markSeen ? scene_text::kCgonBadArgument : scene_text::kBgonBadArgument);
+    scene_text::ShowDebug(ctx, markSeen ? scene_text::kCgonBadArgument : scene_text::kBgonBadArgument);
     return;
   }
   if (!t.Has(0)) return;
@@ -109,7 +105,7 @@ void SnapshotScene(SceneContext& ctx) {
 void CommandSpr(SceneContext& ctx, const ArgumentSlots& args) {
   const int n = IntArg(args, 0);
   if (n > kMaxSprites) {
-    Debug(ctx, scene_text::kSprTooMany);
+    scene_text::ShowDebug(ctx, scene_text::kSprTooMany);
     return;
   }
   if (n > 0) ctx.state.sprites.Create(n);
@@ -141,14 +137,14 @@ void CommandBgoff(SceneContext& ctx, const ArgumentSlots&) {
 
 void CommandChon(SceneContext& ctx, const ArgumentSlots& args) {
   if (!IsString(args, 1)) {
-    Debug(ctx, scene_text::kChonBadArgument);
+    scene_text::ShowDebug(ctx, scene_text::kChonBadArgument);
     return;
   }
   SpriteTable& t = ctx.state.sprites;
   const int k = IntArg(args, 0);
   // A number outside the table would address no record at all.
   if (!t.Has(k)) {
-    Debug(ctx, scene_text::kChonBadArgument);
+    scene_text::ShowDebug(ctx, scene_text::kChonBadArgument);
     return;
   }
   GraphicRecord& r = t[k];
@@ -187,7 +183,7 @@ void CommandCh(SceneContext& ctx, const ArgumentSlots& args) {
   const int k = IntArg(args, 0), property = IntArg(args, 1);
   const int a = IntArg(args, 2), b = IntArg(args, 3);
   if (!t.Has(1) || (k != -1 && !t.Has(k))) {
-    Debug(ctx, scene_text::kChBadSprite);
+    scene_text::ShowDebug(ctx, scene_text::kChBadSprite);
     return;
   }
   const bool all = k == -1;
@@ -252,7 +248,7 @@ void CommandAnmnum(SceneContext& ctx, const ArgumentSlots& args) {
 
 void CommandBmp(SceneContext& ctx, const ArgumentSlots& args) {
   if (!IsString(args, 0)) {
-    Debug(ctx, scene_text::kBmpBadArgument);
+    scene_text::ShowDebug(ctx, scene_text::kBmpBadArgument);
     return;
   }
   std::optional<FoundGraphic> found =

@@ -11,10 +11,6 @@
 namespace shiori {
 namespace {
 
-void CopyScreen(CBuffer& to, const CBuffer& from) {
-  BlitCopy(to, 0, 0, to.Width(), to.Height(), from, 0, 0);
-}
-
 // The display commands end the building of a scene: it may be shown again.
 void SceneReady(SceneContext& ctx) {
   ctx.flags.scenePending = 0;

@@ -12,7 +12,6 @@
 namespace shiori {
 namespace {
 
-constexpr int kCentreX = 640, kCentreY = 360;
 
 }  // namespace
 

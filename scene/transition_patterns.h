@@ -9,6 +9,9 @@
 
 namespace shiori {
 
+// The centre of the 1280 x 720 screen the patterns turn, zoom and open about.
+inline constexpr int kCentreX = 640, kCentreY = 360;
+
 // The source zoomed by `zoom` about (640, 360) through the index tables of
 // ScaleAroundCentre, each sample turned by `degrees` about the centre with
 // 7-bit fixed-point sine and cosine. Samples outside the source are black;

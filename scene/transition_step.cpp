@@ -16,10 +16,6 @@
 namespace shiori {
 namespace {
 
-void CopyScreen(CBuffer& to, const CBuffer& from) {
-  BlitCopy(to, 0, 0, to.Width(), to.Height(), from, 0, 0);
-}
-
 void DrawParticles(SceneContext& ctx) {
   if (ctx.state.weatherOn) ctx.hooks.DrawWeather(*ctx.screens.display, true);
 }

@@ -12,8 +12,6 @@
 namespace shiori {
 namespace {
 
-constexpr int kCentreX = 640, kCentreY = 360;
-
 // Horizontal distance swept per unit of distance from the centre along the
 // starting edge; infinite once the quarter is swept whole.
 double Run(double theta) {

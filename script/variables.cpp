@@ -336,7 +336,8 @@ void Global(Interpreter& in, void*) {
   in.host.SaveGlobals(in.globalList);
 }
 
-void NoEffect(Interpreter&, void*) {}
+// Commands that take their arguments and do nothing.
+void DoesNothing(Interpreter&, void*) {}
 
 }  // namespace
 
@@ -463,9 +464,9 @@ void IntegerAssignment(Interpreter& in, ScriptContext& context, const char* curs
 }
 
 void RegisterVariableCommands(Interpreter& in) {
-  constexpr CommandHandler handlers[] = {NoEffect, Debug,    Def,      Var,      Array, Que,
+  constexpr CommandHandler handlers[] = {DoesNothing, Debug,    Def,      Var,      Array, Que,
                                          Stack,    Pool,     Enque,    Deque,    Push,  Pop,
-                                         NoEffect, NoEffect, NoEffect, NoEffect, Global};
+                                         DoesNothing, DoesNothing, DoesNothing, DoesNothing, Global};
   for (int i = 0; i < static_cast<int>(std::size(handlers)); ++i) in.SetHandler(i, handlers[i]);
 }
 

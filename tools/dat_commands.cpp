@@ -44,12 +44,6 @@ size_t LimitOf(DatKind kind) {
   }
 }
 
-std::string FloatText(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
-}
-
 // The single-number settings by the names `dat show` prints and
 // `dat settings` takes, in the file's order of showing.
 struct NamedSetting {

@@ -21,7 +21,7 @@
 namespace shiori::tool {
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kImageUsage[] =
     "usage: shiori-tool image info FILE\n"
     "       shiori-tool image to-png FILE OUT.png [--frame K | --sheet]\n"
     "       shiori-tool image from-png IN.png OUT --type 32|248|24|8 [--cmp]\n"
@@ -112,7 +112,7 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err) {
 }
 
 int ToPng(const std::vector<std::string>& args, std::ostream& err) {
-  if (args.size() < 2) return Fail(err, kExitUsage, kUsage);
+  if (args.size() < 2) return Fail(err, kExitUsage, kImageUsage);
   int frame = 0;
   bool sheet = false;
   for (size_t i = 2; i < args.size(); ++i) {
@@ -125,7 +125,7 @@ int ToPng(const std::vector<std::string>& args, std::ostream& err) {
         return Fail(err, kExitUsage, "--frame needs a number");
       }
     } else {
-      return Fail(err, kExitUsage, kUsage);
+      return Fail(err, kExitUsage, kImageUsage);
     }
   }
   std::optional<std::vector<uint8_t>> file = ReadPicture(args[0], err);
@@ -204,7 +204,7 @@ int WriteOutput(const std::string& path, std::vector<uint8_t> bytes, bool pack, 
 }
 
 int FromPng(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 2) return Fail(err, kExitUsage, kUsage);
+  if (args.size() < 2) return Fail(err, kExitUsage, kImageUsage);
   int type = 0;
   bool pack = false;
   for (size_t i = 2; i < args.size(); ++i) {
@@ -214,7 +214,7 @@ int FromPng(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       const std::string& t = args[++i];
       type = t == "32" ? 32 : t == "248" ? 248 : t == "24" ? 24 : t == "8" ? 8 : -1;
     } else {
-      return Fail(err, kExitUsage, kUsage);
+      return Fail(err, kExitUsage, kImageUsage);
     }
   }
   if (type <= 0) return Fail(err, kExitUsage, "--type must be 32, 248, 24 or 8");
@@ -248,7 +248,7 @@ std::optional<std::vector<int>> Numbers(const std::string& text, char first) {
 }
 
 int Anim(const std::vector<std::string>& args, std::ostream& err) {
-  if (args.empty()) return Fail(err, kExitUsage, kUsage);
+  if (args.empty()) return Fail(err, kExitUsage, kImageUsage);
   AnimationPlan plan;
   plan.bodyType = 0;
   bool pack = false;
@@ -272,7 +272,7 @@ int Anim(const std::vector<std::string>& args, std::ostream& err) {
       if (!v || v->size() != 5) return Fail(err, kExitUsage, "--group takes FIRST:X,Y,W,H");
       plan.groups.push_back({(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]});
     } else {
-      return Fail(err, kExitUsage, kUsage);
+      return Fail(err, kExitUsage, kImageUsage);
     }
   }
   if (plan.bodyType == 0) return Fail(err, kExitUsage, "--type must be 1, 2 or 3");
@@ -292,14 +292,14 @@ int Anim(const std::vector<std::string>& args, std::ostream& err) {
 }  // namespace
 
 int RunImageCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return Fail(err, kExitUsage, kUsage);
+  if (args.empty()) return Fail(err, kExitUsage, kImageUsage);
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "info" && rest.size() == 1) return Info(rest[0], out, err);
   if (args[0] == "to-png") return ToPng(rest, err);
   if (args[0] == "from-png") return FromPng(rest, out, err);
   if (args[0] == "anim") return Anim(rest, err);
   if (args[0] == "compare") return CompareImages(rest, out, err);
-  return Fail(err, kExitUsage, kUsage);
+  return Fail(err, kExitUsage, kImageUsage);
 }
 
 }  // namespace shiori::tool

@@ -11,7 +11,7 @@ namespace shiori::tool {
 namespace {
 
 constexpr int kExitDiffers = 1;
-constexpr char kUsage[] =
+constexpr char kCompareUsage[] =
     "usage: shiori-tool image compare A.png B.png [--tolerance N] [--diff OUT.png]";
 
 struct Options {
@@ -49,7 +49,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
 
 int CompareImages(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o;
-  if (!ParseOptions(args, o)) return Fail(err, kExitUsage, kUsage);
+  if (!ParseOptions(args, o)) return Fail(err, kExitUsage, kCompareUsage);
   platform::PngImage a, b;
   if (!platform::ReadPng(o.a, a)) return Fail(err, kExitUsage, "cannot read " + o.a + " as PNG");
   if (!platform::ReadPng(o.b, b)) return Fail(err, kExitUsage, "cannot read " + o.b + " as PNG");

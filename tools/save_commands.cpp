@@ -41,12 +41,6 @@ std::string Quoted(const std::string& sjis) {
   return std::string("\"").append(Text(sjis)).append("\"");
 }
 
-std::string FloatText(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
-}
-
 std::string Hex(int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));

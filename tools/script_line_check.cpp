@@ -17,10 +17,6 @@ using script::ReadOperator;
 using script::ReadString;
 using script::ScriptReporter;
 
-std::string Quoted(std::string_view sjis) {
-  return QuotedUtf8(sjis);
-}
-
 const char* TypeName(char letter) {
   switch (letter) {
     case 'i':
@@ -94,7 +90,7 @@ void CheckCount(const std::string& name, const script::CommandInfo& info, const 
     const char wanted = signature.At(i);
     if (Fits(wanted, values[i].type)) continue;
     out.push_back({true, name + ": value " + std::to_string(i + 1) + " (" +
-                             Quoted(values[i].written) + ") is " + TypeName(values[i].type) +
+                             QuotedUtf8(values[i].written) + ") is " + TypeName(values[i].type) +
                              ", but the command reads " + TypeName(wanted) + " there"});
   }
 }
@@ -107,7 +103,7 @@ void CheckArguments(std::string_view command, const script::CommandInfo& info, c
   const std::string name(command);
   if (!list.present) {
     if (*cursor != '\0')
-      out.push_back({true, name + ": " + Quoted(cursor) +
+      out.push_back({true, name + ": " + QuotedUtf8(cursor) +
                                " after the command is no argument list (values go in parentheses "
                                "right after the name); the engine reads no values"});
     else
@@ -119,8 +115,8 @@ void CheckArguments(std::string_view command, const script::CommandInfo& info, c
     if (!list.unclosedString)
       out.push_back({true, name + ": " +
                                (list.unknown.size() > 1 || script::IsNameChar(list.unknown[0])
-                                    ? "unknown constant " + Quoted(list.unknown)
-                                    : "unexpected " + Quoted(list.unknown)) +
+                                    ? "unknown constant " + QuotedUtf8(list.unknown)
+                                    : "unexpected " + QuotedUtf8(list.unknown)) +
                                " in the argument list; the engine shows a message and reads no "
                                "further"});
     return;
@@ -187,7 +183,7 @@ void CheckCondition(std::string_view keyword, const char* cursor, ScriptReporter
   };
   const std::string kinds = strings ? "strings" : "numbers";
   if (!operand(cursor)) {
-    out.push_back({true, word + ": the comparison " + Quoted(start) +
+    out.push_back({true, word + ": the comparison " + QuotedUtf8(start) +
                              " has no value on its left (a %, ! or $ variable, a number or a "
                              "string); the engine compares 0"});
     return;
@@ -200,20 +196,20 @@ void CheckCondition(std::string_view keyword, const char* cursor, ScriptReporter
                                : IsRelation(op);
   if (!allowed) {
     out.push_back({true, word + ": " +
-                             (op < 0 ? "no comparison operator at " + Quoted(opAt)
-                                     : Quoted(written) + " does not compare " + kinds) +
+                             (op < 0 ? "no comparison operator at " + QuotedUtf8(opAt)
+                                     : QuotedUtf8(written) + " does not compare " + kinds) +
                              "; the engine shows a message and takes the condition as false"});
     return;
   }
   if (*cursor == '\0' || *cursor == ')' || !operand(cursor)) {
-    out.push_back({true, word + ": the comparison " + Quoted(start) + " has no value after " +
-                             Quoted(written) + "; the engine compares with " +
+    out.push_back({true, word + ": the comparison " + QuotedUtf8(start) + " has no value after " +
+                             QuotedUtf8(written) + "; the engine compares with " +
                              (strings ? "\"\"" : "0")});
     return;
   }
   if (*cursor == ')') ++cursor;
   if (*cursor != '\0') {
-    out.push_back({true, word + ": the engine tests one comparison and ignores " + Quoted(cursor) +
+    out.push_back({true, word + ": the engine tests one comparison and ignores " + QuotedUtf8(cursor) +
                              " after it"});
   }
 }
@@ -257,14 +253,14 @@ class ExpressionCheck {
     if (c == '%' || c == '!') {
       ++p_;
       if (ReadName(p_, reporter_).size > 0) return {};
-      return Quoted(std::string(1, c)) + " without a variable name";
+      return QuotedUtf8(std::string(1, c)) + " without a variable name";
     }
     if (IsDigit(c) || c == '-' || c == '~') {
       const script::NumberText number = ReadNumber(p_, reporter_);
       if (std::any_of(number.data, number.data + number.size, IsDigit)) return {};
-      return Quoted(number.view()) + " is no number (a sign goes with a number literal only)";
+      return QuotedUtf8(number.view()) + " is no number (a sign goes with a number literal only)";
     }
-    return c == '\0' ? "a value is missing at the end" : "no value at " + Quoted(at);
+    return c == '\0' ? "a value is missing at the end" : "no value at " + QuotedUtf8(at);
   }
 
   const char*& p_;
@@ -278,24 +274,24 @@ void CheckIntegerAssignment(const char* line, ScriptReporter& reporter, LineFind
   const char* cursor = line + 1;
   const script::NameText target = ReadName(cursor, reporter);
   // The text only for a finding: most assignments are sound.
-  auto shown = [&] { return Quoted(std::string("%").append(target.view())); };
+  auto shown = [&] { return QuotedUtf8(std::string("%").append(target.view())); };
   std::string_view written;
   const int op = ReadOperator(cursor, &written);
   if (target.size == 0 || op < 0) {
-    out.push_back({true, Quoted(line) + " is no assignment (%name, an operator such as = or +=, "
+    out.push_back({true, QuotedUtf8(line) + " is no assignment (%name, an operator such as = or +=, "
                                         "and an expression); the engine changes nothing"});
     return;
   }
   if (IsRelation(op)) {
-    out.push_back({true, shown() + ": " + Quoted(written) +
+    out.push_back({true, shown() + ": " + QuotedUtf8(written) +
                              " compares and assigns nothing; the engine shows a message"});
     return;
   }
   const bool plain = (op >= script::kOpAdd && op <= script::kOpPow) ||
                      (op >= script::kOpAnd && op <= script::kOpNot);
   if (plain) {
-    out.push_back({true, shown() + ": " + Quoted(written) + " assigns nothing (" +
-                             Quoted(std::string(written) + "=") +
+    out.push_back({true, shown() + ": " + QuotedUtf8(written) + " assigns nothing (" +
+                             QuotedUtf8(std::string(written) + "=") +
                              " would); the engine changes "
                              "nothing"});
     return;
@@ -303,9 +299,9 @@ void CheckIntegerAssignment(const char* line, ScriptReporter& reporter, LineFind
   const char* start = cursor;
   std::string fault = ExpressionCheck(cursor, reporter).Expression();
   if (fault.empty() && *cursor != '\0')
-    fault = "the engine stops reading at " + Quoted(cursor) + " and ignores the rest";
+    fault = "the engine stops reading at " + QuotedUtf8(cursor) + " and ignores the rest";
   if (!fault.empty())
-    out.push_back({true, shown() + ": in the expression " + Quoted(start) + ", " + fault});
+    out.push_back({true, shown() + ": in the expression " + QuotedUtf8(start) + ", " + fault});
 }
 
 }  // namespace shiori::tool

@@ -64,10 +64,6 @@ struct Script {
   std::string text;  // the file's text as read (unpacked)
 };
 
-std::string Quoted(std::string_view sjis) {
-  return QuotedUtf8(sjis);
-}
-
 // What a resource named by a script is: these, or a SoundKind.
 constexpr int kPictureKind = -2;
 constexpr int kVoiceKind = -1;
@@ -268,7 +264,7 @@ void Linter::LintLines(const Script& s, size_t first, size_t last) {
         StringAssignment(line, at);
       }
     } else if (kind == '!') {
-      Warning(at, Quoted(line) + ": a \"!\" assignment has no effect (a float takes a value " +
+      Warning(at, QuotedUtf8(line) + ": a \"!\" assignment has no effect (a float takes a value " +
                       "only from var, def or global)");
     } else if (kind == '>') {
       const bool literal = line.size() > 1 && line.size() < 6 &&
@@ -415,7 +411,7 @@ void Linter::Jump(std::string_view keyword, const char* cursor, uint32_t at) {
   if (keyword == "jp" || keyword == "jsb") {
     std::string label(script::ReadName(cursor, reporter).view());
     if (localLabels_.count(label) == 0)
-      Error(at, word + " to " + Quoted(":" + label) + ": no such local label in this section");
+      Error(at, word + " to " + QuotedUtf8(":" + label) + ": no such local label in this section");
     return;
   }
   std::string file;
@@ -433,20 +429,20 @@ void Linter::Jump(std::string_view keyword, const char* cursor, uint32_t at) {
   }
   if (file.empty()) {
     if (script_->sections.count(section) == 0)
-      Error(at, word + " to " + Quoted("." + section) + ": this script has no section " +
-                    Quoted("::" + section));
+      Error(at, word + " to " + QuotedUtf8("." + section) + ": this script has no section " +
+                    QuotedUtf8("::" + section));
     return;
   }
   // Load may add to scripts_, which keeps references to its elements valid.
   const Script& target = Load(Utf8(file));
   if (!target.ok) {
-    Error(at, word + " to script " + Quoted(file) + ": " +
+    Error(at, word + " to script " + QuotedUtf8(file) + ": " +
                   (target.damaged ? "its packed text does not unpack whole"
                                   : "no such script (txt/" + Utf8(file) + ".TXT, SCR/" +
                                         Utf8(file) + ".scr or SCR.AOS)"));
   } else if (target.sections.count(section) == 0) {
-    Error(at, word + " to " + Quoted(file + "." + section) + ": script " + Quoted(file) +
-                  " has no section " + Quoted("::" + section));
+    Error(at, word + " to " + QuotedUtf8(file + "." + section) + ": script " + QuotedUtf8(file) +
+                  " has no section " + QuotedUtf8("::" + section));
   }
 }
 
@@ -481,10 +477,10 @@ void Linter::StringAssignment(std::string_view line, uint32_t at) {
   std::string_view written;
   const int op = script::ReadOperator(cursor, &written);
   if (target.size > 0 && (op == script::kOpAssign || op == script::kOpAddAssign)) return;
-  Error(at, Quoted(line) + ": " +
+  Error(at, QuotedUtf8(line) + ": " +
                 (target.size == 0 || op < 0
                      ? std::string("no string assignment ($name = or +=)")
-                     : Quoted(written) + " does not assign a string (= " + "or += do)") +
+                     : QuotedUtf8(written) + " does not assign a string (= " + "or += do)") +
                 "; the engine changes nothing");
 }
 
@@ -535,7 +531,7 @@ void Linter::Resources(std::string_view name, const ArgumentList& list, uint32_t
 void Linter::Resource(std::string_view command, int kind, const char* what,
                       const std::string& sjisName, uint32_t at) {
   // The text only for a finding: most names are found.
-  auto shown = [&] { return std::string(command) + ": " + what + " " + Quoted(sjisName); };
+  auto shown = [&] { return std::string(command) + ": " + what + " " + QuotedUtf8(sjisName); };
   if (kind == kPictureKind) {
     if (PictureExists(sjisName)) return;
     const std::string tried = sjisName.find('.') != std::string::npos
@@ -704,7 +700,7 @@ void Linter::Variables(const char* cursor, Use first, Use rest, uint32_t at) {
 void Linter::Variable(char sign, const std::string& name, Use use, uint32_t at) {
   if (name.empty() || EngineVariable(name)) return;
   // The message text only for a finding: most uses are fine.
-  auto shown = [&] { return Quoted((use == Use::kText ? "\\s" : std::string(1, sign)) + name); };
+  auto shown = [&] { return QuotedUtf8((use == Use::kText ? "\\s" : std::string(1, sign)) + name); };
   const bool number = sign != '$' && use != Use::kText;
   auto it = declared_.find(name);
   if (it == declared_.end()) {
@@ -725,14 +721,14 @@ void Linter::Variable(char sign, const std::string& name, Use use, uint32_t at) 
         effect = "the text shows nothing in its place";
         break;
     }
-    Warning(at, shown() + ": " + Quoted(name) +
+    Warning(at, shown() + ": " + QuotedUtf8(name) +
                     " is declared by no var in any script of the game; " + effect);
     return;
   }
   const Declared& declared = it->second;
   const char wanted = use == Use::kText ? '$' : sign;
   if (declared.mixed || declared.kind == wanted) return;
-  std::string message = shown() + ": " + Quoted(name) + " is declared " + KindName(declared.kind) +
+  std::string message = shown() + ": " + QuotedUtf8(name) + " is declared " + KindName(declared.kind) +
                         " (" + declared.where + "), not " + KindName(wanted);
   if (use == Use::kText) message += "; the text shows nothing in its place";
   Warning(at, message);
@@ -755,7 +751,7 @@ void Linter::Container(std::string_view command, const ArgumentList& list, uint3
   }
   const std::optional<std::string> name = list.Text(0);
   if (!name) return;
-  const std::string shown = std::string(command) + ": " + Quoted(*name);
+  const std::string shown = std::string(command) + ": " + QuotedUtf8(*name);
   auto it = declared_.find(*name);
   if (it == declared_.end()) {
     if (containersKnown_)

@@ -14,7 +14,7 @@
 namespace shiori::tool {
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kTextUsage[] =
     "usage: shiori-tool text render [--face NAME] [--size N] [--colour RRGGBB] TEXT OUT.png\n"
     "       shiori-tool text fonts";
 // The settings' default face and size.
@@ -59,12 +59,12 @@ int Render(const std::vector<std::string>& args, std::ostream& err) {
       if (args[i + 1].size() != 6 || !ParseInt(args[++i], 16, rgb))
         return Fail(err, kExitUsage, "--colour needs six hex digits (RRGGBB)");
     } else if (a.rfind("--", 0) == 0) {
-      return Fail(err, kExitUsage, kUsage);
+      return Fail(err, kExitUsage, kTextUsage);
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 2) return Fail(err, kExitUsage, kUsage);
+  if (positional.size() != 2) return Fail(err, kExitUsage, kTextUsage);
   std::string text, sjisFace;
   size_t bad = 0;
   if (!platform::Utf8ToSjisStrict(positional[0], text, bad))
@@ -123,7 +123,7 @@ int Fonts(std::ostream& out) {
 int RunTextCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && args[0] == "render") return Render(args, err);
   if (args.size() == 1 && args[0] == "fonts") return Fonts(out);
-  return Fail(err, kExitUsage, kUsage);
+  return Fail(err, kExitUsage, kTextUsage);
 }
 
 }  // namespace shiori::tool

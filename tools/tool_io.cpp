@@ -40,6 +40,12 @@ int Fail(std::ostream& err, int code, std::string_view message) {
   return code;
 }
 
+std::string FloatText(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {

@@ -23,4 +23,7 @@ int Fail(std::ostream& err, int code, std::string_view message);
 // escaped.
 std::string JsonString(std::string_view text);
 
+// A float as text that reads back as the same float ("%.9g").
+std::string FloatText(float value);
+
 }  // namespace shiori::tool

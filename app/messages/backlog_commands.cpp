@@ -27,20 +27,17 @@
 #include "scene/sprite_commands.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"
+#include "res/sjis_name.h"
 
 namespace shiori {
 namespace {
 
 constexpr uintptr_t kWheelUpOneNotch = 0x10000;
 
-bool IsLead(uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The name after the text's first voice escape ("" when it has none).
 std::string_view VoiceEscapeName(std::string_view text) {
   for (size_t i = 0; i + 1 < text.size();) {
-    if (IsLead(static_cast<uint8_t>(text[i]))) {
+    if (IsSjisLeadByte(static_cast<uint8_t>(text[i]))) {
       i += 2;
       continue;
     }

@@ -20,10 +20,6 @@ namespace {
 // The raster wait ends after this many drawings at the most.
 constexpr int kRasterStopDrawings = 151;
 
-SceneServiceImpl& Scene(void* user) {
-  return *static_cast<SceneServiceImpl*>(user);
-}
-
 void ReportType(script::Interpreter& in, const char* format, int type) {
   char text[128];
   std::snprintf(text, sizeof text, format, type);
@@ -38,7 +34,7 @@ void HideWindowsForEffect(SceneServiceImpl& scene) {
 }
 
 void CommandEf(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   const int type = IntArg(in.engine.args, 1);
   in.flags.faded = 0;
   SceneContext ctx = scene.Context();
@@ -51,7 +47,7 @@ void CommandEf(script::Interpreter& in, void* user) {
 }
 
 void CommandEfex(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   const int type = IntArg(in.engine.args, 1);
   SceneContext ctx = scene.Context();
   switch (Efex(ctx, scene, in.engine.args)) {
@@ -68,17 +64,17 @@ void CommandEfex(script::Interpreter& in, void* user) {
 }
 
 void CommandFill(script::Interpreter& in, void* user) {
-  SceneContext ctx = Scene(user).Context();
+  SceneContext ctx = SceneOf(user).Context();
   shiori::CommandFill(ctx, in.engine.args);
 }
 
 void CommandMono(script::Interpreter& in, void* user) {
-  SceneContext ctx = Scene(user).Context();
+  SceneContext ctx = SceneOf(user).Context();
   shiori::CommandMono(ctx, in.engine.args);
 }
 
 void CommandRaster(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   const SceneServiceNeeds& needs = scene.Needs();
   SceneState& s = scene.State();
   const int n = IntArg(in.engine.args, 0);

@@ -22,10 +22,6 @@
 namespace shiori {
 namespace {
 
-SceneServiceImpl& Scene(void* user) {
-  return *static_cast<SceneServiceImpl*>(user);
-}
-
 void Debug(script::Interpreter& in, std::string_view text) {
   in.Report(text, scene_text::kDebugCaption);
 }
@@ -61,7 +57,7 @@ void Hide(SceneButton& b) {
 }
 
 void Btn(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   const script::ArgumentSlots& a = in.engine.args;
   const int property = IntArg(a, 1);
   if (property == 1 || property == 2) {
@@ -91,7 +87,7 @@ void Btn(script::Interpreter& in, void* user) {
 }
 
 void BtnSet(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   const script::ArgumentSlots& a = in.engine.args;
   auto bad = [&](char n) {
     std::string text = message_text::kBtnsetBadArgumentBefore;
@@ -144,7 +140,7 @@ void BtnSet(script::Interpreter& in, void* user) {
 }
 
 void BtnReset(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   const script::ArgumentSlots& a = in.engine.args;
   if (!IsInt(a, 0)) {
     Debug(in, message_text::kBtnresetBadArgument);
@@ -155,13 +151,13 @@ void BtnReset(script::Interpreter& in, void* user) {
 }
 
 void BtnOn(script::Interpreter& in, void* user) {
-  ForButtons(Scene(user), IntArg(in.engine.args, 0), [](SceneButton& b) {
+  ForButtons(SceneOf(user), IntArg(in.engine.args, 0), [](SceneButton& b) {
     if (b.visible) b.state = 0;
   });
 }
 
 void BtnOff(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   ForButtons(scene, IntArg(in.engine.args, 0), Hide);
   // The scene again without them, unless a script is building one.
   if (in.flags.scenePending) return;
@@ -173,7 +169,7 @@ void BtnOff(script::Interpreter& in, void* user) {
 }
 
 void BtnEnable(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   if (IntArg(in.engine.args, 0) != 0) return;
   in.flags.waitState = kWaitButton;
   if (IsSkipping(in.flags.skipState)) in.flags.skipState = kSkipAllowed;
@@ -186,7 +182,7 @@ void BtnDisable(script::Interpreter& in, void*) {
 }
 
 void Rbtn(script::Interpreter& in, void* user) {
-  Scene(user).State().rightClickButton = IntArg(in.engine.args, 0);
+  SceneOf(user).State().rightClickButton = IntArg(in.engine.args, 0);
 }
 
 }  // namespace

@@ -90,4 +90,9 @@ void RegisterTransitionCommands(script::Interpreter& interpreter, SceneServiceIm
 void RegisterEffectCommands(script::Interpreter& interpreter, SceneServiceImpl& scene);
 void RegisterWeatherCommands(script::Interpreter& interpreter, SceneServiceImpl& scene);
 
+// The scene service behind a command handler's user pointer.
+inline SceneServiceImpl& SceneOf(void* user) {
+  return *static_cast<SceneServiceImpl*>(user);
+}
+
 }  // namespace shiori

@@ -8,12 +8,8 @@
 namespace shiori {
 namespace {
 
-SceneServiceImpl& Scene(void* user) {
-  return *static_cast<SceneServiceImpl*>(user);
-}
-
 void CommandUd(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   const script::ArgumentSlots& args = in.engine.args;
   SceneContext ctx = scene.Context();
   const int e = args.Int(0);
@@ -25,7 +21,7 @@ void CommandUd(script::Interpreter& in, void* user) {
 
 template <int kKind>
 void CommandFade(script::Interpreter& in, void* user) {
-  SceneServiceImpl& scene = Scene(user);
+  SceneServiceImpl& scene = SceneOf(user);
   SceneContext ctx = scene.Context();
   StartFade(ctx, scene, kKind, in.engine.args.Int(0));
 }

@@ -7,11 +7,11 @@
 #include "platform/messages.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::app_base_test {
 namespace {
 
 using namespace platform;
-using testing::EngineDriver;
+using testkit::EngineDriver;
 
 TEST(AppBase, ActivationStateMachine) {
   struct Case {
@@ -116,4 +116,4 @@ TEST(AppBase, DestroyingTheWindowEndsTheProgram) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::app_base_test

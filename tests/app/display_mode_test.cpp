@@ -17,7 +17,7 @@
 #include "save/system_file.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::display_mode_test {
 namespace {
 
 using platform::DisplayMode;
@@ -26,7 +26,7 @@ using platform::Point;
 using platform::Rect;
 
 struct ModeGame {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   CVomBase* vom = nullptr;
   explicit ModeGame(std::vector<DisplayMode> modes = {}) {
     e.backend.display().SetModes(std::move(modes));
@@ -187,7 +187,7 @@ TEST(DisplayModes, ARefusedFullScreenLeavesTheWindowAsItWas) {
 }
 
 TEST(DisplayModes, ASavedFullScreenModeIsEnteredAtStart) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   std::filesystem::create_directories(e.app.options.saveDir);
   SystemSettings settings;
   settings.displayMode = kModeFullScaled;
@@ -200,4 +200,4 @@ TEST(DisplayModes, ASavedFullScreenModeIsEnteredAtStart) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::display_mode_test

@@ -10,11 +10,11 @@
 #include "tests/support/engine_driver.h"
 #include "tests/support/script_stand_in.h"
 
-namespace shiori {
+namespace shiori::frame_loop_test {
 namespace {
 
 using namespace platform;
-using testing::EngineDriver;
+using testkit::EngineDriver;
 
 struct StartedEngine : EngineDriver {
   StartedEngine() { EXPECT_TRUE(Start()); }
@@ -23,7 +23,7 @@ struct StartedEngine : EngineDriver {
 TEST(FrameBody, TheScriptStepsOnEverySecondFrame) {
   StartedEngine e;
   int steps = 0;
-  e.vom().script = std::make_unique<testing::ScriptStandIn>([&] { ++steps; });
+  e.vom().script = std::make_unique<testkit::ScriptStandIn>([&] { ++steps; });
   for (int i = 0; i < 6; ++i) e.vom().FrameBody();
   EXPECT_EQ(steps, 3);
 }
@@ -47,7 +47,7 @@ TEST(FrameBody, RunAgainRepeatsTheStepWithinTheFrame) {
     StartedEngine e;
     int steps = 0;
     CVomBase& v = e.vom();
-    v.script = std::make_unique<testing::ScriptStandIn>([&] {
+    v.script = std::make_unique<testkit::ScriptStandIn>([&] {
       EXPECT_EQ(v.FrameLoop().inFrame, 1);
       EXPECT_EQ(v.Flags().runAgain, 0) << "cleared before every step";
       if (steps++ < c.requestsAgain) v.Flags().runAgain = 1;
@@ -134,7 +134,7 @@ TEST(ExitConfirmation, TheExitMenuCommandGoesThroughTheSameQuestion) {
   StartedEngine e;
   e.backend.boxes().QueueAnswer(kIdOk);
   e.app.window->Deliver(kWmCommand, 113, 0);
-  e.Play(10000, testing::kPumpPasses);
+  e.Play(10000, testkit::kPumpPasses);
   EXPECT_EQ(e.Boxes().size(), 1u);
   EXPECT_EQ(e.app.state, APP_DESTROYED);
 }
@@ -180,4 +180,4 @@ TEST(HeadlessRun, RunsAreReproducible) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::frame_loop_test

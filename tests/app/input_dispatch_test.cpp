@@ -11,10 +11,10 @@
 #include "platform/headless/input_script.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::input_dispatch_test {
 namespace {
 
-using testing::EngineDriver;
+using testkit::EngineDriver;
 
 // Runs the main loop's body for `frames` passes with scripted input (frames
 // counted from the call) and returns the input actions the dispatch took.
@@ -23,7 +23,7 @@ struct DispatchRun : EngineDriver {
     EXPECT_TRUE(Start());
     app.vom->Trace().Enable(true);
     // Let the window's start-up messages (paint, activation) go by first.
-    EngineDriver::Play(8, testing::kPumpPasses);
+    EngineDriver::Play(8, testkit::kPumpPasses);
   }
   std::vector<std::string> Play(const char* script, int frames) {
     InputFromNow(script);
@@ -115,13 +115,13 @@ TEST(InputDispatch, TheFrameKeepsThePointerWhereAHeldClickWasPressed) {
     input.SetButton(c.button, true);
     EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 1);
     input.MovePointer({600, 400});
-    run.EngineDriver::Play(1, testing::kFrameBodies);
+    run.EngineDriver::Play(1, testkit::kFrameBodies);
     EXPECT_EQ(run.app.vom->FrameLoop().mouseX, 100);
     EXPECT_EQ(run.app.vom->FrameLoop().mouseY, 120);
     // Let go: the pointer follows again.
     input.SetButton(c.button, false);
     EXPECT_EQ(run.app.keyManager->IsPressed(c.code), 0);
-    run.EngineDriver::Play(1, testing::kFrameBodies);
+    run.EngineDriver::Play(1, testkit::kFrameBodies);
     EXPECT_EQ(run.app.vom->FrameLoop().mouseX, 600);
   }
 }
@@ -135,4 +135,4 @@ TEST(InputDispatch, TheFramesGoOnWhileAKeyIsHeld) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::input_dispatch_test

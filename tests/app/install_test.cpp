@@ -10,12 +10,12 @@
 #include "save/system_file.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::install_test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EngineDriver;
-using testing::GameBuilder;
+using testkit::EngineDriver;
+using testkit::GameBuilder;
 
 constexpr char kKey[] = "Software\\Ternoq\\ShioriTest";
 
@@ -264,4 +264,4 @@ TEST(StartupChecks, DisplayRules) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::install_test

@@ -16,11 +16,11 @@
 #include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::menu_test {
 namespace {
 
 struct MenuGame {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   CVomBase* vom = nullptr;
   explicit MenuGame(const std::string& setupExtra = "",
                     const std::string& startLines = "var%story\r\nwait(100000)\r\n",
@@ -225,9 +225,9 @@ TEST(MenuBar, TheWindowWithItsOpenPopupLooksAsReviewed) {
   for (int y = 0; y < kHeight; ++y)
     std::copy_n(&picture[static_cast<size_t>(y) * 1280 * 4], kWidth * 4,
                 &corner[static_cast<size_t>(y) * kWidth * 4]);
-  EXPECT_TRUE(testing::MatchesGolden({corner.data(), kWidth, kHeight, kWidth * 4},
+  EXPECT_TRUE(testkit::MatchesGolden({corner.data(), kWidth, kHeight, kWidth * 4},
                                      "app/golden/menu_popup.png"));
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::menu_test

@@ -12,10 +12,10 @@
 #include "app/script/script_service.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::not_built_yet_test {
 namespace {
 
-using testing::EngineDriver;
+using testkit::EngineDriver;
 using Names = std::vector<std::string>;
 
 Names SeamsWaiting() {
@@ -70,7 +70,7 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
       {"save screen", [](EngineDriver& e) { e.vom().screens->OpenSaveScreen(); }},
       {"confirmation dialog", [](EngineDriver& e) { e.vom().screens->RunConfirmDialog(0); }},
       {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 1); }},
-      {"command movie", [](EngineDriver& e) { e.Play(4, testing::kFrameBodies); },
+      {"command movie", [](EngineDriver& e) { e.Play(4, testkit::kFrameBodies); },
        "movie(0)\r\nwait(100000)\r\n"},
   };
   for (const Case& c : cases) {
@@ -89,4 +89,4 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::not_built_yet_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace shiori {
+namespace shiori::options_test {
 namespace {
 
 TEST(CommandLine, DefaultsAndOptions) {
@@ -51,4 +51,4 @@ TEST(CommandLine, ExplainsWhatIsWrong) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::options_test

@@ -10,7 +10,7 @@
 
 #include "tests/scene/message_game.h"
 
-namespace shiori {
+namespace shiori::quick_load_screen_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -103,4 +103,4 @@ TEST(QuickLoadScreen, ARestoredTextKeepsItsReadColour) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::quick_load_screen_test

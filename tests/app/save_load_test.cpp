@@ -15,13 +15,13 @@
 #include "script/script_node.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::save_load_test {
 namespace {
 
 namespace fs = std::filesystem;
 
 struct SaveGame {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   CVomBase* vom = nullptr;
   SaveGame() {
     e.game.Script("START",
@@ -161,4 +161,4 @@ TEST(QuickSave, NothingHappensWhileSavingOrLoadingIsNotAllowed) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::save_load_test

@@ -11,7 +11,7 @@
 #include "save/save_image.h"
 #include "tests/scene/message_game.h"
 
-namespace shiori {
+namespace shiori::save_round_trip_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -119,4 +119,4 @@ TEST(SaveRoundTrip, ASecondRunLoadsTheSameStateAndPicture) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::save_round_trip_test

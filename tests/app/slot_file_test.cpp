@@ -10,7 +10,7 @@
 #include "save/save_image.h"
 #include "tests/scene/message_game.h"
 
-namespace shiori {
+namespace shiori::slot_file_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -87,4 +87,4 @@ TEST(SlotFile, ALoadedGameSavesWhatItsFileHeld) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::slot_file_test

@@ -25,14 +25,14 @@
 #include "tests/support/engine_driver.h"
 #include "tests/support/test_sounds.h"
 
-namespace shiori {
+namespace shiori::sound_game_test {
 namespace {
 
 using audio::PcmFormat;
-using shiori::testing::EncodeOggTone;
-using shiori::testing::MakeWav;
-using shiori::testing::Rms;
-using shiori::testing::Tone;
+using shiori::testkit::EncodeOggTone;
+using shiori::testkit::MakeWav;
+using shiori::testkit::Rms;
+using shiori::testkit::Tone;
 
 constexpr PcmFormat kMusic{44100, 2};
 constexpr PcmFormat kEffect{22050, 2};
@@ -42,7 +42,7 @@ constexpr double kAmplitude = 0.5;
 const double kFullRms = kAmplitude * 32767 / std::sqrt(2.0);
 
 struct SoundGame {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   CVomBase* vom = nullptr;
 
   // The script's body follows a first line that start-up passes over.
@@ -59,7 +59,7 @@ struct SoundGame {
   }
   // The main loop's work for `ms` milliseconds of the virtual clock: the
   // posted end-of-sound messages, then one frame body per millisecond.
-  static constexpr testing::Pace kSoundFrames{.dispatch = false, .clockMs = 1};
+  static constexpr testkit::Pace kSoundFrames{.dispatch = false, .clockMs = 1};
   void Run(int ms) { e.Play(ms, kSoundFrames); }
   bool RunUntil(const std::function<bool()>& done, int limitMs = 20000) {
     return e.PlayUntil(done, limitMs, kSoundFrames);
@@ -237,11 +237,11 @@ TEST(SoundGame, WithoutASoundDeviceTheGameRunsSilently) {
 void LoadFace(GraphicRecord& r, const char* name) {
   using scene_testing::Bgra;
   using scene_testing::BlockRuns;
-  const auto body = testing::GroupedFrame(0, 0, 4, 4, 0, BlockRuns(4, 4, Bgra{0, 0, 255, 255}));
-  const auto eye = testing::GroupedFrame(0, 0, 2, 2, 1, BlockRuns(2, 2, Bgra{255, 0, 0, 255}));
-  const auto mouth = testing::GroupedFrame(2, 2, 2, 2, 2, BlockRuns(2, 2, Bgra{0, 255, 0, 255}));
+  const auto body = testkit::GroupedFrame(0, 0, 4, 4, 0, BlockRuns(4, 4, Bgra{0, 0, 255, 255}));
+  const auto eye = testkit::GroupedFrame(0, 0, 2, 2, 1, BlockRuns(2, 2, Bgra{255, 0, 0, 255}));
+  const auto mouth = testkit::GroupedFrame(2, 2, 2, 2, 2, BlockRuns(2, 2, Bgra{0, 255, 0, 255}));
   ASSERT_TRUE(DecodeGraphic(
-      r, testing::Animation(2, 4, 4, 3, {body, eye, mouth}, {{0, {0}}, {1, {0, 1}}, {2, {0, 2}}}),
+      r, testkit::Animation(2, 4, 4, 3, {body, eye, mouth}, {{0, {0}}, {1, {0, 1}}, {2, {0, 2}}}),
       {}));
   std::snprintf(r.name.data(), r.name.size(), "%s", name);
 }
@@ -303,4 +303,4 @@ TEST(SoundGame, TheRecordedMixIsTheSameOnEveryRun) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::sound_game_test

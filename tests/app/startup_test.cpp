@@ -18,10 +18,10 @@
 #include "save/system_file.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::startup_test {
 namespace {
 
-using testing::EngineDriver;
+using testkit::EngineDriver;
 
 TEST(Startup, BuildsTheShellAndShowsTheWindowWithTheHookChain) {
   EngineDriver e;
@@ -184,15 +184,14 @@ TEST(Startup, AMissingScreenIsReportedAndTheEngineRunsOn) {
 }
 
 }  // namespace
-}  // namespace shiori
-
-namespace shiori {
+}  // namespace shiori::startup_test
+namespace shiori::startup_test {
 namespace {
 
 TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
-  testing::GameBuilder game;
+  testkit::GameBuilder game;
   auto run = [&](std::function<void(CVomBase&)> change) {
-    platform::headless::HeadlessBackend backend(testing::EngineDriver::Quiet());
+    platform::headless::HeadlessBackend backend(testkit::EngineDriver::Quiet());
     CAppBase app(backend.platform(), game.Options());
     app.options.frameLimit = 3;
     EXPECT_EQ(Startup(app), 1);
@@ -219,11 +218,11 @@ TEST(PersistentFiles, TheSettingsOutliveARunAndBadFilesAreKeptAside) {
 }
 
 TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   e.game.ScriptFile("CH01", "::START\r\n::S2\r\nvar%a\r\nwait(100000)\r\n::END\r\n");
   e.game.Script("START", "^gsb(CH01.S2)\r\n");
   ASSERT_EQ(Startup(e.app), 1);
-  e.Play(20, testing::kFrameBodies);
+  e.Play(20, testkit::kFrameBodies);
   const std::optional<save::ReadPosition> here = e.app.vom->script->Position();
   ASSERT_TRUE(here);
   ASSERT_EQ(here->currentFile, "CH01");
@@ -240,7 +239,7 @@ TEST(PersistentFiles, ShutdownRecordsTheCurrentPositionWithTheReadMarks) {
 }
 
 TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   ASSERT_EQ(Startup(e.app), 1);
   ASSERT_EQ(e.app.vom->persistence->Settings().contentVariant, 1);
   e.app.vom->shell->OnMenuCommand(33003);
@@ -254,4 +253,4 @@ TEST(PersistentFiles, TheMenusContentVariantToggleIsKeptInTheSettings) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::startup_test

@@ -17,10 +17,10 @@
 #include "tests/support/case_name.h"
 #include "tests/support/test_sounds.h"
 
-namespace shiori::audio {
+namespace shiori::audio::sound_source_test {
 namespace {
 
-namespace ts = shiori::testing;
+namespace ts = shiori::testkit;
 
 constexpr PcmFormat kStereo44{44100, 2};
 constexpr PcmFormat kMono22{22050, 1};
@@ -513,4 +513,4 @@ INSTANTIATE_TEST_SUITE_P(
     ts::NameByWhat());
 
 }  // namespace
-}  // namespace shiori::audio
+}  // namespace shiori::audio::sound_source_test

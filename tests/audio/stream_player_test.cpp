@@ -16,12 +16,12 @@
 #include "audio/attenuation.h"
 #include "tests/support/test_sounds.h"
 
-namespace shiori::audio {
+namespace shiori::audio::stream_player_test {
 namespace {
 
-using shiori::testing::MakeWav;
-using shiori::testing::Rms;
-using shiori::testing::Tone;
+using shiori::testkit::MakeWav;
+using shiori::testkit::Rms;
+using shiori::testkit::Tone;
 
 class FakeHost final : public IStreamHost {
  public:
@@ -289,4 +289,4 @@ TEST(StreamPlayer, AVoiceDucksMusicAndAmbienceAndTheyComeBackAfter) {
 }
 
 }  // namespace
-}  // namespace shiori::audio
+}  // namespace shiori::audio::stream_player_test

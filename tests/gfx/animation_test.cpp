@@ -5,15 +5,15 @@
 #include "gfx/image_set.h"
 #include "tests/gfx/image_bytes.h"
 
-namespace shiori {
+namespace shiori::animation_test {
 namespace {
 
-using testing::Animation;
-using testing::Append;
-using testing::Bytes;
-using testing::GroupedFrame;
-using testing::Sequence;
-using testing::SolidRuns;
+using testkit::Animation;
+using testkit::Append;
+using testkit::Bytes;
+using testkit::GroupedFrame;
+using testkit::Sequence;
+using testkit::SolidRuns;
 
 Bytes Repeat(const Bytes& pixel, int n) {
   Bytes out;
@@ -68,13 +68,13 @@ TEST(Animation, StackedFramesLieOneUnderAnother) {
 // survives a still picture loaded into the same sprite, and is saved).
 TEST(Animation, OnlyStackedAnimationsRestartTheSequence) {
   const std::vector<Sequence> one = {{0, {0}}};
-  Bytes eight = testing::IndexedHeader(8, 1, 1);
+  Bytes eight = testkit::IndexedHeader(8, 1, 1);
   Append(eight, {1, 0, 0, 0});
-  Bytes alpha = testing::IndexedHeader(248, 1, 1);
+  Bytes alpha = testkit::IndexedHeader(248, 1, 1);
   Append(alpha, {255, 1, 1});
-  Bytes rgb = testing::Header(24, 1, 1);
+  Bytes rgb = testkit::Header(24, 1, 1);
   Append(rgb, {1, 2, 3, 0});
-  Bytes runs = testing::Header(32, 1, 1);
+  Bytes runs = testkit::Header(32, 1, 1);
   Append(runs, {255, 3, 1, 2, 3});
   struct Case {
     int type;
@@ -183,11 +183,11 @@ TEST(Animation, SequenceBlocksAreReadWithinTheirBytes) {
   GraphicRecord still;
   EXPECT_EQ(SequenceLength(still, 0), 1);  // no block: a still picture
   Bytes block;
-  testing::AppendU16(block, 0x0200);
-  testing::AppendU16(block, 2);
+  testkit::AppendU16(block, 0x0200);
+  testkit::AppendU16(block, 2);
   Append(block, {5, 0, 6, 0});
-  testing::AppendU16(block, 0);
-  testing::AppendU16(block, 1000);  // states more than the block holds
+  testkit::AppendU16(block, 0);
+  testkit::AppendU16(block, 1000);  // states more than the block holds
   Append(block, {7, 0});
   std::optional<SequenceView> first = FindSequence(block, 0);
   ASSERT_TRUE(first);
@@ -202,9 +202,9 @@ TEST(Animation, SequenceBlocksAreReadWithinTheirBytes) {
 }
 
 TEST(ImageSet, EveryBodyBecomesThirtyTwoBitPixels) {
-  Bytes eight = testing::IndexedHeader(8, 1, 1);
+  Bytes eight = testkit::IndexedHeader(8, 1, 1);
   Append(eight, {3, 0, 0, 0});
-  Bytes alpha = testing::IndexedHeader(248, 3, 1);
+  Bytes alpha = testkit::IndexedHeader(248, 3, 1);
   Append(alpha, {0, 1, 99, 4, 255, 1, 2});
   ImageSet set;
   ASSERT_EQ(DecodeImageSet(set, eight), 1);
@@ -217,13 +217,13 @@ TEST(ImageSet, EveryBodyBecomesThirtyTwoBitPixels) {
             (Bytes{0, 255, 0, 0, 4, 251, 2, 99, 2, 253, 1, 255}));
 
   // The buffer is kept for a picture of its size and made anew otherwise.
-  Bytes other = testing::IndexedHeader(248, 3, 1);
+  Bytes other = testkit::IndexedHeader(248, 3, 1);
   Append(other, {255, 3, 1, 1, 1});
   const uint8_t* pixels = set.picture.pixels;
   ASSERT_EQ(DecodeImageSet(set, other), 1);
   EXPECT_EQ(set.picture.pixels, pixels);
   EXPECT_EQ(set.picture.pixels[8], 1);
-  Bytes wider = testing::Header(32, 5, 1);
+  Bytes wider = testkit::Header(32, 5, 1);
   ASSERT_EQ(DecodeImageSet(set, wider), 1);  // no body at all: transparent black
   EXPECT_EQ(set.picture.Width(), 5);
   EXPECT_EQ(Bytes(set.picture.pixels, set.picture.pixels + 20), Bytes(20, 0));
@@ -233,7 +233,7 @@ TEST(ImageSet, EveryBodyBecomesThirtyTwoBitPixels) {
 }
 
 TEST(ImageSet, RunLengthIntoAGivenBufferOnlyOfTheHeadersSize) {
-  Bytes file = testing::Header(32, 2, -1);  // the sign is ignored
+  Bytes file = testkit::Header(32, 2, -1);  // the sign is ignored
   Append(file, {255, 6, 1, 2, 3, 4, 5, 6});
   CBuffer exact, narrow;
   ASSERT_EQ(Create(exact, BufferStorage::kHeap, 2, 1, nullptr), kBufferOk);
@@ -242,7 +242,7 @@ TEST(ImageSet, RunLengthIntoAGivenBufferOnlyOfTheHeadersSize) {
   EXPECT_EQ(narrow.pixels[0], 0);
   EXPECT_EQ(DecodeRunLength32(file, exact), 1);
   EXPECT_EQ(Bytes(exact.pixels, exact.pixels + 8), (Bytes{1, 2, 3, 255, 4, 5, 6, 255}));
-  Bytes rgb = testing::Header(24, 2, 1);
+  Bytes rgb = testkit::Header(24, 2, 1);
   Append(rgb, {9, 9, 9, 9, 9, 9, 0, 0});
   EXPECT_EQ(DecodeRunLength32(rgb, exact), 0);
   EXPECT_EQ(exact.pixels[0], 1);
@@ -251,4 +251,4 @@ TEST(ImageSet, RunLengthIntoAGivenBufferOnlyOfTheHeadersSize) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::animation_test

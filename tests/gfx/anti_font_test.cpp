@@ -12,7 +12,7 @@
 #include "platform/text_encoding.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::anti_font_test {
 namespace {
 
 struct QuietBox : platform::headless::HeadlessMessageBox {
@@ -37,7 +37,7 @@ struct Screen {
         if (std::memcmp(buffer.Row(y) + x * 4, "\0\0\0", 3) != 0) return false;
     return true;
   }
-  testing::Picture Picture(int w, int h) const { return {buffer.pixels, w, h, buffer.pitch}; }
+  testkit::PixelView Picture(int w, int h) const { return {buffer.pixels, w, h, buffer.pitch}; }
 };
 
 std::string Sjis(std::string_view utf8) {
@@ -246,7 +246,7 @@ TEST(AntiFontGolden, CharactersMatchTheirReferences) {
     const int width = 4 * r.font.cellWidth() + r.font.cellWidth() / 2 + 1;
     r.font.SetFont(Font("メイリオ", size));
     r.font.DrawString(Sjis("ｇgあ"), 3, 0, size, 0xFFFFFF, screen.buffer);
-    EXPECT_TRUE(testing::MatchesGolden(screen.Picture(width, 2 * size),
+    EXPECT_TRUE(testkit::MatchesGolden(screen.Picture(width, 2 * size),
                                        "gfx/golden/text_" + std::to_string(size) + ".png"));
   }
 }
@@ -289,4 +289,4 @@ TEST(AntiFont, MeiryoRaisesItsGlyphsByHalfTheDescentAndSomeLettersMore) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::anti_font_test

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace shiori {
+namespace shiori::blend_tables_test {
 namespace {
 
 TEST(BlendTables, FollowTheirDefiningFormulas) {
@@ -25,4 +25,4 @@ TEST(BlendTables, FollowTheirDefiningFormulas) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::blend_tables_test

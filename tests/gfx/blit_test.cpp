@@ -7,11 +7,11 @@
 #include "gfx/blit_clip.h"
 #include "tests/gfx/picture_fixture.h"
 
-namespace shiori {
+namespace shiori::blit_test {
 namespace {
 
-using testing::Bgra;
-using testing::Picture;
+using testkit::Bgra;
+using testkit::Picture;
 
 // One source pixel over one destination pixel.
 struct PixelCase {
@@ -244,4 +244,4 @@ TEST(BlitCopy, MissingBuffersAndWrongDepthsDrawNothing) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::blit_test

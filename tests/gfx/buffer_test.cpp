@@ -7,7 +7,7 @@
 #include "gfx/alpha_mul_table.h"
 #include "gfx/draw_rect.h"
 
-namespace shiori {
+namespace shiori::buffer_test {
 namespace {
 
 TEST(Buffer, CreateFillsTheTopDownHeaderAndZeroedAlignedPixels) {
@@ -83,4 +83,4 @@ TEST(DrawRect, AccumulatesTheUnionAndEmptiesWhenTaken) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::buffer_test

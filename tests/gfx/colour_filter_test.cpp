@@ -6,11 +6,11 @@
 
 #include "tests/gfx/picture_fixture.h"
 
-namespace shiori {
+namespace shiori::colour_filter_test {
 namespace {
 
-using testing::Bgra;
-using testing::Picture;
+using testkit::Bgra;
+using testkit::Picture;
 
 TEST(ColourFilter, KindsOnKnownPixels) {
   struct Case {
@@ -59,4 +59,4 @@ TEST(ColourFilter, NegativeTwiceRestoresThePicture) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::colour_filter_test

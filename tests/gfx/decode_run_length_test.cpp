@@ -4,11 +4,11 @@
 
 #include "tests/gfx/image_bytes.h"
 
-namespace shiori {
+namespace shiori::decode_run_length_test {
 namespace {
 
-using testing::Append;
-using testing::Bytes;
+using testkit::Append;
+using testkit::Bytes;
 
 struct ComponentCase {
   const char* what;
@@ -108,4 +108,4 @@ TEST(PixelRuns, IndicesAndAlphaPlanes) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::decode_run_length_test

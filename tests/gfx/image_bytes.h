@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -106,4 +106,4 @@ inline Bytes SolidRuns(int n, int blue, int green, int red) {
   return runs;
 }
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

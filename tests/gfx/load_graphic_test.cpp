@@ -9,14 +9,14 @@
 #include "tests/gfx/image_bytes.h"
 #include "tests/res/game_folder.h"
 
-namespace shiori {
+namespace shiori::load_graphic_test {
 namespace {
 
 using res_testing::GameFolder;
-using testing::Append;
-using testing::Bytes;
-using testing::Header;
-using testing::IndexedHeader;
+using testkit::Append;
+using testkit::Bytes;
+using testkit::Header;
+using testkit::IndexedHeader;
 
 // A 1 x 1 type-32 picture of one opaque blue level: which file was read.
 Bytes Dot(int blue) {
@@ -266,4 +266,4 @@ TEST(RecordName, KeepsWholeCharactersWithinThirtyOneBytes) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::load_graphic_test

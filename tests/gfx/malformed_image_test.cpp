@@ -14,16 +14,16 @@
 #include "gfx/image_set.h"
 #include "tests/gfx/image_bytes.h"
 
-namespace shiori {
+namespace shiori::malformed_image_test {
 namespace {
 
-using testing::Animation;
-using testing::Append;
-using testing::Bytes;
-using testing::GroupedFrame;
-using testing::Header;
-using testing::PutU32;
-using testing::SolidRuns;
+using testkit::Animation;
+using testkit::Append;
+using testkit::Bytes;
+using testkit::GroupedFrame;
+using testkit::Header;
+using testkit::PutU32;
+using testkit::SolidRuns;
 
 struct Damaged {
   const char* name;
@@ -48,7 +48,7 @@ std::vector<Damaged> Fixtures() {
   add("indexed-without-palette", Header(8, 4, 4), false);
   {
     Bytes frames = Animation(3, 1280, 720, 1, {Bytes{}}, {});
-    testing::PutU16(frames, 58, 65535);  // 65535 frames of a full screen, table cut short
+    testkit::PutU16(frames, 58, 65535);  // 65535 frames of a full screen, table cut short
     add("frame-table-past-the-file", frames, false);
     Bytes many = Animation(3, 1280, 720, 1, std::vector<Bytes>(65, Bytes{}), {});
     add("stacked-frames-above-cap", many, false);
@@ -64,7 +64,7 @@ std::vector<Damaged> Fixtures() {
     Bytes over = Header(32, 1, 1);
     Append(over, {0, 255, 0, 255, 255, 255});
     add("runs-write-past-the-picture", over, true, 4);
-    Bytes idx = testing::IndexedHeader(248, 2, 2);
+    Bytes idx = testkit::IndexedHeader(248, 2, 2);
     Append(idx, {0, 200, 255, 200, 1});
     add("pixel-runs-past-both-ends", idx, true, 4);
   }
@@ -165,4 +165,4 @@ TEST(MalformedImages, TheDamagedPartsAreTransparentAndTheRestIsKept) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::malformed_image_test

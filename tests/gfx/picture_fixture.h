@@ -10,7 +10,7 @@
 
 #include "gfx/buffer.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 // A heap buffer released at the end of its scope. `vectorSwitch` null keeps
 // the primitives on the per-byte reference forms.
@@ -53,4 +53,4 @@ struct Picture : CBuffer {
 
 using Bgra = std::array<uint8_t, 4>;
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

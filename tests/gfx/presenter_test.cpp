@@ -10,7 +10,7 @@
 #include "gfx/ubitblt.h"
 #include "platform/headless/headless_backend.h"
 
-namespace shiori {
+namespace shiori::presenter_test {
 namespace {
 
 using platform::DisplayMode;
@@ -223,4 +223,4 @@ TEST(DisplayModes, OnlyLandscapeSizesFromHdOnceEachInOrder) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::presenter_test

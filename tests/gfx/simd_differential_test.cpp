@@ -15,10 +15,10 @@
 #include "gfx/stretch.h"
 #include "tests/gfx/picture_fixture.h"
 
-namespace shiori {
+namespace shiori::simd_differential_test {
 namespace {
 
-using testing::Picture;
+using testkit::Picture;
 
 struct Params {
   int x, y, w, h, sx, sy, sw, sh, value;
@@ -129,4 +129,4 @@ TEST(VectorForms, OnlyBuffersWhoseSwitchIsOnUseThem) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::simd_differential_test

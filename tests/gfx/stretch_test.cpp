@@ -7,11 +7,11 @@
 
 #include "tests/gfx/picture_fixture.h"
 
-namespace shiori {
+namespace shiori::stretch_test {
 namespace {
 
-using testing::Bgra;
-using testing::Picture;
+using testkit::Bgra;
+using testkit::Picture;
 
 std::vector<int32_t> Table(int n, int start, int extent, int scale) {
   std::vector<int32_t> t(n, -1);
@@ -148,4 +148,4 @@ TEST(StretchMask, GreyLevelsAndPlaneCopies) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::stretch_test

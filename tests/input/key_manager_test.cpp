@@ -8,7 +8,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
 
-namespace shiori {
+namespace shiori::key_manager_test {
 namespace {
 
 using platform::Point;
@@ -200,4 +200,4 @@ TEST(KeyManager, WarpUsesTheCurrentDisplayMapping) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::key_manager_test

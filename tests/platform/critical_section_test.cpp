@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace shiori::platform {
+namespace shiori::platform::critical_section_test {
 namespace {
 
 TEST(CriticalSection, IsReEntrantAndKnowsItsOwner) {
@@ -96,4 +96,4 @@ TEST(Thread, StartsLoopsOnItsPeriodAndStopsOnTheEvent) {
 }
 
 }  // namespace
-}  // namespace shiori::platform
+}  // namespace shiori::platform::critical_section_test

@@ -9,7 +9,7 @@
 #include "platform/png_file.h"
 #include "platform/text_encoding.h"
 
-namespace shiori::platform {
+namespace shiori::platform::headless_test {
 namespace {
 
 using namespace headless;
@@ -145,4 +145,4 @@ TEST(Png, WritesAndReadsBack) {
 }
 
 }  // namespace
-}  // namespace shiori::platform
+}  // namespace shiori::platform::headless_test

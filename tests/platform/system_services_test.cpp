@@ -10,7 +10,7 @@
 #include "platform/optical_drives.h"
 #include "platform/posix_file_service.h"
 
-namespace shiori::platform {
+namespace shiori::platform::system_services_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,4 +95,4 @@ TEST(FileLookup, FindsEachPartIgnoringCase) {
 }
 
 }  // namespace
-}  // namespace shiori::platform
+}  // namespace shiori::platform::system_services_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shiori::platform {
+namespace shiori::platform::win_hook_test {
 namespace {
 
 struct RecordingHook : IWinHook {
@@ -83,4 +83,4 @@ TEST(WinHookList, HooksMayChangeTheListWhileItDispatches) {
 }
 
 }  // namespace
-}  // namespace shiori::platform
+}  // namespace shiori::platform::win_hook_test

@@ -10,7 +10,7 @@
 #include "res/arc_format.h"
 #include "tests/res/arc_test_support.h"
 
-namespace shiori {
+namespace shiori::arc_test {
 namespace {
 
 using res_testing::Bytes;
@@ -298,4 +298,4 @@ TEST(ArcDisk, OpensFromTheFileSystemAndTakesTheBlockSizeForDiscReads) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::arc_test

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-namespace shiori {
+namespace shiori::huffman_test {
 namespace {
 
 // Packed bytes written by hand: the length, then a string of '0'/'1' bits
@@ -157,4 +157,4 @@ TEST(HuffmanRoundTrip, EncodedDataDecodesToTheSameBytes) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::huffman_test

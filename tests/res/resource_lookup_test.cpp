@@ -8,7 +8,7 @@
 #include "tests/res/arc_test_support.h"
 #include "tests/res/game_folder.h"
 
-namespace shiori {
+namespace shiori::resource_lookup_test {
 namespace {
 
 using res_testing::Bytes;
@@ -225,4 +225,4 @@ TEST(LooseFiles, ComponentsMatchInAnyCaseAndNothingEscapesTheRoot) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::resource_lookup_test

@@ -16,10 +16,10 @@
 #include "save/save_slot.h"
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save {
+namespace shiori::save::crash_safety_test {
 namespace {
 
-using testing::SaveDir;
+using testkit::SaveDir;
 
 // State number `k`: its size changes from state to state, so a file mixing
 // two states or cut short does not pass for either.
@@ -136,4 +136,4 @@ TEST(CrashSafety, SlotFilesSurviveSigkillMidSave) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::crash_safety_test

@@ -8,7 +8,7 @@
 #include "save/system_file.h"
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save::testing {
+namespace shiori::save::testkit {
 
 inline Bytes Repeat(size_t count, uint8_t byte) {
   return Bytes(count, byte);
@@ -62,4 +62,4 @@ inline std::vector<DamagedFile> DamagedFiles() {
   };
 }
 
-}  // namespace shiori::save::testing
+}  // namespace shiori::save::testkit

@@ -10,12 +10,12 @@
 #include "tests/save/damaged_files.h"
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save {
+namespace shiori::save::damaged_files_test {
 namespace {
 
-using testing::Bytes;
-using testing::Join;
-using testing::SaveDir;
+using testkit::Bytes;
+using testkit::Join;
+using testkit::SaveDir;
 
 // One file kind: a load that must leave its sentinel state alone, and a save.
 struct Kind {
@@ -69,7 +69,7 @@ Kind KindOf(const std::string& file) {
 }
 
 TEST(DamagedFiles, AreRefusedAndKeptAsideNotOverwritten) {
-  for (const testing::DamagedFile& c : testing::DamagedFiles()) {
+  for (const testkit::DamagedFile& c : testkit::DamagedFiles()) {
     SCOPED_TRACE(c.what);
     const Kind kind = KindOf(c.file);
     SaveDir dir;
@@ -95,4 +95,4 @@ TEST(DamagedFiles, AreRefusedAndKeptAsideNotOverwritten) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::damaged_files_test

@@ -7,12 +7,12 @@
 
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save {
+namespace shiori::save::global_file_test {
 namespace {
 
-using testing::Bytes;
-using testing::ImageBuilder;
-using testing::SaveDir;
+using testkit::Bytes;
+using testkit::ImageBuilder;
+using testkit::SaveDir;
 
 TEST(GlobalFile, AbcIsStoredShiftedWithItsEndMarkAndAPaddingUnit) {
   SaveDir dir;
@@ -140,4 +140,4 @@ TEST(GlobalFile, WriterRefusesWhatCouldNotBeReadBack) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::global_file_test

@@ -6,11 +6,11 @@
 #include "save/system_file.h"
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save {
+namespace shiori::save::persistent_files_test {
 namespace {
 
-using testing::Bytes;
-using testing::SaveDir;
+using testkit::Bytes;
+using testkit::SaveDir;
 
 // ＭＳ ゴシック
 const std::string kMsGothic =
@@ -75,4 +75,4 @@ TEST(PersistentFiles, FirstStartWritesTheThreeFilesWithTheirDefaults) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::persistent_files_test

@@ -5,12 +5,12 @@
 #include "save/read_marks_file.h"
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save {
+namespace shiori::save::read_marks_test {
 namespace {
 
-using testing::Bytes;
-using testing::ImageBuilder;
-using testing::SaveDir;
+using testkit::Bytes;
+using testkit::ImageBuilder;
+using testkit::SaveDir;
 
 TEST(ReadMarks, EachKeyKeepsTheHighestLineReached) {
   ReadMarks marks;
@@ -118,4 +118,4 @@ TEST(ReadMarksFile, WriterRefusesWhatCouldNotBeReadBack) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::read_marks_test

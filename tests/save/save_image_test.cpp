@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace shiori::save {
+namespace shiori::save::save_image_test {
 namespace {
 
 SavedVariable Int(std::string name, int32_t v) {
@@ -279,4 +279,4 @@ TEST(SaveImage, RefusesCutDamagedAndForeignFilesWithoutTouchingTheRecord) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::save_image_test

@@ -17,7 +17,7 @@
 #include "platform/posix_file_service.h"
 #include "save/save_folder.h"
 
-namespace shiori::save::testing {
+namespace shiori::save::testkit {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -101,4 +101,4 @@ struct ImageBuilder {
   Bytes Take() { return std::move(bytes); }
 };
 
-}  // namespace shiori::save::testing
+}  // namespace shiori::save::testkit

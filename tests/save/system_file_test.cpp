@@ -4,12 +4,12 @@
 
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save {
+namespace shiori::save::system_file_test {
 namespace {
 
-using testing::Bytes;
-using testing::SaveDir;
-using testing::UnitAt;
+using testkit::Bytes;
+using testkit::SaveDir;
+using testkit::UnitAt;
 
 TEST(SystemFile, FontNameLengthMovesEveryLaterField) {
   // The name takes floor((length + 4) / 4) units: names of 12 to 15 bytes
@@ -109,4 +109,4 @@ TEST(SystemFile, UnstorableFontNameIsRefusedAndTheFileKept) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::system_file_test

@@ -13,11 +13,11 @@
 #include "save/system_file.h"
 #include "tests/save/save_test_support.h"
 
-namespace shiori::save {
+namespace shiori::save::write_failures_test {
 namespace {
 
-using testing::Bytes;
-using testing::SaveDir;
+using testkit::Bytes;
+using testkit::SaveDir;
 
 GlobalList BigGlobals() {
   return {GlobalVariable::String("long", std::string(6000, 'g'))};
@@ -149,4 +149,4 @@ TEST(WriteFailures, WriteCutOffHalfWayLeavesTheOldFileByteIdentical) {
 }
 
 }  // namespace
-}  // namespace shiori::save
+}  // namespace shiori::save::write_failures_test

@@ -11,7 +11,7 @@
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::auto_skip_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -196,10 +196,10 @@ TEST(ReadText, ARereadLineTakesTheReadColourUnlessColouringIsOff) {
         g.RunUntil([&] { return g.Int("n") == 1 && g.vom->Flags().waitState == kWaitTextClick; }));
     EXPECT_EQ(g.msg->State().textRead, colouring == 1);
     if (colouring) {
-      EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/read_text.png"));
+      EXPECT_TRUE(testkit::MatchesGolden(g.e.Screen(), "scene/golden/read_text.png"));
     }
   }
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::auto_skip_test

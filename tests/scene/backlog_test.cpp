@@ -13,7 +13,7 @@
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::backlog_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -192,7 +192,7 @@ TEST(Backlog, OnlyTheVoicedTextCarriesItsVoiceAndAClickReplaysIt) {
   ASSERT_TRUE(g.msg->History().open);
   g.Frames(40);
   CBuffer& display = *g.vom->Display().Display();
-  EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(), "scene/golden/backlog_page.png"));
+  EXPECT_TRUE(testkit::MatchesGolden(g.e.Screen(), "scene/golden/backlog_page.png"));
   // The voiced entry under the pointer turns yellow.
   auto yellowIn = [&](int top, int bottom) {
     for (int y = top; y < bottom; ++y)
@@ -351,4 +351,4 @@ TEST(Backlog, PagesTurnByWheelKeysAndButtons) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::backlog_test

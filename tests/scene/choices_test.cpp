@@ -9,7 +9,7 @@
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::choices_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -70,7 +70,7 @@ TEST(Choices, ALongChoiceTakesTwoLinesAndPushesTheNextDown) {
   game.Input("at 5 move 150 " + std::to_string(ChoiceY(3)) + "\n");
   game.Play(20);
   EXPECT_EQ(game.msg->State().highlightedChoice, 2);
-  EXPECT_TRUE(testing::MatchesGolden(game.e.Screen(), "scene/golden/choices_long_highlighted.png"));
+  EXPECT_TRUE(testkit::MatchesGolden(game.e.Screen(), "scene/golden/choices_long_highlighted.png"));
 }
 
 TEST(Choices, MoreThanFifteenAreRefusedAndTextIsCutAtWholeCharacters) {
@@ -175,7 +175,7 @@ TEST(SceneButtons, CaptionsAreDrawnOutlinedOverTheButtons) {
   ASSERT_EQ(g.vom->Flags().waitState, kWaitButton);
   CBuffer& display = *g.vom->Display().Display();
   // The first button hovered (its second frame), the second with its caption.
-  EXPECT_TRUE(testing::MatchesGolden(
+  EXPECT_TRUE(testkit::MatchesGolden(
       {display.pixels + 90 * display.pitch + 90 * 4, 200, 270, display.pitch},
       "scene/golden/scene_buttons_caption.png"));
 }
@@ -215,4 +215,4 @@ TEST(SceneButtons, TheCaptionShowsInEveryState) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::choices_test

@@ -13,7 +13,7 @@
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/scene_pictures.h"
 
-namespace shiori {
+namespace shiori::compose_test {
 namespace {
 
 using scene_testing::Bgra;
@@ -122,11 +122,11 @@ TEST_F(ComposeTest, IdleRedrawRunsOnlyWhenSomethingMovesAndNoSceneIsBeingBuilt) 
 TEST_F(ComposeTest, IdleRedrawWithoutBackgroundClearsTheBaseUnderAnimations) {
   // A type-3 animation whose second frame is transparent: its first frame
   // must not stay behind on the base when the second one is drawn.
-  std::vector<testing::Bytes> frames = {scene_testing::BlockRuns(1, 1, Bgra{255, 0, 0, 255}),
+  std::vector<testkit::Bytes> frames = {scene_testing::BlockRuns(1, 1, Bgra{255, 0, 0, 255}),
                                         scene_testing::BlockRuns(1, 1, Bgra{0, 0, 0, 0})};
   state.sprites.Create(2);
   GraphicRecord& r = state.sprites[1];
-  ASSERT_TRUE(DecodeGraphic(r, testing::Animation(3, 1, 1, 1, frames, {{0, {0, 1}}}), {}));
+  ASSERT_TRUE(DecodeGraphic(r, testkit::Animation(3, 1, 1, 1, frames, {{0, {0, 1}}}), {}));
   StoreRecordName(r, "anim");
   r.x = r.y = 5;
   state.backgroundColour = 0x0000FF;  // COLORREF red
@@ -137,4 +137,4 @@ TEST_F(ComposeTest, IdleRedrawWithoutBackgroundClearsTheBaseUnderAnimations) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::compose_test

@@ -10,7 +10,7 @@
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/scene_pictures.h"
 
-namespace shiori {
+namespace shiori::draw_graphic_test {
 namespace {
 
 using scene_testing::Bgra;
@@ -141,13 +141,13 @@ int FrameOfPixel(uint32_t bgr) {
 }
 
 TEST_F(DrawGraphicTest, AFourEntryTypeOneSequenceLoops) {
-  using testing::Bytes;
+  using testkit::Bytes;
   std::vector<Bytes> frames = {Bytes{0, 0, 0}};  // frame 0: raw, black
   frames.push_back(BlockRuns(1, 1, Bgra{255, 0, 0, 255}));
   frames.push_back(BlockRuns(1, 1, Bgra{0, 255, 0, 255}));
   frames.push_back(BlockRuns(1, 1, Bgra{0, 0, 255, 255}));
   GraphicRecord r;
-  ASSERT_TRUE(DecodeGraphic(r, testing::Animation(1, 1, 1, 1, frames, {{0, {1, 2, 3, 0}}}), {}));
+  ASSERT_TRUE(DecodeGraphic(r, testkit::Animation(1, 1, 1, 1, frames, {{0, {1, 2, 3, 0}}}), {}));
   std::vector<int> shown;
   for (int i = 0; i < 6; ++i) {
     DrawGraphic(ctx, r, 0, 0, &display, 0, 0, 255, false);
@@ -159,13 +159,13 @@ TEST_F(DrawGraphicTest, AFourEntryTypeOneSequenceLoops) {
 // A 4 x 4 red body (group 0) with a blinking eye (group 1, a blue 2 x 2 frame
 // at the top left) and a lip-synced mouth (group 2, green at the bottom right).
 GraphicRecord Face() {
-  using testing::Bytes;
-  const Bytes body = testing::GroupedFrame(0, 0, 4, 4, 0, BlockRuns(4, 4, Bgra{0, 0, 255, 255}));
-  const Bytes eye = testing::GroupedFrame(0, 0, 2, 2, 1, BlockRuns(2, 2, Bgra{255, 0, 0, 255}));
-  const Bytes mouth = testing::GroupedFrame(2, 2, 2, 2, 2, BlockRuns(2, 2, Bgra{0, 255, 0, 255}));
+  using testkit::Bytes;
+  const Bytes body = testkit::GroupedFrame(0, 0, 4, 4, 0, BlockRuns(4, 4, Bgra{0, 0, 255, 255}));
+  const Bytes eye = testkit::GroupedFrame(0, 0, 2, 2, 1, BlockRuns(2, 2, Bgra{255, 0, 0, 255}));
+  const Bytes mouth = testkit::GroupedFrame(2, 2, 2, 2, 2, BlockRuns(2, 2, Bgra{0, 255, 0, 255}));
   GraphicRecord r;
   EXPECT_TRUE(DecodeGraphic(
-      r, testing::Animation(2, 4, 4, 3, {body, eye, mouth}, {{0, {0}}, {1, {0, 1}}, {2, {0, 2}}}),
+      r, testkit::Animation(2, 4, 4, 3, {body, eye, mouth}, {{0, {0}}, {1, {0, 1}}, {2, {0, 2}}}),
       {}));
   return r;
 }
@@ -241,4 +241,4 @@ TEST_F(DrawGraphicTest, OffsetsPastTheIntRangeLeaveOnlyThatPartOut) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::draw_graphic_test

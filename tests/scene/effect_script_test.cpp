@@ -8,7 +8,7 @@
 #include "tests/scene/message_game.h"
 #include "tests/scene/scene_pictures.h"
 
-namespace shiori {
+namespace shiori::effect_script_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -61,4 +61,4 @@ TEST(EffectScripts, RasterStopWaitsForTheWaveToDieDown) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::effect_script_test

@@ -7,7 +7,7 @@
 #include "scene/sprite_commands.h"
 #include "tests/scene/scene_fixture.h"
 
-namespace shiori {
+namespace shiori::gauge_commands_test {
 namespace {
 
 using scene_testing::Args;
@@ -163,4 +163,4 @@ TEST(EffectQueueTest, SetQueuePopAndClear) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::gauge_commands_test

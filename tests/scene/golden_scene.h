@@ -38,8 +38,8 @@ inline Bgra Figure(int x, int y, Bgra colour) {
 // A 120 x 120 face: a yellow disc (group 0), eyes closed on every third
 // draw (group 1) and a mouth that speaks (group 2, resting while no voice
 // plays).
-inline testing::Bytes FaceAnimation() {
-  using testing::Bytes;
+inline testkit::Bytes FaceAnimation() {
+  using testkit::Bytes;
   auto faceRuns = [] {
     Bytes runs;
     for (int y = 0; y < 120; ++y)
@@ -56,23 +56,23 @@ inline testing::Bytes FaceAnimation() {
       }
     return runs;
   };
-  const Bytes body = testing::GroupedFrame(0, 0, 120, 120, 0, faceRuns());
+  const Bytes body = testkit::GroupedFrame(0, 0, 120, 120, 0, faceRuns());
   // Closed eyes: the face colour with a dark line, over the eyes' rectangle.
   Bytes closed;
   for (int y = 35; y < 50; ++y)
     for (int x = 30; x < 90; ++x)
       AppendPixelRuns(closed, y == 44 && !(x >= 50 && x < 70) ? Bgra{30, 30, 30, 255}
                                                               : Bgra{40, 220, 250, 255});
-  const Bytes eyes = testing::GroupedFrame(30, 35, 60, 15, 1, closed);
+  const Bytes eyes = testkit::GroupedFrame(30, 35, 60, 15, 1, closed);
   const Bytes open =
-      testing::GroupedFrame(40, 76, 40, 14, 2, BlockRuns(40, 14, Bgra{40, 40, 180, 255}));
-  return testing::Animation(2, 120, 120, 3, {body, eyes, open},
+      testkit::GroupedFrame(40, 76, 40, 14, 2, BlockRuns(40, 14, Bgra{40, 40, 180, 255}));
+  return testkit::Animation(2, 120, 120, 3, {body, eyes, open},
                             {{0, {0}}, {0, {0, 0, 1}}, {2, {0, 2}}});
 }
 
 // Writes the pictures into `gameDir`/grp.
 inline void WriteGoldenScenePictures(const std::string& gameDir) {
-  auto write = [&](const std::string& name, const testing::Bytes& bytes) {
+  auto write = [&](const std::string& name, const testkit::Bytes& bytes) {
     std::filesystem::create_directories(gameDir + "/grp");
     std::ofstream(gameDir + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),

@@ -9,7 +9,7 @@
 #include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::golden_scene_test {
 namespace {
 
 using scene_testing::Args;
@@ -87,23 +87,23 @@ TEST_F(GoldenSceneTest, BackgroundCharactersInEveryBlendAnAnimationAndGauges) {
   BuildGoldenScene(ctx);
   ASSERT_TRUE(Boxes().empty()) << Boxes()[0];
   ComposeAndShowGauges(ctx);
-  EXPECT_TRUE(testing::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));
+  EXPECT_TRUE(testkit::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));
 }
 
 TEST(GoldenSceneScript, TheEngineRunningTheScriptMakesTheSameScene) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   scene_testing::WriteGoldenScenePictures(e.game.path);
   e.game.Script("START", kSceneScript);
   ASSERT_TRUE(e.Start());
   CVomBase& vom = e.vom();
-  e.Play(10, testing::kFrameBodies);
+  e.Play(10, testkit::kFrameBodies);
   ASSERT_EQ(vom.scene->Sprites().Count(), 9) << "the script did not run";
   ASSERT_TRUE(e.Boxes().empty()) << e.Boxes()[0];
   SceneContext ctx = vom.scene->Context();
   ComposeAndShowGauges(ctx);
   const CBuffer& scene = *vom.Display().Screen(kSceneScreen);
-  EXPECT_TRUE(testing::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));
+  EXPECT_TRUE(testkit::MatchesGolden({scene.pixels, 1280, 720, scene.pitch}, kReference));
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::golden_scene_test

@@ -35,7 +35,7 @@ inline constexpr char kWindowSetup[] =
     "wnd(0,PP,\"icon\")\r\nfnt(24,16777215,2,3355443)\r\n";
 
 struct MessageGame {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   CVomBase* vom = nullptr;
   // The messages service's inside, for what a test reads of the windows.
   MessagesServiceImpl* msg = nullptr;
@@ -66,13 +66,13 @@ struct MessageGame {
   }
 
   // One frame body per millisecond of the engine clock.
-  void Frames(int n) { e.Play(n, testing::kMillisecondFrames); }
+  void Frames(int n) { e.Play(n, testkit::kMillisecondFrames); }
   // Frames as the main loop runs them.
   void Play(int n) { e.Play(n); }
   void Input(std::string_view script) { e.Input(script); }
   // Frames of a millisecond until `done` holds (false after `limit` frames).
   bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
-    return e.PlayUntil(done, limit, testing::kMillisecondFrames);
+    return e.PlayUntil(done, limit, testkit::kMillisecondFrames);
   }
   bool Waiting(uint32_t wait) {
     return RunUntil([&] { return vom->Flags().waitState == wait; });

@@ -12,7 +12,7 @@
 #include "tests/scene/message_game.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::message_window_test {
 namespace {
 
 using message_testing::MessageGame;
@@ -429,7 +429,7 @@ TEST(MessageGolden, AWindowThroughATextAndAPage) {
       "x\r\nもう一行。\r\n\r\n次のページ。\r\n",
       1);
   auto shot = [&](const char* name) {
-    return testing::MatchesGolden(game.e.Screen(),
+    return testkit::MatchesGolden(game.e.Screen(),
                                   std::string("scene/golden/message_") + name + ".png");
   };
   ASSERT_TRUE(game.RunUntil([&] { return game.msg->State().cursor >= 20; }));
@@ -446,4 +446,4 @@ TEST(MessageGolden, AWindowThroughATextAndAPage) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::message_window_test

@@ -38,7 +38,7 @@ struct Screen : CBuffer {
 
 // Hooks with a clock the test moves and a weather that paints a 4 x 4
 // green square at the top-left corner.
-struct TestHooks : shiori::testing::NullSceneHooks {
+struct TestHooks : shiori::testkit::NullSceneHooks {
   uint32_t Now() override { return now; }
   void DrawWeather(CBuffer& scene, bool) override {
     ++weatherDraws;

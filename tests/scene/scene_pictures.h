@@ -10,7 +10,7 @@
 
 namespace shiori::scene_testing {
 
-using testing::Bytes;
+using testkit::Bytes;
 
 // B, G, R, A of a pixel.
 struct Bgra {
@@ -22,17 +22,17 @@ struct Bgra {
 // carrying the alpha.
 inline void AppendPixelRuns(Bytes& out, Bgra p) {
   if (p.a == 255) {
-    testing::Append(out, {255, 3, p.b, p.g, p.r});
+    testkit::Append(out, {255, 3, p.b, p.g, p.r});
   } else if (p.a == 0) {
-    testing::Append(out, {0, 3});
+    testkit::Append(out, {0, 3});
   } else {
-    testing::Append(out, {p.a, p.b, p.a, p.g, p.a, p.r});
+    testkit::Append(out, {p.a, p.b, p.a, p.g, p.a, p.r});
   }
 }
 
 // A type-32 picture whose pixel (x, y) is paint(x, y).
 inline Bytes Picture32(int w, int h, const std::function<Bgra(int, int)>& paint) {
-  Bytes b = testing::Header(32, w, h);
+  Bytes b = testkit::Header(32, w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) AppendPixelRuns(b, paint(x, y));
   return b;
@@ -40,13 +40,13 @@ inline Bytes Picture32(int w, int h, const std::function<Bgra(int, int)>& paint)
 
 // A type-24 picture, stored bottom-up with padded rows as bitmap files are.
 inline Bytes Picture24(int w, int h, const std::function<Bgra(int, int)>& paint) {
-  Bytes b = testing::Header(24, w, h);
+  Bytes b = testkit::Header(24, w, h);
   const int pitch = (w * 3 + 3) & ~3;
   for (int fileRow = 0; fileRow < h; ++fileRow) {
     const int y = h - 1 - fileRow;
     for (int x = 0; x < w; ++x) {
       const Bgra p = paint(x, y);
-      testing::Append(b, {p.b, p.g, p.r});
+      testkit::Append(b, {p.b, p.g, p.r});
     }
     for (int i = w * 3; i < pitch; ++i) b.push_back(0);
   }

@@ -8,13 +8,13 @@
 #include "tests/scene/scene_pictures.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::scene_script_test {
 namespace {
 
 using scene_testing::Bgra;
 
 TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   const auto wide = [](int, int) { return Bgra{1, 2, 3, 255}; };
   e.game.Picture("grp/wide.abm", 400, 10, wide).Picture("grp/cg01.abm", 400, 10, wide);
   e.game.Script("START",
@@ -30,7 +30,7 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
                 "choff(ALL)\r\n");
   ASSERT_TRUE(e.Start());
   CVomBase& vom = e.vom();
-  e.Play(20, testing::kFrameBodies);
+  e.Play(20, testkit::kFrameBodies);
 
   const SpriteTable& sprites = vom.scene->Sprites();
   ASSERT_EQ(sprites.Count(), 4);
@@ -57,7 +57,7 @@ TEST(SceneScript, TheCommandsReachTheSceneAndCgonWritesTheGlobals) {
 // A fade to black holds the idle redraw back until a display command; `ef`
 // is one of them, as `ud` and the fades are.
 TEST(SceneScript, EfEndsTheFadedState) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   e.game.Script("START",
                 "spr(1)\r\n"
                 "bout(0)\r\n"
@@ -74,4 +74,4 @@ TEST(SceneScript, EfEndsTheFadedState) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::scene_script_test

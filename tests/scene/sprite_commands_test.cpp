@@ -14,7 +14,7 @@
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/scene_pictures.h"
 
-namespace shiori {
+namespace shiori::sprite_commands_test {
 namespace {
 
 using scene_testing::Args;
@@ -221,10 +221,10 @@ TEST_F(SpriteCommandsTest, BgSetsTheBackgroundsSizeAndPosition) {
 
 // A type-3 animation of four one-pixel frames of blue levels 10, 20, 30,
 // 40, with two sequences: [0, 1, 2] and [2, 3].
-testing::Bytes TwoSequenceAnimation() {
-  std::vector<testing::Bytes> frames;
+testkit::Bytes TwoSequenceAnimation() {
+  std::vector<testkit::Bytes> frames;
   for (int f = 0; f < 4; ++f) frames.push_back({255, 3, static_cast<uint8_t>(10 * (f + 1)), 0, 0});
-  return testing::Animation(3, 1, 1, 2, frames, {{0, {0, 1, 2}}, {0, {2, 3}}});
+  return testkit::Animation(3, 1, 1, 2, frames, {{0, {0, 1, 2}}, {0, {2, 3}}});
 }
 
 TEST_F(SpriteCommandsTest, AnmnumWaitsForTheSeamAndClampsToTheLastSequence) {
@@ -289,9 +289,8 @@ TEST_F(SpriteCommandsTest, BmpExportsThePictureFileOnce) {
 }
 
 }  // namespace
-}  // namespace shiori
-
-namespace shiori {
+}  // namespace shiori::sprite_commands_test
+namespace shiori::sprite_commands_test {
 namespace {
 
 // Script numbers reach the commands as integers or floats; a float
@@ -313,4 +312,4 @@ TEST(SceneArguments, FloatsTruncateAsTheScriptDoes) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::sprite_commands_test

@@ -16,7 +16,7 @@
 #include "tests/support/golden_frame.h"
 #include "tests/support/null_hosts.h"
 
-namespace shiori {
+namespace shiori::sprite_effects_test {
 namespace {
 
 using scene_testing::Args;
@@ -36,7 +36,7 @@ bool Near(uint32_t pixel, uint32_t colour) {
   return true;
 }
 
-struct EffectHost : shiori::testing::NullTransitionHost {
+struct EffectHost : shiori::testkit::NullTransitionHost {
   bool jump = false;
   int holds = 0, releases = 0;
   bool JumpToEnd() override { return jump; }
@@ -95,7 +95,7 @@ class SpriteEffects : public scene_testing::SceneTest {
     return -1;
   }
   ::testing::AssertionResult Golden(const char* name) {
-    return testing::MatchesGolden(
+    return testkit::MatchesGolden(
         {display.pixels, display.Width(), display.Height(), display.pitch},
         std::string("scene/golden/effect_") + name + ".png");
   }
@@ -308,11 +308,11 @@ TEST(RasterRipple, GoldenFrameOfTheRipple) {
   RasterRender(0, 0, true, s, scene, base);
   for (int i = 0; i < 20; ++i) RasterRender(0, 1, true, s, scene, base);
   EXPECT_EQ(s.amplitude, 42);
-  EXPECT_TRUE(testing::MatchesGolden({scene.pixels, scene.Width(), scene.Height(), scene.pitch},
+  EXPECT_TRUE(testkit::MatchesGolden({scene.pixels, scene.Width(), scene.Height(), scene.pitch},
                                      "scene/golden/effect_ripple.png"));
   Release(scene);
   Release(base);
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::sprite_effects_test

@@ -7,7 +7,7 @@
 #include "scene/transition_step.h"
 #include "tests/scene/transition_fixture.h"
 
-namespace shiori::testing {
+namespace shiori::testkit::transition_commands_test {
 namespace {
 
 struct HoldingHost : CountingHost {
@@ -131,4 +131,4 @@ TEST(TransitionFades, BoutKeepsTheScreenBlackThroughSceneBuildingUntilBin) {
 }
 
 }  // namespace
-}  // namespace shiori::testing
+}  // namespace shiori::testkit::transition_commands_test

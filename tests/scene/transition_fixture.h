@@ -16,7 +16,7 @@
 #include "scene/transition_state.h"
 #include "tests/support/null_hosts.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 struct ClockHooks : NullSceneHooks {
   uint32_t now = 0;
@@ -77,4 +77,4 @@ class TransitionFixture : public ::testing::Test {
   TransitionState ts;
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

@@ -14,7 +14,7 @@
 #include "tests/scene/transition_fixture.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori::testing {
+namespace shiori::testkit::transition_golden_test {
 namespace {
 
 void Disc(CBuffer& b, int cx, int cy, int r, uint32_t colour) {
@@ -59,7 +59,7 @@ class TransitionGolden : public TransitionFixture {
         ts.mask[static_cast<size_t>(y) * 1280 + x] =
             static_cast<uint8_t>((x + y * 1280 / 720) * 255 / 2559);
   }
-  Picture Shown() const { return {display.pixels, 1280, 720, display.pitch}; }
+  PixelView Shown() const { return {display.pixels, 1280, 720, display.pitch}; }
 };
 
 struct TimedCase {
@@ -160,4 +160,4 @@ TEST_F(TransitionGolden, VectorFormsMatchTheReferenceOnWholeScreens) {
 }
 
 }  // namespace
-}  // namespace shiori::testing
+}  // namespace shiori::testkit::transition_golden_test

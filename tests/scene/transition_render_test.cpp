@@ -9,7 +9,7 @@
 #include "scene/transition_patterns.h"
 #include "tests/scene/transition_fixture.h"
 
-namespace shiori::testing {
+namespace shiori::testkit::transition_render_test {
 namespace {
 
 std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
@@ -170,4 +170,4 @@ TEST_F(TransitionRender, MosaicFillsEachBlockWithItsMean) {
 }
 
 }  // namespace
-}  // namespace shiori::testing
+}  // namespace shiori::testkit::transition_render_test

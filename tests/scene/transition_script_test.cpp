@@ -7,7 +7,7 @@
 #include "tests/scene/scene_pictures.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::transition_script_test {
 namespace {
 
 using scene_testing::Bgra;
@@ -29,7 +29,7 @@ uint32_t Colour(CBuffer& b, int x, int y) {
 }
 
 TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   e.game.Picture("grp/day.abm", 1280, 720, [](int, int) { return Bgra{40, 180, 250, 255}; });
   e.game.Picture("grp/night.abm", 1280, 720, [](int, int) { return Bgra{120, 30, 20, 255}; });
   e.game.Script("START",
@@ -60,4 +60,4 @@ TEST(TransitionScript, BoutHoldsTheBlackScreenThroughSceneBuildingUntilBin) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::transition_script_test

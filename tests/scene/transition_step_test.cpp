@@ -5,7 +5,7 @@
 #include "scene/transition_progress.h"
 #include "tests/scene/transition_fixture.h"
 
-namespace shiori::testing {
+namespace shiori::testkit::transition_step_test {
 namespace {
 
 constexpr uint32_t kOld = 0x00C8C8C8;  // as pixels: B, G, R = 200, alpha 0
@@ -276,4 +276,4 @@ TEST_F(TransitionStepTest, AGaugeGrowsFromNothingToItsValueThenStaysInTheScene) 
 }
 
 }  // namespace
-}  // namespace shiori::testing
+}  // namespace shiori::testkit::transition_step_test

@@ -14,7 +14,7 @@
 #include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori {
+namespace shiori::weather_test {
 namespace {
 
 using scene_testing::Bgra;
@@ -148,7 +148,7 @@ TEST_F(WeatherTest, TheOverlayWrapsAroundWithoutASeam) {
   o.y = 600;   // 300 rows, then its first 420
   FillColour(screen.b, 0, 0, 1280, 720, 0);
   weather.DrawParticles(screen.b, false, false);
-  EXPECT_TRUE(testing::MatchesGolden({screen.b.pixels, 1280, 720, screen.b.pitch},
+  EXPECT_TRUE(testkit::MatchesGolden({screen.b.pixels, 1280, 720, screen.b.pitch},
                                      "scene/golden/weather_overlay_wrap.png"));
   // Moving by 40 a step, the position wraps past the picture's width.
   o.vx = 40;
@@ -164,7 +164,7 @@ TEST(WeatherStartup, APictureBufferThatCannotBeMadeStopsTheStart) {
   } cases[] = {{"particles.small", "m_pcPix の作成に失敗しました。"},
                {"particles.big", "m_pcPixBig の作成に失敗しました。"}};
   for (const Case& c : cases) {
-    testing::EngineDriver e;
+    testkit::EngineDriver e;
     e.backend.faults().Fail(c.point);
     EXPECT_EQ(Startup(e.app), 0) << c.point;
     const std::vector<std::string> boxes = e.Boxes();
@@ -191,10 +191,10 @@ TEST(WeatherGolden, SnowAndPetalsOverAScene) {
     });
     g.e.game.File("grp/mist.abm", Picture(1600, 900, 50));
     g.Frames(4000);
-    EXPECT_TRUE(testing::MatchesGolden(g.e.Screen(),
+    EXPECT_TRUE(testkit::MatchesGolden(g.e.Screen(),
                                        std::string("scene/golden/weather_") + c.name + ".png"));
   }
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::weather_test

@@ -6,11 +6,11 @@
 
 #include "tests/script/script_test_support.h"
 
-namespace shiori::script {
+namespace shiori::script::arguments_test {
 namespace {
 
-using testing::QuietBox;
-using testing::Sjis;
+using testkit::QuietBox;
+using testkit::Sjis;
 using Strings = std::vector<std::string>;
 
 const char kTooMany[] = "[デバッグ] パラメータが多すぎます。以降のパラメータは捨てられます。";
@@ -43,7 +43,7 @@ std::string Slot(const ArgumentSlots& s, int i) {
     case kArgFloat:
       return "!" + std::to_string(s.Float(i));
     case kArgString:
-      return "$" + testing::Utf8(s.String(i));
+      return "$" + testkit::Utf8(s.String(i));
     default:
       return std::to_string(s.type[i]);
   }
@@ -131,4 +131,4 @@ TEST(Constants, EveryEntryInOrder) {
 }
 
 }  // namespace
-}  // namespace shiori::script
+}  // namespace shiori::script::arguments_test

@@ -6,11 +6,11 @@
 
 #include "tests/script/script_test_support.h"
 
-namespace shiori::script {
+namespace shiori::script::evaluate_test {
 namespace {
 
-using testing::QuietBox;
-using testing::Sjis;
+using testkit::QuietBox;
+using testkit::Sjis;
 using Strings = std::vector<std::string>;
 
 const char kZeroDivision[] = "[ゼロ除算エラー] 式の記述に誤りがあります。正しい値は返りません。";
@@ -143,4 +143,4 @@ TEST(EvaluateCondition, StringsAndNumbers) {
 }
 
 }  // namespace
-}  // namespace shiori::script
+}  // namespace shiori::script::evaluate_test

@@ -12,13 +12,13 @@
 #include "tests/script/script_test_support.h"
 #include "tests/support/null_hosts.h"
 
-namespace shiori::script {
+namespace shiori::script::interpreter_test {
 namespace {
 
-using testing::EngineFixture;
-using testing::Utf8;
+using testkit::EngineFixture;
+using testkit::Utf8;
 
-struct TestHost : shiori::testing::NullScriptHost {
+struct TestHost : shiori::testkit::NullScriptHost {
   uint32_t now = 1000;
   int textLines = 0;
   int fontChanges = 0;
@@ -333,4 +333,4 @@ TEST(Interpreter, FntKeepsTheSecondColourWhenNoAlphaIsGiven) {
 }
 
 }  // namespace
-}  // namespace shiori::script
+}  // namespace shiori::script::interpreter_test

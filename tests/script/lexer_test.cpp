@@ -6,11 +6,11 @@
 
 #include "tests/script/script_test_support.h"
 
-namespace shiori::script {
+namespace shiori::script::lexer_test {
 namespace {
 
-using testing::QuietBox;
-using testing::Sjis;
+using testkit::QuietBox;
+using testkit::Sjis;
 using Strings = std::vector<std::string>;
 
 TEST(Lexer, NumberValueOfEveryForm) {
@@ -141,4 +141,4 @@ TEST(Lexer, TruncationAsTheProcessorDoesIt) {
 }
 
 }  // namespace
-}  // namespace shiori::script
+}  // namespace shiori::script::lexer_test

@@ -5,12 +5,12 @@
 #include "tests/res/game_folder.h"
 #include "tests/script/script_test_support.h"
 
-namespace shiori::script {
+namespace shiori::script::loader_test {
 namespace {
 
-using testing::EngineFixture;
-using testing::Sjis;
-using testing::Utf8;
+using testkit::EngineFixture;
+using testkit::Sjis;
+using testkit::Utf8;
 using Strings = std::vector<std::string>;
 
 const char kMissingFile[] = "[エラー] 「 %s 」スクリプトファイルは存在しません。";
@@ -110,7 +110,7 @@ TEST(LoadScript, DamagedPackedScriptIsMissing) {
       return file;
     }
   } source;
-  testing::QuietBox box;
+  testkit::QuietBox box;
   ScriptEngine engine(source, box);
   engine.LoadScript("BROKEN");
   EXPECT_EQ(box.Lines(), (Strings{Msg(kMissingFile, {"BROKEN"})}));
@@ -121,14 +121,14 @@ TEST(LoadScript, DamagedPackedScriptIsMissing) {
 // packed file, then the archive member.
 TEST(LoadScript, ReadsPlainPackedAndArchivedScripts) {
   res_testing::GameFolder game;
-  auto packed = [](std::string_view text) { return HuffmanEncode(testing::Bytes(text)); };
+  auto packed = [](std::string_view text) { return HuffmanEncode(testkit::Bytes(text)); };
   game.Write("txt/PLAIN.TXT", "::START\r\nplain\r\n::END\r\n");
   game.Write("SCR/PACKED.scr", packed(Sjis("::START\r\nあ\r\n::END\r\n")));
   game.WriteArchive("SCR.AOS", {{"ARC.SCR", packed("::START\r\narchived\r\n::END\r\n")}});
   ResourceLookup lookup(game.root());
   lookup.OpenArchives("", false);
   ResourceScriptSource source(lookup);
-  testing::QuietBox box;
+  testkit::QuietBox box;
   ScriptEngine engine(source, box);
   const std::pair<const char*, const char*> cases[] = {
       {"PLAIN", "plain"}, {"PACKED", "あ"}, {"ARC", "archived"}};
@@ -247,4 +247,4 @@ TEST(CommandNames, SlotsTheDesignFixes) {
 }
 
 }  // namespace
-}  // namespace shiori::script
+}  // namespace shiori::script::loader_test

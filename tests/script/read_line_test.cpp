@@ -5,13 +5,13 @@
 #include "tests/script/script_test_support.h"
 #include "tests/support/case_name.h"
 
-namespace shiori::script {
+namespace shiori::script::read_line_test {
 namespace {
 
-using testing::Bytes;
-using testing::QuietBox;
-using testing::Sjis;
-using testing::Utf8;
+using testkit::Bytes;
+using testkit::QuietBox;
+using testkit::Sjis;
+using testkit::Utf8;
 
 struct Read {
   std::vector<std::string> lines;     // UTF-8
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A double-byte character whose second byte is a backslash (表) is
         // one character, never an escape.
         LineCase{"trail byte 0x5C is no escape", "表示\r\n能力\r\n", 2, {"表示", "能力"}, {}}),
-    shiori::testing::NameByWhat());
+    shiori::testkit::NameByWhat());
 
 TEST(ReadLine, TextEndsAtItsLastByteOrItsFirstNul) {
   using namespace std::string_literals;
@@ -230,4 +230,4 @@ TEST(ReadLine, TracksThePhysicalLineOfEachLogicalLine) {
 }
 
 }  // namespace
-}  // namespace shiori::script
+}  // namespace shiori::script::read_line_test

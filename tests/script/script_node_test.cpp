@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace shiori::script {
+namespace shiori::script::script_node_test {
 namespace {
 
 std::vector<std::string> Names(const ScriptList& list) {
@@ -140,4 +140,4 @@ TEST(ScriptNode, FindWordStopsAtTheEmptyEntry) {
 }
 
 }  // namespace
-}  // namespace shiori::script
+}  // namespace shiori::script::script_node_test

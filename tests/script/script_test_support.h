@@ -10,7 +10,7 @@
 #include "platform/text_encoding.h"
 #include "script/script_engine.h"
 
-namespace shiori::script::testing {
+namespace shiori::script::testkit {
 
 inline std::string Sjis(std::string_view utf8) {
   return platform::Utf8ToSjis(utf8);
@@ -46,4 +46,4 @@ struct EngineFixture {
   }
 };
 
-}  // namespace shiori::script::testing
+}  // namespace shiori::script::testkit

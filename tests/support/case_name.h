@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 // Letters and digits of `what` in CamelCase; anything else separates words.
 // gtest accepts only [A-Za-z0-9_] in a case name, so other text is dropped.
@@ -34,4 +34,4 @@ struct NameByWhat {
   }
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "platform/headless/input_script.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 platform::headless::HeadlessOptions EngineDriver::Quiet() {
   platform::headless::HeadlessOptions o;
@@ -80,7 +80,7 @@ std::vector<std::string> EngineDriver::Boxes() {
   return backend.boxes().Lines();
 }
 
-Picture EngineDriver::Screen() {
+PixelView EngineDriver::Screen() {
   const CBuffer& display = *vom().Display().Display();
   return {display.pixels, display.Width(), display.Height(), display.pitch};
 }
@@ -93,4 +93,4 @@ const std::vector<int16_t>& EngineDriver::Sound() {
   return backend.audio().Captured();
 }
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

@@ -17,7 +17,7 @@
 #include "tests/support/game_builder.h"
 #include "tests/support/golden_frame.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 // What one frame runs. The main loop's frame is a pump pass (window
 // messages, scripted input, posted sound ends), the input dispatch and the
@@ -84,11 +84,11 @@ class EngineDriver {
   // The message boxes shown so far, one line each.
   std::vector<std::string> Boxes();
   // The presented picture, as the player sees it now.
-  Picture Screen();
+  PixelView Screen();
   // The trace lines recorded since tracing was turned on or last cleared.
   std::vector<std::string> Trace();
   // The mix played so far (when the capture was kept from the start).
   const std::vector<int16_t>& Sound();
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

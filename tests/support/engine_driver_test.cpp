@@ -5,11 +5,11 @@
 
 #include "platform/text_encoding.h"
 
-namespace shiori {
+namespace shiori::engine_driver_test {
 namespace {
 
 TEST(EngineDriver, ScriptsAreStoredInShiftJisAndTheirVariablesReadBack) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   e.game.Script("START", "var%n,$who\r\n%n=41+1\r\n$who=\"春香\"\r\nwait(100000)\r\n");
   ASSERT_TRUE(e.Start());
   EXPECT_TRUE(e.PlayUntil([&] { return e.Int("n") == 42; }, 100));
@@ -20,7 +20,7 @@ TEST(EngineDriver, ScriptsAreStoredInShiftJisAndTheirVariablesReadBack) {
 }
 
 TEST(EngineDriver, PlayStopsWhenTheProgramQuits) {
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   e.game.Script("START", "wait(100000)\r\n");
   ASSERT_TRUE(e.Start());
   e.InputFromNow("at 5 answer ok\nat 5 close\n");
@@ -29,4 +29,4 @@ TEST(EngineDriver, PlayStopsWhenTheProgramQuits) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::engine_driver_test

@@ -9,7 +9,7 @@
 #include "platform/text_encoding.h"
 #include "tests/support/test_sounds.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 namespace {
 
 std::string MakeTempFolder() {
@@ -77,7 +77,7 @@ GameBuilder& GameBuilder::Tone(const std::string& relative, audio::PcmFormat for
                                double hz, double amplitude) {
   return File(relative, EndsWith(relative, ".ogg")
                             ? EncodeOggTone(format, seconds, hz, amplitude)
-                            : MakeWav(format, testing::Tone(format, seconds, hz, amplitude)));
+                            : MakeWav(format, testkit::Tone(format, seconds, hz, amplitude)));
 }
 
 GameBuilder& GameBuilder::Archive(const std::string& relative,
@@ -85,4 +85,4 @@ GameBuilder& GameBuilder::Archive(const std::string& relative,
   return File(relative, BuildArchive(members));
 }
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

@@ -14,7 +14,7 @@
 #include "res/arc_writer.h"
 #include "tests/scene/scene_pictures.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 class GameBuilder {
  public:
@@ -49,4 +49,4 @@ class GameBuilder {
   GameBuilder& Archive(const std::string& relative, const std::vector<ArcMemberBytes>& members);
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

@@ -7,7 +7,7 @@
 
 #include "platform/png_file.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 namespace fs = std::filesystem;
 
 std::string TestSourceDir() { return SHIORI_TEST_SOURCE_DIR; }
@@ -30,7 +30,7 @@ std::string OutputPath(const std::string& reference, const char* suffix) {
 
 }  // namespace
 
-::testing::AssertionResult MatchesGolden(const Picture& actual, const std::string& reference,
+::testing::AssertionResult MatchesGolden(const PixelView& actual, const std::string& reference,
                                          int tolerance) {
   const std::string actualPath = OutputPath(reference, ".actual.png");
   platform::PngImage expected;
@@ -79,4 +79,4 @@ std::string OutputPath(const std::string& reference, const char* suffix) {
          << "); actual: " << actualPath << ", difference: " << diffPath;
 }
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
-struct Picture {
+struct PixelView {
   const uint8_t* pixels = nullptr;  // B, G, R, A rows
   int width = 0;
   int height = 0;
@@ -21,11 +21,11 @@ struct Picture {
 
 // `reference` is relative to tests/ (e.g. "scene/golden/sprites.png"), or absolute.
 // Channels may differ by `tolerance`; alpha is not compared (screens are opaque).
-::testing::AssertionResult MatchesGolden(const Picture& actual, const std::string& reference,
+::testing::AssertionResult MatchesGolden(const PixelView& actual, const std::string& reference,
                                          int tolerance = 0);
 
 // The folder of the test sources (tests/) and the folder where failures go.
 std::string TestSourceDir();
 std::string FailureOutputDir();
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

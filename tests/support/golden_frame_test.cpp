@@ -5,7 +5,7 @@
 
 #include "platform/png_file.h"
 
-namespace shiori::testing {
+namespace shiori::testkit::golden_frame_test {
 namespace {
 
 std::vector<uint8_t> Gradient(int w, int h) {
@@ -44,4 +44,4 @@ TEST(GoldenFrame, MatchesWithinToleranceAndExplainsAMismatch) {
 }
 
 }  // namespace
-}  // namespace shiori::testing
+}  // namespace shiori::testkit::golden_frame_test

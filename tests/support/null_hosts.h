@@ -12,7 +12,7 @@
 #include "scene/transition_state.h"
 #include "script/interpreter.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 struct NullSceneHooks : ISceneHooks {
   uint32_t Now() override { return 0; }
@@ -99,4 +99,4 @@ struct NullScriptHost : script::IScriptHost {
   void ContentVariantWritten() override {}
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

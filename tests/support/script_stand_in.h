@@ -9,7 +9,7 @@
 
 #include "app/script/script_service.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 class ScriptStandIn final : public ScriptService {
  public:
@@ -49,4 +49,4 @@ class ScriptStandIn final : public ScriptService {
   std::function<void()> step_;
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

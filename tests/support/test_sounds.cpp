@@ -6,7 +6,7 @@
 
 #include "tools/sound_gen/ogg_writer.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 namespace {
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
@@ -82,4 +82,4 @@ double Rms(const int16_t* samples, size_t count) {
   return std::sqrt(sum / double(count));
 }
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

@@ -8,7 +8,7 @@
 
 #include "audio/sound_source.h"
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 // `seconds` of a sine of `hz` at `amplitude` (0..1 of full scale), the same
 // on every channel, interleaved.
@@ -27,4 +27,4 @@ std::vector<uint8_t> EncodeOggTone(audio::PcmFormat fmt, double seconds, double 
 // Root mean square of `count` samples, in sample units.
 double Rms(const int16_t* samples, size_t count);
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

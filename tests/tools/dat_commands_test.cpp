@@ -11,10 +11,10 @@
 #include "tests/save/save_test_support.h"
 #include "tools/tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::dat_commands_test {
 namespace {
 
-using save::testing::SaveDir;
+using save::testkit::SaveDir;
 
 struct DatRun {
   int code;
@@ -73,7 +73,7 @@ TEST(DatCommands, CheckAcceptsGoodFilesAndExplainsDamagedOnes) {
   EXPECT_EQ(good.code, kExitOk) << good.err;
   EXPECT_EQ(good.out, dir.Path("GLOBAL.DAT.bad") + ": ok, 1 globals\n");
 
-  for (const save::testing::DamagedFile& c : save::testing::DamagedFiles()) {
+  for (const save::testkit::DamagedFile& c : save::testkit::DamagedFiles()) {
     SCOPED_TRACE(c.what);
     dir.Write(c.file, c.bytes);
     for (const char* command : {"check", "show"}) {
@@ -125,4 +125,4 @@ TEST(DatCommands, SettingsWritesTheDefaultsWithTheNamedChanges) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::dat_commands_test

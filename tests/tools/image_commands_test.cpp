@@ -16,7 +16,7 @@
 
 #include "tests/tools/run_tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::image_commands_test {
 namespace {
 
 using tool_testing::Tool;
@@ -232,8 +232,8 @@ TEST(ImageTool, AnimationsOfEveryTypeDecodeToTheirFrames) {
 
 TEST(ImageTool, MasksShowAsGreyAndMistakesAreRefused) {
   GameFolder work;
-  Bytes mask = testing::IndexedHeader(8, 2, 1);
-  testing::Append(mask, {7, 200, 0, 0});
+  Bytes mask = testkit::IndexedHeader(8, 2, 1);
+  testkit::Append(mask, {7, 200, 0, 0});
   work.Write("m.msk", mask);
   ASSERT_EQ(Tool({"image", "to-png", work.Path("m.msk"), work.Path("m.png")}).code, kExitOk);
   platform::PngImage grey;
@@ -305,4 +305,4 @@ TEST(ImageTool, CompareTellsMatchingFromDifferingPictures) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::image_commands_test

@@ -4,10 +4,10 @@
 #include "tests/save/save_test_support.h"
 #include "tests/tools/run_tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::save_commands_test {
 namespace {
 
-using save::testing::SaveDir;
+using save::testkit::SaveDir;
 using tool_testing::Tool;
 using tool_testing::ToolRun;
 
@@ -155,4 +155,4 @@ TEST(SaveCommands, UsageErrorsAndMissingFiles) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::save_commands_test

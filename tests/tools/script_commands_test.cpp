@@ -12,7 +12,7 @@
 
 #include "tests/tools/run_tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::script_commands_test {
 namespace {
 
 using tool_testing::Tool;
@@ -99,4 +99,4 @@ TEST(ScriptTool, PackAndUnpackRoundTrip) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::script_commands_test

@@ -10,7 +10,7 @@
 #include "tests/tools/run_tool.h"
 #include "tools/tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::script_lint_test {
 namespace {
 
 using res_testing::GameFolder;
@@ -476,4 +476,4 @@ TEST(ScriptLint, LintsEveryScriptWhenNoneIsNamed) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::script_lint_test

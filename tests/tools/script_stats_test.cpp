@@ -10,7 +10,7 @@
 #include "tests/tools/run_tool.h"
 #include "tools/tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::script_stats_test {
 namespace {
 
 using res_testing::GameFolder;
@@ -223,4 +223,4 @@ TEST(ScriptStats, TextListsTheFirstTwentyMissingVoices) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::script_stats_test

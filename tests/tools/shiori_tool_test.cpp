@@ -15,7 +15,7 @@
 
 #include "tests/tools/run_tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::shiori_tool_test {
 namespace {
 
 using tool_testing::Tool;
@@ -196,4 +196,4 @@ TEST(ShioriTool, UsageAndDataErrorsAreOneLineWithTheirExitCode) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::shiori_tool_test

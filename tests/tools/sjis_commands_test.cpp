@@ -5,7 +5,7 @@
 
 #include "tests/tools/run_tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::sjis_commands_test {
 namespace {
 
 using tool_testing::FileText;
@@ -39,4 +39,4 @@ TEST(SjisTool, ConvertsScriptTextBothWaysAndNamesTheBadPlace) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::sjis_commands_test

@@ -17,7 +17,7 @@
 #include "tools/sound_gen/pieces.h"
 #include "tools/sound_gen/voice.h"
 
-namespace shiori::soundgen {
+namespace shiori::soundgen::sound_gen_test {
 namespace {
 
 const Sound& CachedMusic() {
@@ -199,4 +199,4 @@ TEST(SoundGenTest, SpeakersDifferInPitch) {
 }
 
 }  // namespace
-}  // namespace shiori::soundgen
+}  // namespace shiori::soundgen::sound_gen_test

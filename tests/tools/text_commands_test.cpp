@@ -9,7 +9,7 @@
 #include "platform/text_encoding.h"
 #include "tests/tools/run_tool.h"
 
-namespace shiori::tool {
+namespace shiori::tool::text_commands_test {
 namespace {
 
 using tool_testing::Tool;
@@ -57,4 +57,4 @@ TEST(TextTool, ListsTheFacesWithTheirFiles) {
 }
 
 }  // namespace
-}  // namespace shiori::tool
+}  // namespace shiori::tool::text_commands_test

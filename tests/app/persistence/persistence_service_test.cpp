@@ -8,10 +8,10 @@
 #include "app/trace.h"
 #include "tests/save/save_test_support.h"
 
-namespace shiori {
+namespace shiori::persistence_service_test {
 namespace {
 
-using save::testing::SaveDir;
+using save::testkit::SaveDir;
 
 struct EngineRun {
   EngineRun(SaveDir& dir, std::string folder,
@@ -71,4 +71,4 @@ TEST(PersistenceService, ASlotThatCannotBeWrittenStopsTheSaveWithItsMessage) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::persistence_service_test

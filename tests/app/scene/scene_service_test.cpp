@@ -8,7 +8,7 @@
 #include "tests/scene/scene_pictures.h"
 #include "tests/support/engine_driver.h"
 
-namespace shiori {
+namespace shiori::scene_service_test {
 namespace {
 
 using scene_testing::Bgra;
@@ -42,10 +42,10 @@ struct Game {
     e.game.Picture("grp/face.abm", 40, 30, [](int, int) { return Bgra{9, 8, 7, 255}; });
     e.game.Script("START", script);
     started = e.Start();
-    e.Play(20, testing::kFrameBodies);
+    e.Play(20, testkit::kFrameBodies);
   }
   SceneService& scene() { return *e.vom().scene; }
-  testing::EngineDriver e;
+  testkit::EngineDriver e;
   bool started = false;
 };
 
@@ -97,4 +97,4 @@ TEST(SceneService, WhatItWritesComesBackWholeAndSlotThreeIsLeftAlone) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::scene_service_test

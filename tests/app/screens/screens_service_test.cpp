@@ -9,7 +9,7 @@
 #include "app/screens/screens_service.h"
 #include "app/trace.h"
 
-namespace shiori {
+namespace shiori::screens_service_test {
 namespace {
 
 class CountingHost final : public IScreensHost {
@@ -72,4 +72,4 @@ TEST(ScreensService, ScreensNotBuiltAnswerAsIfNotShown) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::screens_service_test

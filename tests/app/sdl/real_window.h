@@ -31,7 +31,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace shiori::testing {
+namespace shiori::testkit {
 
 using platform::Point;
 using platform::Rect;
@@ -214,4 +214,4 @@ class RealWindowTest : public ::testing::Test {
   Window xwindow = 0;
 };
 
-}  // namespace shiori::testing
+}  // namespace shiori::testkit

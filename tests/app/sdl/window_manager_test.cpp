@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace shiori {
+namespace shiori::window_manager_test {
 namespace {
 
 using platform::Rect;
@@ -29,7 +29,7 @@ using platform::Rect;
 constexpr int kScreenW = 1920, kScreenH = 1080;
 constexpr int kClientW = 1280, kClientH = 720 + kMenuBarHeight;
 
-class WindowManagerTest : public testing::RealWindowTest {
+class WindowManagerTest : public testkit::RealWindowTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x.Open()) << "needs an X display: run under xvfb-run";
@@ -126,4 +126,4 @@ TEST_F(WindowManagerTest, MaximiseAltEnterAndF11EnterTheScaledFullScreen) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::window_manager_test

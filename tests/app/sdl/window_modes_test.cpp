@@ -19,14 +19,14 @@
 // Last: it brings Xlib, whose macros would break the headers above.
 #include "tests/app/sdl/real_window.h"
 
-namespace shiori {
+namespace shiori::window_modes_test {
 namespace {
 
 using platform::Point;
 using platform::Rect;
-using testing::XServer;
+using testkit::XServer;
 
-class WindowModesTest : public testing::RealWindowTest {
+class WindowModesTest : public testkit::RealWindowTest {
  protected:
   // A title to return to: "タイトルに戻る" shows as it can be chosen.
   WindowModesTest() { std::ofstream(game.path + "/txt/TITLE.TXT") << "::START\r\n::END\r\n"; }
@@ -45,7 +45,7 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
   EXPECT_EQ(Virtual(320 + 1279, 190 + 719), (Point{1279, 719}));
   const Rect corner{320, 170, 320 + 320, 170 + 100};
   Frames(10);
-  EXPECT_TRUE(testing::MatchesGolden({x.Grab(corner).data(), 320, 100, 320 * 4},
+  EXPECT_TRUE(testkit::MatchesGolden({x.Grab(corner).data(), 320, 100, 320 * 4},
                                      "app/sdl/golden/window_menu_bar.png"));
 
   // A real click on "システム" opens its popup; the menu loop holds the frames,
@@ -65,7 +65,7 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
   FramesUntil([&] { return shot.load() && !vom->shell->MenuOpen(); });
   player.join();
   EXPECT_FALSE(vom->shell->MenuOpen());
-  EXPECT_TRUE(testing::MatchesGolden({popup.data(), 320, 100, 320 * 4},
+  EXPECT_TRUE(testkit::MatchesGolden({popup.data(), 320, 100, 320 * 4},
                                      "app/sdl/golden/window_menu_popup.png"));
   EXPECT_EQ(vom->Display().displayMode, kModeWindow) << "Escape on the menu is the menu's";
 
@@ -97,4 +97,4 @@ TEST_F(WindowModesTest, MaximiseEscapeThePointerAndTheMenuBarOnARealScreen) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::window_modes_test

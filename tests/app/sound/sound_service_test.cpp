@@ -15,7 +15,7 @@
 #include "save/system_settings.h"
 #include "scene/sprite_table.h"
 
-namespace shiori {
+namespace shiori::sound_service_test {
 namespace {
 
 class NoVoiceLines final : public IVoiceLines {
@@ -82,4 +82,4 @@ TEST(SoundService, WithoutADeviceTheGameRunsSilent) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::sound_service_test

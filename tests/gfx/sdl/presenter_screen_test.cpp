@@ -25,7 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace shiori {
+namespace shiori::presenter_screen_test {
 namespace {
 
 using Rgb = std::array<int, 3>;
@@ -227,4 +227,4 @@ TEST_F(PresenterScreenTest, ScaledModeFillsTheMonitorWithBarsAboveAndBelow) {
 }
 
 }  // namespace
-}  // namespace shiori
+}  // namespace shiori::presenter_screen_test

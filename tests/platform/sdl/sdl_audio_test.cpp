@@ -18,7 +18,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "tests/support/test_sounds.h"
 
-namespace shiori::audio {
+namespace shiori::audio::sdl_audio_test {
 namespace {
 
 class Host final : public IStreamHost {
@@ -44,7 +44,7 @@ TEST(SdlAudio, TheDiskDriverRecordsATonePlayedThroughTheEngine) {
 
   const PcmFormat music = ChannelFormat(kMusicChannel);
   const std::string wav = (dir / "tone.wav").string();
-  const std::vector<uint8_t> bytes = testing::MakeWav(music, testing::Tone(music, 3, 440, 0.5));
+  const std::vector<uint8_t> bytes = testkit::MakeWav(music, testkit::Tone(music, 3, 440, 0.5));
   std::ofstream(wav, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
@@ -68,10 +68,10 @@ TEST(SdlAudio, TheDiskDriverRecordsATonePlayedThroughTheEngine) {
   ASSERT_GT(data.size(), 44100u);  // a quarter of a second at least
   const auto* samples = reinterpret_cast<const int16_t*>(data.data());
   const size_t count = data.size() / 2;
-  const double rms = testing::Rms(samples, count);
+  const double rms = testkit::Rms(samples, count);
   EXPECT_GT(rms, 1000) << "the recorded sound is silent";
   std::filesystem::remove_all(dir);
 }
 
 }  // namespace
-}  // namespace shiori::audio
+}  // namespace shiori::audio::sdl_audio_test
