@@ -28,9 +28,7 @@ class IWinHookList {
   virtual void Clear() = 0;
   virtual intptr_t Dispatch(IWindow* window, uint32_t message, uintptr_t wParam,
                             intptr_t lParam) = 0;
-
- protected:
-  ~IWinHookList() = default;
+  virtual ~IWinHookList() = default;
 };
 
 // The list does not own its hooks. It is locked during every operation, so

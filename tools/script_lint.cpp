@@ -485,7 +485,7 @@ void Linter::StringAssignment(std::string_view line, uint32_t at) {
 }
 
 void Linter::Resources(std::string_view name, const ArgumentList& list, uint32_t at) {
-  struct Use {
+  struct ResourceUse {
     const char* command;
     int slot;
     int kind;
@@ -497,7 +497,7 @@ void Linter::Resources(std::string_view name, const ArgumentList& list, uint32_t
     int modeLast = 0;
     const char* suffix = "";  // added to the name by the command
   };
-  static constexpr Use kUses[] = {
+  static constexpr ResourceUse kUses[] = {
       {"bgon", 0, kPictureKind, "picture"},
       {"cgon", 0, kPictureKind, "picture"},
       {"chon", 1, kPictureKind, "picture"},
@@ -514,7 +514,7 @@ void Linter::Resources(std::string_view name, const ArgumentList& list, uint32_t
       {"seon", 0, static_cast<int>(SoundKind::kSe), "sound effect"},
       {"cvon", 0, kVoiceKind, "voice"},
   };
-  for (const Use& use : kUses) {
+  for (const ResourceUse& use : kUses) {
     if (name != use.command) continue;
     if (use.modeSlot >= 0) {
       const std::optional<int32_t> mode = list.Number(static_cast<size_t>(use.modeSlot));

@@ -86,8 +86,8 @@ struct SoundGame {
 };
 
 TEST(SoundGame, MusicPlaysAtTheLevelOfItsAttenuation) {
-  SoundGame g("bgmon(\"theme\",0)\r\n", [](SoundGame& g) {
-    g.Write("bgm/theme.ogg", EncodeOggTone(kMusic, 3, 440, kAmplitude));
+  SoundGame g("bgmon(\"theme\",0)\r\n", [](SoundGame& game) {
+    game.Write("bgm/theme.ogg", EncodeOggTone(kMusic, 3, 440, kAmplitude));
   });
   g.vom->persistence->Settings().musicAttenuation = 50;
   g.Run(2000);
@@ -96,9 +96,9 @@ TEST(SoundGame, MusicPlaysAtTheLevelOfItsAttenuation) {
 }
 
 TEST(SoundGame, MusicFromTheArchiveLoopsAndTheVariableNamesIt) {
-  SoundGame g("bgmon(\"theme\",0)\r\n", [](SoundGame& g) {
+  SoundGame g("bgmon(\"theme\",0)\r\n", [](SoundGame& game) {
     // The music is the last member: its reads end at the end of the file.
-    g.Write("BGM.AOS", BuildArchive({{"other.ogg", EncodeOggTone(kMusic, 0.5, 200, kAmplitude)},
+    game.Write("BGM.AOS", BuildArchive({{"other.ogg", EncodeOggTone(kMusic, 0.5, 200, kAmplitude)},
                                      {"theme.ogg", EncodeOggTone(kMusic, 1.2, 440, kAmplitude)}}));
   });
   g.vom->persistence->Settings().musicAttenuation = 0;
@@ -113,8 +113,8 @@ TEST(SoundGame, MusicFromTheArchiveLoopsAndTheVariableNamesIt) {
 TEST(SoundGame, MusicOffFadesOutOrStopsAtOnceWhileSkipping) {
   for (const bool skipping : {false, true}) {
     SoundGame g("bgmon(\"theme\",0)\r\nwait(1000)\r\nbgmoff(0,0)\r\nvar%after\r\n",
-                [](SoundGame& g) {
-                  g.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 5, 440, kAmplitude)));
+                [](SoundGame& game) {
+                  game.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 5, 440, kAmplitude)));
                 });
     g.vom->persistence->Settings().musicAttenuation = 0;
     if (skipping) {
@@ -148,10 +148,10 @@ TEST(SoundGame, MusicOffFadesOutOrStopsAtOnceWhileSkipping) {
 
 // With ducking on, music plays at 100 - (100 - m) / 2 while a voice speaks.
 TEST(SoundGame, AVoiceDucksTheMusicWhileItPlays) {
-  SoundGame g("bgmon(\"theme\",0)\r\nwait(500)\r\ncvon(\"aa0001\")\r\n", [](SoundGame& g) {
-    g.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 5, 440, kAmplitude)));
+  SoundGame g("bgmon(\"theme\",0)\r\nwait(500)\r\ncvon(\"aa0001\")\r\n", [](SoundGame& game) {
+    game.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 5, 440, kAmplitude)));
     // A silent voice: the mix is the music alone.
-    g.Write("cv/aa0001.wav", MakeWav(kVoice, std::vector<int16_t>(30870, 0)));  // 0.7 s
+    game.Write("cv/aa0001.wav", MakeWav(kVoice, std::vector<int16_t>(30870, 0)));  // 0.7 s
   });
   g.vom->persistence->Settings().musicAttenuation = 40;
   g.vom->persistence->Settings().duckingOption = 1;
@@ -164,8 +164,8 @@ TEST(SoundGame, AVoiceDucksTheMusicWhileItPlays) {
 
 TEST(SoundGame, ALoopingEffectLoopsOnlyInTheFirstSlot) {
   for (const int slot : {0, 3}) {
-    SoundGame g("seon(\"beep\",2," + std::to_string(slot) + ")\r\n", [](SoundGame& g) {
-      g.Write("se/beep.wav", MakeWav(kEffect, Tone(kEffect, 0.4, 600, kAmplitude)));
+    SoundGame g("seon(\"beep\",2," + std::to_string(slot) + ")\r\n", [](SoundGame& game) {
+      game.Write("se/beep.wav", MakeWav(kEffect, Tone(kEffect, 0.4, 600, kAmplitude)));
     });
     g.vom->persistence->Settings().effectsAttenuation = 0;
     g.Run(3000);
@@ -182,9 +182,9 @@ TEST(SoundGame, ALoopingEffectLoopsOnlyInTheFirstSlot) {
 }
 
 TEST(SoundGame, AnEffectInModeOneHoldsTheScriptUntilItEnds) {
-  SoundGame g("seon(\"bell\",0,2)\r\nseon(\"gong\",1,5)\r\nvar%after\r\n", [](SoundGame& g) {
-    g.Write("se/bell.wav", MakeWav(kEffect, Tone(kEffect, 3, 600, kAmplitude)));
-    g.Write("se/gong.wav", MakeWav(kEffect, Tone(kEffect, 1.5, 300, kAmplitude)));
+  SoundGame g("seon(\"bell\",0,2)\r\nseon(\"gong\",1,5)\r\nvar%after\r\n", [](SoundGame& game) {
+    game.Write("se/bell.wav", MakeWav(kEffect, Tone(kEffect, 3, 600, kAmplitude)));
+    game.Write("se/gong.wav", MakeWav(kEffect, Tone(kEffect, 1.5, 300, kAmplitude)));
   });
   ASSERT_TRUE(g.RunUntil([&] { return g.Requests().currentEffect == "gong.wav"; }));
   const double start = static_cast<double>(g.e.backend.audio().FramesMixed()) / 44100;
@@ -199,8 +199,8 @@ TEST(SoundGame, AnEffectInModeOneHoldsTheScriptUntilItEnds) {
 }
 
 TEST(SoundGame, MusicAlreadyPlayingIsNotStartedAgainEvenInAnotherMode) {
-  SoundGame g("bgmon(\"theme\",1)\r\nwait(1000)\r\nbgmon(\"theme\",0)\r\n", [](SoundGame& g) {
-    g.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 2, 440, kAmplitude)));
+  SoundGame g("bgmon(\"theme\",1)\r\nwait(1000)\r\nbgmon(\"theme\",0)\r\n", [](SoundGame& game) {
+    game.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 2, 440, kAmplitude)));
   });
   g.vom->persistence->Settings().musicAttenuation = 0;
   g.Run(4000);
@@ -210,9 +210,9 @@ TEST(SoundGame, MusicAlreadyPlayingIsNotStartedAgainEvenInAnotherMode) {
 }
 
 TEST(SoundGame, VoicesOfSwitchedOffSpeakersAreSkippedSilently) {
-  SoundGame g("cvon(\"aa0001\")\r\nwait(1500)\r\ncvon(\"ga0001\")\r\n", [](SoundGame& g) {
-    g.Write("cv/aa0001.wav", MakeWav(kVoice, Tone(kVoice, 1, 300, kAmplitude)));
-    g.Write("cv/ga0001.wav", MakeWav(kVoice, Tone(kVoice, 1, 300, kAmplitude)));
+  SoundGame g("cvon(\"aa0001\")\r\nwait(1500)\r\ncvon(\"ga0001\")\r\n", [](SoundGame& game) {
+    game.Write("cv/aa0001.wav", MakeWav(kVoice, Tone(kVoice, 1, 300, kAmplitude)));
+    game.Write("cv/ga0001.wav", MakeWav(kVoice, Tone(kVoice, 1, 300, kAmplitude)));
   });
   g.vom->persistence->Settings().speakerOn[0] = 0;  // aa: the first speaker of the second table
   g.vom->persistence->Settings().voiceAttenuation = 0;
@@ -225,9 +225,9 @@ TEST(SoundGame, VoicesOfSwitchedOffSpeakersAreSkippedSilently) {
 }
 
 TEST(SoundGame, WithoutASoundDeviceTheGameRunsSilently) {
-  SoundGame g("bgmon(\"theme\",0)\r\nseon(\"gong\",1,0)\r\nvar%after\r\n", [](SoundGame& g) {
-    g.e.backend.audio().SetUnavailable(true);
-    g.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 1, 440, kAmplitude)));
+  SoundGame g("bgmon(\"theme\",0)\r\nseon(\"gong\",1,0)\r\nvar%after\r\n", [](SoundGame& game) {
+    game.e.backend.audio().SetUnavailable(true);
+    game.Write("bgm/theme.wav", MakeWav(kMusic, Tone(kMusic, 1, 440, kAmplitude)));
   });
   ASSERT_TRUE(g.RunUntil([&] { return g.Has("after"); }, 500));
   EXPECT_EQ(g.Boxes(), std::vector<std::string>{"[警告] DirectSoundが使用できません。"});
@@ -249,12 +249,12 @@ void LoadFace(GraphicRecord& r, const char* name) {
 // A voice named mwd... moves the mouths of the T1 sprites for its timing,
 // and they rest again once it has ended.
 TEST(SoundGame, AnMwdVoiceMovesTheMouthsOfT1SpritesUntilItEnds) {
-  SoundGame g("wait(10)\r\ncvon(\"mwd001\")\r\n", [](SoundGame& g) {
-    g.Write("cv/mwd001.wav", MakeWav(kVoice, Tone(kVoice, 0.5, 300, kAmplitude)));
+  SoundGame g("wait(10)\r\ncvon(\"mwd001\")\r\n", [](SoundGame& game) {
+    game.Write("cv/mwd001.wav", MakeWav(kVoice, Tone(kVoice, 0.5, 300, kAmplitude)));
     std::vector<uint8_t> cog(20, 0);
     for (uint32_t v : {100u, 250u, 300u, 420u, 0xFFFFFFFFu, 0xFFFFFFFFu})
       for (int b = 0; b < 4; ++b) cog.push_back(static_cast<uint8_t>(v >> (8 * b)));
-    g.Write("cv/mwd001.cog", cog);
+    game.Write("cv/mwd001.cog", cog);
   });
   g.vom->scene->Sprites().Create(3);
   LoadFace(g.vom->scene->Sprites()[1], "T1a");
@@ -281,11 +281,11 @@ TEST(SoundGame, TheRecordedMixIsTheSameOnEveryRun) {
     const std::string out = ::testing::TempDir() + "/shiori-mix-" + std::to_string(run) + ".wav";
     {
       SoundGame g("bgmon(\"theme\",0)\r\nwait(300)\r\nseon(\"beep\",0,4)\r\ncvon(\"ga01\")\r\n",
-                  [&](SoundGame& g) {
-                    g.e.backend.audio().RecordTo(out);
-                    g.Write("bgm/theme.ogg", EncodeOggTone(kMusic, 1.5, 440, kAmplitude));
-                    g.Write("se/beep.wav", MakeWav(kEffect, Tone(kEffect, 0.2, 900, kAmplitude)));
-                    g.Write("cv/ga01.ogg", EncodeOggTone(kVoice, 0.6, 250, kAmplitude));
+                  [&](SoundGame& game) {
+                    game.e.backend.audio().RecordTo(out);
+                    game.Write("bgm/theme.ogg", EncodeOggTone(kMusic, 1.5, 440, kAmplitude));
+                    game.Write("se/beep.wav", MakeWav(kEffect, Tone(kEffect, 0.2, 900, kAmplitude)));
+                    game.Write("cv/ga01.ogg", EncodeOggTone(kVoice, 0.6, 250, kAmplitude));
                   });
       g.Run(2500);
       g.e.backend.audio().Close();

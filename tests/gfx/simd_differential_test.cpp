@@ -116,8 +116,8 @@ TEST_P(VectorForms, MatchTheReferenceByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Gfx, VectorForms,
                          ::testing::Values(VectorLevel::kSse2, VectorLevel::kAvx2),
-                         [](const auto& info) {
-                           return std::string(info.param == VectorLevel::kSse2 ? "Sse2" : "Avx2");
+                         [](const auto& test) {
+                           return std::string(test.param == VectorLevel::kSse2 ? "Sse2" : "Avx2");
                          });
 
 TEST(VectorForms, OnlyBuffersWhoseSwitchIsOnUseThem) {

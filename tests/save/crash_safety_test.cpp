@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <functional>
-#include <random>
 #include <thread>
 
 #include "save/global_file.h"
@@ -46,16 +45,20 @@ SaveImage SlotStateAt(int32_t k) {
   return image;
 }
 
-// Rounds of a child process that saves state after state until it is killed
-// at a random moment; after each kill `load` must find one whole state
-// (returning its number) and at most one temporary of `file` may be left.
+// Rounds of a child process that saves state after state until it is killed;
+// after each kill `load` must find one whole state (returning its number) and
+// at most one temporary of `file` may be left. The kills fall at even steps
+// across the length of one save, measured first, so that a few rounds reach
+// every stage of the write (the temporary made, written, flushed, renamed).
 void KillMidSaves(SaveDir& dir, const char* file, const std::function<void(int32_t)>& save,
                   const std::function<int32_t()>& load) {
-  save(0);
-  std::mt19937 random(20240607);
+  constexpr int kTimedSaves = 3;
+  const auto started = std::chrono::steady_clock::now();
+  for (int k = 0; k < kTimedSaves; ++k) save(0);
+  const auto oneSave = (std::chrono::steady_clock::now() - started) / kTimedSaves;
   int32_t last = 0;
   int leftTemporaries = 0;
-  constexpr int kRounds = 40;
+  constexpr int kRounds = 12;
   const std::string temporary = std::string(file).append(".tmp-");
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
@@ -78,7 +81,8 @@ void KillMidSaves(SaveDir& dir, const char* file, const std::function<void(int32
     char byte = 0;
     ASSERT_EQ(read(saved[0], &byte, 1), 1);
     close(saved[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    // The next save began as the first ended; kill it at step `round`.
+    std::this_thread::sleep_for(oneSave * (2 * round + 1) / (2 * kRounds));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

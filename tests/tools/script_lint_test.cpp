@@ -417,8 +417,8 @@ const LintCase kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptLintFault, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<LintCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<LintCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // What the engine reads is Shift-JIS: a script saved as UTF-8 is an error

@@ -185,8 +185,8 @@ const StatsCase kCounts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptStatsCount, testing::ValuesIn(kCounts),
-                         [](const testing::TestParamInfo<StatsCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<StatsCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST(ScriptStats, CountsEveryScriptNamedOnce) {
