@@ -19,6 +19,16 @@
 namespace shiori {
 
 int CVomBase::Pump() {
+  // A picture due after the frame just ended is taken before the next pass,
+  // in whatever loop pumps: the main loop, a screen's, a wait for a key.
+  const auto& shots = app.options.screenshotsAt;
+  loop.screenshotsTaken.resize(shots.size(), false);
+  for (size_t i = 0; i < shots.size(); ++i) {
+    if (!loop.screenshotsTaken[i] && shots[i].first <= loop.pumpPasses) {
+      WriteScreenshot(*this, shots[i].second);
+      loop.screenshotsTaken[i] = true;
+    }
+  }
   PumpOnce(app, loop.lastPumpEnd);
   // The frame limit counts every pass, so a run ends even inside a modal
   // loop (a key held down in scripted input, a message box left open).
@@ -106,18 +116,9 @@ void MainLoop(CVomBase& vom) {
     vom.shell->SetMenuItemEnabled(kMenuBackToTitle, true);
   }
 
-  std::vector<bool> shot(app.options.screenshotsAt.size(), false);
   while (vom.Pump()) {
     vom.DispatchInput();
     vom.FrameBody();
-    // A picture due during a modal loop is taken when the loop is over.
-    for (size_t i = 0; i < shot.size(); ++i) {
-      const auto& [frame, path] = app.options.screenshotsAt[i];
-      if (!shot[i] && frame <= vom.FrameLoop().pumpPasses) {
-        WriteScreenshot(vom, path);
-        shot[i] = true;
-      }
-    }
   }
 
   if (!app.options.screenshotPath.empty()) WriteScreenshot(vom, app.options.screenshotPath);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace shiori {
 
@@ -10,6 +11,8 @@ struct FrameLoopState {
   // Passes of the message pump so far: the frames of scripted input, of
   // --frames and of --screenshot-at, modal loops included.
   uint64_t pumpPasses = 0;
+  // Which of the --screenshot-at pictures were written.
+  std::vector<bool> screenshotsTaken;
   uint32_t lastPumpEnd = 0;
   // The window went (1): every loop ends.
   int quitRequested = 0;

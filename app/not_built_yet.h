@@ -21,7 +21,6 @@ enum class Seam {
   kSaveBoxFollowsDisplayMode,
   kMovieDevice,
   kBrandLogo,
-  kConfirmDialog,
   kSaveScreen,
   kLoadScreen,
   kCgGallery,

@@ -1,5 +1,10 @@
 #include "app/startup.h"
 
+#include <cstdlib>  // defines __GLIBC__ where it is the C library
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/app_base.h"
 #include "app/frame_loop.h"
 #include "app/shell_error.h"
@@ -53,6 +58,13 @@ T* Construct(CAppBase& app, const char* point, Args&&... args) {
 }  // namespace
 
 int Startup(CAppBase& app) {
+#if defined(__GLIBC__)
+  // Big blocks (a picture file read whole, a decoded sheet) are mappings of
+  // their own and go back to the system when freed. Left to itself the C
+  // library raises that threshold after the first such block, and keeps the
+  // later ones of every screen launch in its heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // 1. One copy at a time; a second one ends silently.
   if (!AcquireSingleInstance(app)) return 0;
 

@@ -67,7 +67,14 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
   savedGames = MakeSavedGamesService(
       {*a.platform.messageBox, trace, [this] { return window ? window->Handle() : nullptr; },
        presenter, flags, *persistence, *scene, *sound, *messages, screens, script});
-  screens = MakeScreensService({*savedGames, trace, counters.notBuiltYet});
+  screens = MakeScreensService(
+      {*savedGames, trace, counters.notBuiltYet, presenter, blendTables, keyManager, window,
+       workBuffer, loop.inFrame, resources, persistence->Settings(), *textRenderer,
+       *a.platform.messageBox, [this] { return Pump() != 0; }, [&a] { return a.Now(); },
+       [this]() -> SoundService& { return *sound; },
+       [this](uint32_t id, bool enabled) { shell->SetMenuItemEnabled(id, enabled); },
+       [this] { return messages->BacklogOpen(); },
+       [&a](const char* point) { return a.platform.ShouldFail(point); }});
   shell = MakeShellService({a, *this, *screens, *textRenderer, presenter, persistence->Settings(),
                             trace, window, titleScriptFound, install->Startup().title,
                             install->Startup().screenWidth, install->Startup().screenHeight});

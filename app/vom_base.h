@@ -71,7 +71,7 @@ class CVomBase : public platform::IWinHook, private IShellHost {
   // The five archives and the lookup of every resource in them and loose.
   ResourceLookup resources;
   std::vector<platform::Rect> changedRects;
-  BlendTables blendTables;
+  const BlendTables& blendTables = SharedBlendTables();
   Presenter presenter;
   CBuffer workBuffer;
   TraceLog trace;

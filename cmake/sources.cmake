@@ -66,7 +66,7 @@ shiori_layer(save 3 PUBLIC common PRIVATE platform)
 shiori_layer(input 3 PUBLIC common platform)
 shiori_layer(script 4 PUBLIC common platform res)
 shiori_layer(scene 5 PUBLIC common gfx platform script)
-shiori_layer(modes 6)
+shiori_layer(modes 6 PUBLIC common gfx input platform PRIVATE res)
 # (main.cpp is the program, below.)
 shiori_layer(app 7 EXCLUDE "/app/main\\.cpp$" PUBLIC audio common gfx modes platform res save scene script PRIVATE input)
 

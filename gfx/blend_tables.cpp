@@ -19,4 +19,9 @@ BlendTables::BlendTables()
   }
 }
 
+const BlendTables& SharedBlendTables() {
+  static const BlendTables tables;
+  return tables;
+}
+
 }  // namespace shiori

@@ -1,4 +1,4 @@
-// The two lookup tables the engine blends with, built once at start.
+// The two lookup tables the engine blends with.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,9 @@ struct BlendTables {
   std::unique_ptr<uint8_t[]> multiply;  // 256 x 256
   std::unique_ptr<uint8_t[]> blend;     // 256 x 256 x 256 (16 MiB)
 };
+
+// The tables every engine of the process reads: built on first use (the
+// system screens' fades), never changed.
+const BlendTables& SharedBlendTables();
 
 }  // namespace shiori

@@ -55,6 +55,8 @@ class CBuffer : public platform::IWinHook {
   // Public fields, as the drawing code reads them directly.
   uint8_t* pixels = nullptr;
   void* heapBlock = nullptr;
+  // Non-zero when the block is a mapping of its own (large buffers).
+  size_t mappedBytes = 0;
   int32_t bitDepth = 0;
   int32_t reserved0 = 0;
   int32_t reserved1 = 0;

@@ -1,6 +1,7 @@
-// The system screens the engine core owns, one object each, constructed in
-// this order inside CVomBase. Each screen grows its modal loop in its own
-// files; until then an object is only its name and place.
+// The system screens not built yet, one object each, kept in the screens
+// service. Each screen grows its modal loop in its own files (as the
+// confirmation has, modes/msg_mode.h); until then an object is only its
+// name and place.
 #pragma once
 
 namespace shiori {
@@ -12,7 +13,6 @@ class CBGMMode {};     // music room
 class CHMode {};       // scene replay
 class CMovieMode {};   // movie screen
 class CEndMode {};     // endings list
-class CMsgMode {};     // confirmation dialog
 class CConfigMode {};  // configuration
 class CStigmaMode {};  // status screen
 

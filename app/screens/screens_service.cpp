@@ -1,5 +1,6 @@
 // Where each system screen plugs in. Until a screen's own work replaces its
-// body here, it answers as if there were nothing to show.
+// body here, it answers as if there were nothing to show. (The confirmation
+// runs in mode_launch.cpp.)
 #include "app/screens/screens_service_impl.h"
 
 namespace shiori {
@@ -53,11 +54,6 @@ int ScreensServiceImpl::OpenSaveScreen() {
 int ScreensServiceImpl::OpenLoadScreen() {
   Waiting(Seam::kLoadScreen);
   return 0;
-}
-
-int ScreensServiceImpl::RunConfirmDialog(int) {
-  Waiting(Seam::kConfirmDialog);
-  return -1;
 }
 
 int ScreensServiceImpl::RunBrandLogo() {

@@ -9,11 +9,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace shiori {
 
 class TraceLog;
+class Presenter;
+struct BlendTables;
+class CKeyManager;
+class CWindow;
+struct CBuffer;
+class ResourceLookup;
+class TextRenderer;
+class SoundService;
+struct SystemSettings;
+namespace platform {
+class IMessageBox;
+}
 
 // What the screens ask of the engine core.
 class IScreensHost {
@@ -31,16 +45,19 @@ class ScreensService {
   // ---- Launching a screen.
   // `float`: 1 save, 2 load, 3 CG gallery, 4 scene gallery, 5 music room,
   // 6 endings, 7 quick save, 8 quick load, 9 configuration, 10 status, at
-  // `page`; any other number does nothing.
+  // `page`; any other number does nothing (the interpreter checks the
+  // preconditions and opens 12's document itself).
   virtual void Launch(int which, int page) = 0;
   // The save and load screens of the keys and window buttons: non-zero when
   // a game was saved or loaded.
   virtual int OpenSaveScreen() = 0;
   virtual int OpenLoadScreen() = 0;
-  // The in-game confirmation (0 load a game, 1 exit, 2 back to the title):
-  // 1 yes, 0 no, -1 when it cannot be shown (the caller then asks with a
-  // message box).
+  // The in-game confirmation (0 load a game, 1 exit, 2 back to the title,
+  // 3 the configuration's defaults): 1 yes, 2 no, -1 when it cannot be shown
+  // (the caller then asks with a message box); 2 at once while one shows.
   virtual int RunConfirmDialog(int kind) = 0;
+  // Whether the confirmation is showing now.
+  virtual bool ConfirmDialogShowing() const = 0;
   // The brand logo before the title; -1 when there is none to show.
   virtual int RunBrandLogo() = 0;
 
@@ -64,6 +81,28 @@ struct ScreensNeeds {
   // Where a screen not built yet is traced and counted.
   TraceLog& trace;
   uint64_t& notBuiltYetCount;
+  // What a screen draws on and reads: the virtual screens and the window,
+  // the blend tables, the input, the engine's screen backup.
+  Presenter& presenter;
+  const BlendTables& blendTables;
+  CKeyManager* const& keyManager;
+  CWindow* const& window;
+  CBuffer& backup;
+  // The frame loop's "inside a frame" flag, kept aside while a screen runs.
+  int& inFrame;
+  ResourceLookup& resources;
+  const SystemSettings& settings;
+  TextRenderer& textRenderer;
+  platform::IMessageBox& box;
+  // One pass of the engine's message pump: false once the program is ending.
+  std::function<bool()> pump;
+  std::function<uint32_t()> now;
+  std::function<SoundService&()> sound;
+  // The menu's items 112 and 113, greyed while a screen runs.
+  std::function<void(uint32_t id, bool enabled)> setMenuItem;
+  std::function<bool()> backlogShown;
+  // Fault points of the headless runs (docs/fault-points.md).
+  std::function<bool(const char* point)> shouldFail;
 };
 
 std::unique_ptr<ScreensService> MakeScreensService(const ScreensNeeds& needs);

@@ -1,22 +1,28 @@
 // The screens service's inside: one object per system screen, made in this
-// order, and whether a screen's loop runs. Only app/screens/ and the
-// service's tests include this header.
+// order, whether a screen's loop runs, and the run function every screen's
+// launch goes through. Only app/screens/ and the service's tests include
+// this header.
 #pragma once
+
+#include <functional>
 
 #include "app/not_built_yet.h"
 #include "app/screens/screens_service.h"
+#include "modes/mode_host.h"
+#include "modes/msg_mode.h"
 #include "modes/system_screens.h"
 
 namespace shiori {
 
-class ScreensServiceImpl final : public ScreensService {
+class ScreensServiceImpl final : public ScreensService, private IModeHost {
  public:
-  explicit ScreensServiceImpl(const ScreensNeeds& needs) : needs_(needs) {}
+  explicit ScreensServiceImpl(const ScreensNeeds& needs);
 
   void Launch(int which, int page) override;
   int OpenSaveScreen() override;
   int OpenLoadScreen() override;
   int RunConfirmDialog(int kind) override;
+  bool ConfirmDialogShowing() const override { return confirmBusy_; }
   int RunBrandLogo() override;
   void InitialiseSaveScreen() override;
   void PrepareSaveCaptions() override;
@@ -26,10 +32,43 @@ class ScreensServiceImpl final : public ScreensService {
   bool ModeActive() const override { return modeActive_; }
   void SetModeActive(bool active) override { modeActive_ = active; }
 
+  CMsgMode& ConfirmMode() { return messageMode_; }
+  // What every screen is made with.
+  const ModeParts& Parts() const { return parts_; }
+
+  // A screen's run function (mode_launch.cpp): the mode registered as a
+  // window hook, the screen backed up, `prepare` making the screen's buffers
+  // (the name of one that could not be made, or null), its font, Run,
+  // `finish` freeing them, the screen restored unless `restore` says no.
+  struct RunSteps {
+    std::function<const char*()> prepare;
+    std::function<void()> finish;
+    int fontHeight = 0;  // 0: the screen draws no text
+    std::function<bool()> restore = [] { return true; };
+  };
+  int RunMode(IProgMode& mode, const RunSteps& steps);
+
  private:
   void Waiting(Seam seam) { NotBuiltYet(needs_.trace, needs_.notBuiltYetCount, seam); }
+  // The launch around every screen but the confirmation: modeActive and
+  // "タイトルに戻る" greyed, then both restored.
+  void BeginLaunch();
+  void EndLaunch();
+
+  // IModeHost
+  bool Pump() override { return needs_.pump(); }
+  uint32_t Now() override { return needs_.now(); }
+  void SoundTick() override;
+  void PlaySystemSound(std::string_view name) override;
+  void StopSystemSound() override;
+  bool SystemSoundPlaying() override;
+  bool NoScreenEffects() override;
+  std::vector<uint8_t> LoadPictureFile(std::string_view name) override;
+  void ShowMessage(const char* sjisText) override;
+  void Trace(std::string_view what, std::string_view detail) override;
 
   ScreensNeeds needs_;
+  ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
   // only its place.
   [[maybe_unused]] CBlandLogo logoMode_;
@@ -39,10 +78,11 @@ class ScreensServiceImpl final : public ScreensService {
   [[maybe_unused]] CHMode sceneMode_;
   [[maybe_unused]] CMovieMode movieMode_;
   [[maybe_unused]] CEndMode endMode_;
-  [[maybe_unused]] CMsgMode messageMode_;
+  CMsgMode messageMode_;
   [[maybe_unused]] CConfigMode configMode_;
   [[maybe_unused]] CStigmaMode statusMode_;
   bool modeActive_ = false;
+  bool confirmBusy_ = false;
 };
 
 }  // namespace shiori

@@ -86,6 +86,18 @@ bool SoundServiceImpl::VoicePlaying() {
   return requests_.Available() && requests_.player().Busy(audio::kVoiceChannel);
 }
 
+void SoundServiceImpl::PlaySystemSound(std::string_view sjisName) {
+  requests_.PlaySound(0, sjisName, SoundKind::kSe, 0);
+}
+
+void SoundServiceImpl::StopSystemSound() {
+  requests_.EffectOff(0);
+}
+
+bool SoundServiceImpl::SystemSoundPlaying() {
+  return requests_.Available() && requests_.player().Busy(audio::kFirstEffectChannel);
+}
+
 const VoiceTiming* SoundServiceImpl::CurrentVoiceTiming() {
   if (!requests_.Available() || !needs_.lipSync) return nullptr;
   if (!requests_.player().Busy(audio::kVoiceChannel)) return nullptr;

@@ -54,6 +54,10 @@ class SoundService {
   virtual void PlayVoice(std::string_view sjisName) = 0;
   virtual void StopVoice() = 0;
   virtual bool VoicePlaying() = 0;
+  // The system screens' sounds: an effect in slot 0, played once.
+  virtual void PlaySystemSound(std::string_view sjisName) = 0;
+  virtual void StopSystemSound() = 0;
+  virtual bool SystemSoundPlaying() = 0;
   // The voice's lip-sync timing while it plays, for the mouths; null
   // otherwise.
   virtual const VoiceTiming* CurrentVoiceTiming() = 0;

@@ -26,6 +26,9 @@ class SoundServiceImpl final : public SoundService, public audio::ISoundRequestH
   void PlayVoice(std::string_view sjisName) override;
   void StopVoice() override;
   bool VoicePlaying() override;
+  void PlaySystemSound(std::string_view sjisName) override;
+  void StopSystemSound() override;
+  bool SystemSoundPlaying() override;
   const VoiceTiming* CurrentVoiceTiming() override;
   void WriteTo(save::SaveImage& image) const override;
   void ReadFrom(const save::SaveImage& image) override;

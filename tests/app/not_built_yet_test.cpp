@@ -33,7 +33,6 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
                                 "save comment box follows the display mode",
                                 "movie device",
                                 "brand logo",
-                                "confirmation dialog",
                                 "save screen",
                                 "load screen",
                                 "CG gallery",
@@ -68,7 +67,6 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
   };
   const Case cases[] = {
       {"save screen", [](EngineDriver& e) { e.vom().screens->OpenSaveScreen(); }},
-      {"confirmation dialog", [](EngineDriver& e) { e.vom().screens->RunConfirmDialog(0); }},
       {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 1); }},
       {"command movie", [](EngineDriver& e) { e.Play(4, testkit::kFrameBodies); },
        "movie(0)\r\nwait(100000)\r\n"},

@@ -8,67 +8,58 @@
 
 #include "app/screens/screens_service.h"
 #include "app/trace.h"
+#include "app/vom_base.h"
+#include "tests/support/engine_driver.h"
 
 namespace shiori::screens_service_test {
 namespace {
-
-class CountingHost final : public IScreensHost {
- public:
-  int QuickSave() override { return ++quickSaves; }
-  int QuickLoad() override { return ++quickLoads; }
-  int quickSaves = 0;
-  int quickLoads = 0;
-};
-
-struct Screens {
-  Screens() { trace.Enable(true); }
-  CountingHost host;
-  TraceLog trace;
-  uint64_t waiting = 0;
-  std::unique_ptr<ScreensService> service = MakeScreensService({host, trace, waiting});
-};
 
 TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
   struct Case {
     int which;
     std::vector<std::string> traced;
-    int quickSaves;
-    int quickLoads;
   };
+  // Quick save and load (7, 8) go to the saved games; nothing is waiting.
   const Case cases[] = {
-      {1, {"not built yet: save screen"}, 0, 0},
-      {2, {"not built yet: load screen"}, 0, 0},
-      {3, {"not built yet: CG gallery"}, 0, 0},
-      {4, {"not built yet: scene gallery"}, 0, 0},
-      {5, {"not built yet: music room"}, 0, 0},
-      {6, {"not built yet: endings list"}, 0, 0},
-      {7, {}, 1, 0},
-      {8, {}, 0, 1},
-      {9, {"not built yet: configuration screen"}, 0, 0},
-      {10, {"not built yet: status screen"}, 0, 0},
-      {0, {}, 0, 0},
-      {11, {}, 0, 0},
+      {1, {"not built yet: save screen"}},
+      {2, {"not built yet: load screen"}},
+      {3, {"not built yet: CG gallery"}},
+      {4, {"not built yet: scene gallery"}},
+      {5, {"not built yet: music room"}},
+      {6, {"not built yet: endings list"}},
+      {7, {}},
+      {8, {}},
+      {9, {"not built yet: configuration screen"}},
+      {10, {"not built yet: status screen"}},
+      {0, {}},
+      {11, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.which);
-    Screens s;
-    s.service->Launch(c.which, 1);
-    EXPECT_EQ(s.trace.Lines(), c.traced);
-    EXPECT_EQ(s.waiting, c.traced.size());
-    EXPECT_EQ(s.host.quickSaves, c.quickSaves);
-    EXPECT_EQ(s.host.quickLoads, c.quickLoads);
+    testkit::EngineDriver e;
+    ASSERT_TRUE(e.Start());
+    e.vom().Trace().Enable(true);
+    e.vom().Trace().Clear();
+    const uint64_t before = e.vom().FrameCounts().notBuiltYet;
+    e.vom().screens->Launch(c.which, 1);
+    std::vector<std::string> waiting;
+    for (const std::string& line : e.Trace())
+      if (line.starts_with("not built yet")) waiting.push_back(line);
+    EXPECT_EQ(waiting, c.traced);
+    EXPECT_EQ(e.vom().FrameCounts().notBuiltYet - before, c.traced.size());
   }
 }
 
 // Until their screens exist, the answers are those of a screen that could
-// not be shown: nothing saved or loaded, no answer to the question, no logo.
+// not be shown: nothing saved or loaded, no logo.
 TEST(ScreensService, ScreensNotBuiltAnswerAsIfNotShown) {
-  Screens s;
-  EXPECT_EQ(s.service->OpenSaveScreen(), 0);
-  EXPECT_EQ(s.service->OpenLoadScreen(), 0);
-  EXPECT_EQ(s.service->RunConfirmDialog(1), -1);
-  EXPECT_EQ(s.service->RunBrandLogo(), -1);
-  EXPECT_EQ(s.waiting, 4u);
+  testkit::EngineDriver e;
+  ASSERT_TRUE(e.Start());
+  const uint64_t before = e.vom().FrameCounts().notBuiltYet;
+  EXPECT_EQ(e.vom().screens->OpenSaveScreen(), 0);
+  EXPECT_EQ(e.vom().screens->OpenLoadScreen(), 0);
+  EXPECT_EQ(e.vom().screens->RunBrandLogo(), -1);
+  EXPECT_EQ(e.vom().FrameCounts().notBuiltYet - before, 3u);
 }
 
 }  // namespace
