@@ -20,7 +20,7 @@ class Presenter;
 struct BlendTables;
 class CKeyManager;
 class CWindow;
-struct CBuffer;
+class CBuffer;
 class ResourceLookup;
 class TextRenderer;
 class SoundService;
