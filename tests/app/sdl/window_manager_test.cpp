@@ -10,8 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/shell/menu_bar.h"
 #include "app/shell/shell_service.h"
@@ -123,6 +127,53 @@ TEST_F(WindowManagerTest, MaximiseAltEnterAndF11EnterTheScaledFullScreen) {
     EXPECT_TRUE(FramesUntil([&] { return InWindowMode(); })) << Where();
     EXPECT_FALSE(vom->shell->MenuOpen());
   }
+}
+
+// The close of a managed window (the window manager's Alt+F4, as its close
+// button) asks with the game's own dialog; a real click on yes quits.
+class QuitDialogTest : public WindowManagerTest {
+ protected:
+  QuitDialogTest() {
+    game.Picture("grp/end_yn.abm", 1280, 872, [](int px, int py) {
+      if (py < 632)
+        return px >= 340 && px < 940 && py >= 250 && py < 470
+                   ? scene_testing::Bgra{40, 40, 200, 200}
+                   : scene_testing::Bgra{0, 0, 0, 0};
+      return px < 168 ? scene_testing::Bgra{40, 160, 40, 255}
+                      : scene_testing::Bgra{160, 60, 40, 255};
+    });
+    // The answer's sound (a missing one would be reported in a message box).
+    for (const char* row : {"aa", "ab"})
+      game.Tone(std::string("se/") + row + "_sys03.ogg", {22050, 2}, 0.2, 440, 0.3);
+    game.Script("START", "wait(100000)\r\n");
+  }
+};
+
+TEST_F(QuitDialogTest, TheCloseButtonAsksAndARealClickOnYesQuits) {
+  ASSERT_TRUE(FramesUntil([&] { return x.FrameExtents(xwindow).top > 0; })) << Where();
+  Focus();
+  vom->Trace().Enable(true);
+  // A dialog that never gets its answer ends the run, not the test.
+  app->options.frameLimit = vom->FrameLoop().pumpPasses + 20000;
+  const Rect g = x.Geometry(xwindow);
+  const std::string yes =
+      std::to_string(g.left + 520) + " " + std::to_string(g.top + kMenuBarHeight + 405);
+  // The dialog's loop runs inside the frames below; the player acts beside
+  // it, with a press as long as a person's.
+  std::atomic<bool> answered{false};
+  std::thread player([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Run("xdotool key alt+F4");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Run("xdotool mousemove " + yes + " sleep 0.3 mousedown 1 sleep 0.15 mouseup 1");
+    answered = true;
+  });
+  FramesUntil([&] { return answered.load() && app->state == APP_DESTROYED; });
+  player.join();
+  EXPECT_EQ(app->state, APP_DESTROYED);
+  const std::vector<std::string>& lines = vom->Trace().Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "screen: confirm opens"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "screen: confirm closes with 1"), lines.end());
 }
 
 }  // namespace
