@@ -154,18 +154,22 @@ TEST_F(QuitDialogTest, TheCloseButtonAsksAndARealClickOnYesQuits) {
   Focus();
   vom->Trace().Enable(true);
   // A dialog that never gets its answer ends the run, not the test.
-  app->options.frameLimit = vom->FrameLoop().pumpPasses + 20000;
+  app->options.frameLimit = vom->FrameLoop().pumpPasses + 4000;
   const Rect g = x.Geometry(xwindow);
   const std::string yes =
       std::to_string(g.left + 520) + " " + std::to_string(g.top + kMenuBarHeight + 405);
   // The dialog's loop runs inside the frames below; the player acts beside
-  // it, with a press as long as a person's.
+  // it, with presses as long as a person's, again until the window goes (a
+  // press before the dialog shows is a click in the game, which waits).
   std::atomic<bool> answered{false};
   std::thread player([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Run("xdotool key alt+F4");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Run("xdotool mousemove " + yes + " sleep 0.3 mousedown 1 sleep 0.15 mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      Run("xdotool mousemove " + yes + " sleep 0.2 mousedown 1 sleep 0.15 mouseup 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
     answered = true;
   });
   FramesUntil([&] { return answered.load() && app->state == APP_DESTROYED; });
