@@ -1,7 +1,10 @@
 // Where each system screen plugs in. Until a screen's own work replaces its
 // body here, it answers as if there were nothing to show. (The confirmation
 // runs in mode_launch.cpp.)
+#include <string>
+
 #include "app/screens/screens_service_impl.h"
+#include "app/trace.h"
 
 namespace shiori {
 
@@ -9,7 +12,7 @@ std::unique_ptr<ScreensService> MakeScreensService(const ScreensNeeds& needs) {
   return std::make_unique<ScreensServiceImpl>(needs);
 }
 
-void ScreensServiceImpl::Launch(int which, int) {
+void ScreensServiceImpl::Launch(int which, int page) {
   switch (which) {
     case 1:
       Waiting(Seam::kSaveScreen);
@@ -39,6 +42,7 @@ void ScreensServiceImpl::Launch(int which, int) {
       Waiting(Seam::kConfigScreen);
       break;
     case 10:
+      needs_.trace.Add("screen", "status page " + std::to_string(page));
       Waiting(Seam::kStatusScreen);
       break;
     default:

@@ -81,7 +81,10 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
     vom.Trace().Clear();
     const uint64_t before = vom.FrameCounts().notBuiltYet;
     c.reach(e);
-    EXPECT_EQ(vom.Trace().Lines(), Names{std::string("not built yet: ") + c.seam});
+    Names waiting;
+    for (const std::string& line : vom.Trace().Lines())
+      if (line.starts_with("not built yet")) waiting.push_back(line);
+    EXPECT_EQ(waiting, Names{std::string("not built yet: ") + c.seam});
     EXPECT_EQ(vom.FrameCounts().notBuiltYet, before + 1);
   }
 }

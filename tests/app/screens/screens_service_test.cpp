@@ -50,6 +50,22 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
   }
 }
 
+// The script's `float`: 10 opens the status screen on page 0 or 1 as asked
+// and on page 2 for any other number; 11 opens nothing.
+TEST(ScreensService, TheScriptsFloatPassesThePageAndIgnoresEleven) {
+  testkit::EngineDriver e;
+  e.game.Script("START", "float(10,5)\r\nfloat(11)\r\nfloat(10,1)\r\nwait(100000)\r\n");
+  ASSERT_TRUE(e.Start());
+  e.vom().Trace().Enable(true);
+  e.Play(20);
+  std::vector<std::string> screens;
+  for (const std::string& line : e.Trace())
+    if (line.starts_with("screen:") || line.starts_with("not built yet")) screens.push_back(line);
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"screen: status page 2", "not built yet: status screen",
+                                      "screen: status page 1", "not built yet: status screen"}));
+}
+
 // Until their screens exist, the answers are those of a screen that could
 // not be shown: nothing saved or loaded, no logo.
 TEST(ScreensService, ScreensNotBuiltAnswerAsIfNotShown) {
