@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "gfx/blend_tables.h"
@@ -99,6 +101,8 @@ class IProgMode : public platform::IWinHook {
   void FadeIn(const CBuffer& picture);
   // `from` to `to` in three steps, 64, 128 and 192 of 256 of `to`.
   void CrossFade(const CBuffer& from, const CBuffer& to);
+  // The steps every fade shares, `draw` making the picture of each level.
+  void FadeSteps(std::initializer_list<int> levels, const std::function<void(int)>& draw);
 
   IModeHost& host() { return parts_.host; }
   Presenter& presenter() { return parts_.presenter; }

@@ -33,53 +33,42 @@ void ClearScreen(CBuffer& out) {
 
 }  // namespace
 
+void IProgMode::FadeSteps(std::initializer_list<int> levels, const std::function<void(int)>& draw) {
+  if (host().NoScreenEffects()) return;
+  for (int level : levels) {
+    if (Held(KEY_CTRL)) return;
+    const uint32_t began = host().Now();
+    host().Trace("screen", "fade step");
+    draw(level);
+    PaintAll();
+    PumpUntil(began, kFadeStepMs);
+  }
+}
+
 void IProgMode::FadeOut(const CBuffer& picture) {
   if (!screen) return;
-  if (!host().NoScreenEffects()) {
-    for (int row = 224; row >= 32; row -= 32) {
-      if (Held(KEY_CTRL)) break;
-      const uint32_t began = host().Now();
-      host().Trace("screen", "fade step");
-      MultiplyScreen(blendTables(), picture, *screen, row);
-      PaintAll();
-      PumpUntil(began, kFadeStepMs);
-    }
-  }
+  FadeSteps({224, 192, 160, 128, 96, 64, 32},
+            [&](int row) { MultiplyScreen(blendTables(), picture, *screen, row); });
   ClearScreen(*screen);
   PaintAll();
 }
 
 void IProgMode::FadeIn(const CBuffer& picture) {
   if (!screen) return;
-  if (!host().NoScreenEffects()) {
-    for (int row = 32; row <= 224; row += 32) {
-      if (Held(KEY_CTRL)) break;
-      const uint32_t began = host().Now();
-      host().Trace("screen", "fade step");
-      MultiplyScreen(blendTables(), picture, *screen, row);
-      PaintAll();
-      PumpUntil(began, kFadeStepMs);
-    }
-  }
+  FadeSteps({32, 64, 96, 128, 160, 192, 224},
+            [&](int row) { MultiplyScreen(blendTables(), picture, *screen, row); });
   CopyScreen(*screen, picture);
   PaintAll();
 }
 
 void IProgMode::CrossFade(const CBuffer& from, const CBuffer& to) {
   if (!screen) return;
-  if (!host().NoScreenEffects()) {
-    const int rows = std::min({from.Height(), to.Height(), screen->Height()});
-    const int rowBytes = std::min({from.Width(), to.Width(), screen->Width()}) * 4;
-    for (int weight = 64; weight <= 192; weight += 64) {
-      if (Held(KEY_CTRL)) break;
-      const uint32_t began = host().Now();
-      host().Trace("screen", "fade step");
-      BlendByTable(blendTables(), {to.pixels, to.pitch}, {from.pixels, from.pitch}, screen->pixels,
-                   screen->pitch, rowBytes, rows, weight);
-      PaintAll();
-      PumpUntil(began, kFadeStepMs);
-    }
-  }
+  const int rows = std::min({from.Height(), to.Height(), screen->Height()});
+  const int rowBytes = std::min({from.Width(), to.Width(), screen->Width()}) * 4;
+  FadeSteps({64, 128, 192}, [&](int weight) {
+    BlendByTable(blendTables(), {to.pixels, to.pitch}, {from.pixels, from.pitch}, screen->pixels,
+                 screen->pitch, rowBytes, rows, weight);
+  });
   CopyScreen(*screen, to);
   PaintAll();
 }

@@ -19,10 +19,6 @@
 namespace shiori {
 namespace {
 
-// ＭＳ ゴシック, the face of the screens' text.
-constexpr char kScreenFace[] =
-    "\x82l\x82r \x83S\x83V\x83"
-    "b\x83N";
 // の作成に失敗しました。
 constexpr char kMsgCreateFailed[] =
     "\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
@@ -53,7 +49,7 @@ int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {
     const FontDescription saved = font.font();
     if (steps.fontHeight > 0) {
       FontDescription own = saved;
-      own.faceName = kScreenFace;
+      own.faceName = kDefaultFontName;  // ＭＳ ゴシック, the screens' face
       own.height = steps.fontHeight;
       font.SetFont(own);
     }
@@ -81,16 +77,6 @@ int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {
   return result;
 }
 
-void ScreensServiceImpl::BeginLaunch() {
-  modeActive_ = true;
-  needs_.setMenuItem(kMenuBackToTitle, false);
-}
-
-void ScreensServiceImpl::EndLaunch() {
-  modeActive_ = false;
-  needs_.setMenuItem(kMenuBackToTitle, true);
-}
-
 int ScreensServiceImpl::RunConfirmDialog(int kind) {
   if (confirmBusy_) return 2;
   confirmBusy_ = true;
@@ -105,7 +91,7 @@ int ScreensServiceImpl::RunConfirmDialog(int kind) {
   dialog.movie = nullptr;
   const int result =
       RunMode(dialog, {[&] { return dialog.Prepare(needs_.shouldFail("screen.buffers")); },
-                       [&] { dialog.Finish(); }, 18, [] { return true; }});
+                       [&] { dialog.Finish(); }, 18});
   modeActive_ = wasActive;
   needs_.setMenuItem(kMenuBackToTitle, !wasActive && !needs_.backlogShown());
   needs_.setMenuItem(kMenuExit, true);

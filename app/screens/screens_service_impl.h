@@ -50,10 +50,6 @@ class ScreensServiceImpl final : public ScreensService, private IModeHost {
 
  private:
   void Waiting(Seam seam) { NotBuiltYet(needs_.trace, needs_.notBuiltYetCount, seam); }
-  // The launch around every screen but the confirmation: modeActive and
-  // "タイトルに戻る" greyed, then both restored.
-  void BeginLaunch();
-  void EndLaunch();
 
   // IModeHost
   bool Pump() override { return needs_.pump(); }

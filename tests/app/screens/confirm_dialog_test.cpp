@@ -259,6 +259,18 @@ TEST(ConfirmDialog, WithoutThePictureTheCallerAsksWithAMessageBox) {
   EXPECT_NE(g.e.app.state, APP_DESTROYED);
 }
 
+// A game's question picture of any size is drawn from where it has pixels,
+// never read beyond them.
+TEST(ConfirmDialog, APictureSmallerThanTheSheetIsReadWithinItsBounds) {
+  testkit::EngineDriver e;
+  e.game.Picture("grp/qload_yn.abm", 64, 700, Sheet);
+  e.game.Script("START", "wait(100000)\r\n");
+  ASSERT_TRUE(e.Start());
+  e.app.options.frameLimit = 20000;
+  e.InputFromNow("at 60 rclick 10 10\n");
+  EXPECT_EQ(static_cast<ScreensServiceImpl&>(*e.vom().screens).RunConfirmDialog(kConfirmLoad), 2);
+}
+
 // A screen of the test's own, on the framework every screen uses.
 class PlainScreen final : public IProgMode {
  public:
