@@ -4,7 +4,7 @@
 # ---- the engine's layers ----
 # One library per folder, linking only the layers below it that it uses:
 #
-#   common < platform < res < {gfx, audio, save, input} < script < scene < modes < app
+#   common < platform < res < {gfx, audio, save} < {input, script} < scene < modes < app
 #
 # A layer sees only the headers of the layers it links. Its include root in
 # the build tree holds one link, to its own folder, and reaches its users
@@ -63,8 +63,9 @@ shiori_layer(res 2 PUBLIC common platform)
 shiori_layer(gfx 3 PUBLIC platform res)
 shiori_layer(audio 3 PUBLIC common platform res)
 shiori_layer(save 3 PUBLIC common PRIVATE platform)
-shiori_layer(input 3 PUBLIC common platform)
 shiori_layer(script 4 PUBLIC common platform res)
+# (The text field draws itself and writes in the screens' face.)
+shiori_layer(input 4 PUBLIC common platform PRIVATE gfx res save)
 shiori_layer(scene 5 PUBLIC common gfx platform script)
 shiori_layer(modes 6 PUBLIC common gfx input platform PRIVATE res)
 # (main.cpp is the program, below.)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace shiori::platform {
 
@@ -11,6 +12,9 @@ struct Message {
   uint32_t id = 0;
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
+  // The UTF-8 text of kWmTextInput and kWmTextEditing. The queue owns it; the
+  // pump hands it on as lParam (a const char*) for the one delivery.
+  std::string text{};
 };
 
 inline constexpr uint32_t kWmCreate = 0x0001;
@@ -34,6 +38,12 @@ inline constexpr uint32_t kWmExitMenuLoop = 0x0212;
 inline constexpr uint32_t kWmUser = 0x0400;
 // Posted by a sound channel's stream thread when its sound has ended; wParam is the channel.
 inline constexpr uint32_t kWmSoundEnded = kWmUser + 1;
+// Text the player typed and the input method committed: lParam is a const
+// char* to NUL-terminated UTF-8, valid only while the message is delivered.
+inline constexpr uint32_t kWmTextInput = kWmUser + 2;
+// The input method's composition so far, as kWmTextInput's text (empty: the
+// composition ended or was cancelled); wParam is the cursor in characters.
+inline constexpr uint32_t kWmTextEditing = kWmUser + 3;
 
 // WM_ACTIVATE: low word of wParam; the high word is non-zero while minimised.
 inline constexpr uint32_t kWaInactive = 0;
@@ -52,10 +62,20 @@ inline constexpr uint32_t kScMaximizeFromCaption = 0xF032;
 inline constexpr uint32_t kHtSysMenu = 3;
 
 // Virtual-key codes carried by key messages.
+inline constexpr uint32_t kVkBack = 0x08;
+inline constexpr uint32_t kVkTab = 0x09;
 inline constexpr uint32_t kVkReturn = 0x0D;
 inline constexpr uint32_t kVkMenu = 0x12;
 inline constexpr uint32_t kVkEscape = 0x1B;
+inline constexpr uint32_t kVkEnd = 0x23;
+inline constexpr uint32_t kVkHome = 0x24;
+inline constexpr uint32_t kVkLeft = 0x25;
+inline constexpr uint32_t kVkRight = 0x27;
+inline constexpr uint32_t kVkDelete = 0x2E;
 inline constexpr uint32_t kVkF11 = 0x7A;
+
+// Bit 30 of a key-down's lParam: the key was already down (an auto-repeat).
+inline constexpr intptr_t kKeyRepeatBit = intptr_t{1} << 30;
 
 // One wheel notch.
 inline constexpr int kWheelDelta = 120;

@@ -9,6 +9,8 @@ namespace shiori {
 
 namespace scan {
 inline constexpr uint8_t kEscape = 0x01;
+inline constexpr uint8_t kBackspace = 0x0E;
+inline constexpr uint8_t kTab = 0x0F;
 inline constexpr uint8_t kReturn = 0x1C;
 inline constexpr uint8_t kPadEnter = 0x9C;
 inline constexpr uint8_t kSpace = 0x39;
@@ -30,6 +32,7 @@ inline constexpr uint8_t kPageUp = 0xC9;
 inline constexpr uint8_t kPageDown = 0xD1;
 inline constexpr uint8_t kHome = 0xC7;
 inline constexpr uint8_t kEnd = 0xCF;
+inline constexpr uint8_t kDelete = 0xD3;
 inline constexpr uint8_t kZ = 0x2C;
 inline constexpr uint8_t kX = 0x2D;
 inline constexpr uint8_t kC = 0x2E;

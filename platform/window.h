@@ -57,10 +57,16 @@ class IWindow {
   virtual bool PeekMessage(Message& out) = 0;
   // Queues a message for the main thread; safe from any thread.
   virtual void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) = 0;
+  // Queues a message carrying UTF-8 text (kWmTextInput, kWmTextEditing):
+  // the text travels in Message::text; safe from any thread.
+  virtual void PostText(uint32_t id, uintptr_t wParam, std::string utf8) = 0;
   virtual void PostQuit(int exitCode) = 0;
   // Whether typing goes through the input method (composition of Japanese
   // text); the engine turns it off except while a text field is open.
   virtual void EnableTextInput(bool /*enable*/) {}
+  // Where the text being typed is (client coordinates), so that the input
+  // method puts its candidate list beside it rather than over it.
+  virtual void SetTextInputRect(const Rect& /*client*/) {}
 
   // Shows the rectangle `source` of a 32-bit B,G,R,A picture (rows `pitch`
   // bytes apart) at (targetX, targetY) of the client area.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/text_encoding.h"
 
@@ -122,6 +123,11 @@ void HeadlessWindow::Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam) {
 
 void HeadlessWindow::PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
   Enqueue(id, wParam, lParam);
+}
+
+void HeadlessWindow::PostText(uint32_t id, uintptr_t wParam, std::string utf8) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back({id, wParam, 0, std::move(utf8)});
 }
 
 void HeadlessWindow::PostQuit(int) {

@@ -34,7 +34,10 @@ class HeadlessWindow : public IWindow {
   Rect WindowRect() const override { return windowRect_; }
   bool PeekMessage(Message& out) override;
   void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) override;
+  void PostText(uint32_t id, uintptr_t wParam, std::string utf8) override;
   void PostQuit(int exitCode) override;
+  void EnableTextInput(bool enable) override { textInput_ = enable; }
+  void SetTextInputRect(const Rect& client) override { textInputRect_ = client; }
   void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                int targetY) override;
   bool BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) override;
@@ -85,6 +88,11 @@ class HeadlessWindow : public IWindow {
   std::vector<uint8_t> WindowPicture() const;
   bool HasOverlay() const { return !overlay_.empty(); }
   uint32_t ExStyle() const { return exStyle_; }
+  // What the engine asked of the input method: whether typing goes through
+  // it (the scripted editing keys then post key messages too) and where the
+  // text is.
+  bool TextInputEnabled() const { return textInput_; }
+  Rect TextInputRect() const { return textInputRect_; }
 
  private:
   void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam);
@@ -124,6 +132,8 @@ class HeadlessWindow : public IWindow {
   FullScreen fullScreen_ = FullScreen::kWindowed;
   DisplayMode fullScreenMode_;
   bool refuseFullScreen_ = false;
+  bool textInput_ = false;
+  Rect textInputRect_;
 };
 
 }  // namespace shiori::platform::headless

@@ -50,6 +50,7 @@ InputScript ParseInputScript(std::string_view text) {
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++lineNo;
+    const std::string_view raw = line;
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const auto words = Words(line);
     if (words.empty()) continue;
@@ -137,6 +138,18 @@ InputScript ParseInputScript(std::string_view text) {
       if (answer == 0) return fail("expected 'answer ok|cancel|yes|no'");
       ev.action = ScriptedAction::kAnswer;
       ev.delta = answer;
+      out.push_back(ev);
+    } else if (verb == "type" || verb == "compose") {
+      // The text is the rest of the line as written, after one blank: its
+      // spaces count and '#' is a character of it, not a comment.
+      std::string_view rest =
+          raw.substr(static_cast<size_t>(verb.data() - raw.data()) + verb.size());
+      if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+      if (!rest.empty() && rest[0] != ' ' && rest[0] != '\t') rest = {};  // "type#..."
+      if (!rest.empty()) rest.remove_prefix(1);
+      if (verb == "type" && rest.empty()) return fail("expected 'type TEXT'");
+      ev.action = verb == "type" ? ScriptedAction::kType : ScriptedAction::kCompose;
+      ev.text = std::string(rest);
       out.push_back(ev);
     } else if (verb == "command" || verb == "message") {
       const bool command = verb == "command";

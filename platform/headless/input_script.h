@@ -24,6 +24,8 @@ enum class ScriptedAction {
   kMessage,   // message, wParam, lParam
   kMaximise,  // the window manager's maximise request
   kAnswer,    // the answer (delta) for the next message box
+  kType,      // text: committed by the input method
+  kCompose,   // text: the input method's composition (empty: it ended)
 };
 
 struct ScriptedEvent {
@@ -37,6 +39,7 @@ struct ScriptedEvent {
   uint32_t message = 0;
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
+  std::string text{};  // UTF-8
 };
 
 struct InputScript {

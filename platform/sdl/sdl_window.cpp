@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/sdl/sdl_video.h"
 #include "platform/text_encoding.h"
@@ -19,6 +21,17 @@ bool HasFrame(uint32_t style) {
 
 bool IsTopmost(uint32_t exStyle) {
   return (exStyle & kWsExTopmost) != 0;
+}
+
+bool IsTextMessage(uint32_t id) {
+  return id == kWmTextInput || id == kWmTextEditing;
+}
+
+// The keys a text field edits with: held down, they repeat while text input
+// is on, so that holding Backspace keeps deleting.
+bool RepeatsInText(uint32_t key) {
+  return key == kVkBack || key == kVkDelete || key == kVkLeft || key == kVkRight ||
+         key == kVkHome || key == kVkEnd;
 }
 
 }  // namespace
@@ -285,6 +298,29 @@ void SdlWindow::PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
+void SdlWindow::PostText(uint32_t id, uintptr_t wParam, std::string utf8) {
+  // The text waits here; SDL's queue carries its ticket, so that the message
+  // keeps its place among the posted ones.
+  uintptr_t ticket = 0;
+  {
+    std::lock_guard lock(queueMutex_);
+    ticket = ++lastTicket_;
+    postedTexts_.emplace(ticket, std::move(utf8));
+  }
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = video_.PostedEventType();
+  event.user.code = static_cast<Sint32>(id);
+  event.user.data1 = reinterpret_cast<void*>(wParam);
+  event.user.data2 = reinterpret_cast<void*>(ticket);
+  if (event.type == static_cast<uint32_t>(-1) || SDL_PushEvent(&event) != 1) {
+    std::lock_guard lock(queueMutex_);
+    auto it = postedTexts_.find(ticket);
+    queue_.push_back({id, wParam, 0, std::move(it->second)});
+    postedTexts_.erase(it);
+  }
+}
+
 void SdlWindow::PostQuit(int) {
   PostMessage(kWmQuit, 0, 0);
 }
@@ -506,9 +542,9 @@ bool SdlWindow::SetFullScreen(FullScreen kind, const DisplayMode& mode) {
   return true;
 }
 
-void SdlWindow::Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+void SdlWindow::Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam, std::string text) {
   std::lock_guard lock(queueMutex_);
-  queue_.push_back({id, wParam, lParam});
+  queue_.push_back({id, wParam, lParam, std::move(text)});
 }
 
 void SdlWindow::QueuePaint() {
@@ -532,12 +568,32 @@ void SdlWindow::Translate(const SDL_Event& event) {
       return;
     case SDL_KEYDOWN: {
       // Key presses as the classic window reports them: with Alt held they
-      // are system keys (Alt+Enter). Auto-repeats are not passed on.
+      // are system keys (Alt+Enter). Auto-repeats are not passed on, except
+      // those of a text field's editing keys while text input is on, marked
+      // as a classic window marks a repeat.
       const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
-      if (key == 0 || key == kVkMenu || event.key.repeat) return;
-      Enqueue((event.key.keysym.mod & KMOD_ALT) ? kWmSysKeyDown : kWmKeyDown, key, 0);
+      if (key == 0 || key == kVkMenu) return;
+      intptr_t lParam = 0;
+      if (event.key.repeat) {
+        if (!textInput_ || !RepeatsInText(key)) return;
+        lParam = kKeyRepeatBit;
+      }
+      Enqueue((event.key.keysym.mod & KMOD_ALT) ? kWmSysKeyDown : kWmKeyDown, key, lParam);
       return;
     }
+    case SDL_TEXTINPUT:
+      Enqueue(kWmTextInput, 0, 0, event.text.text);
+      return;
+    case SDL_TEXTEDITING:
+      Enqueue(kWmTextEditing, static_cast<uintptr_t>(std::max(event.edit.start, 0)), 0,
+              event.edit.text);
+      return;
+    case SDL_TEXTEDITING_EXT:
+      // A composition too long for SDL_TEXTEDITING: the text is ours to free.
+      Enqueue(kWmTextEditing, static_cast<uintptr_t>(std::max(event.editExt.start, 0)), 0,
+              event.editExt.text ? event.editExt.text : "");
+      SDL_free(event.editExt.text);
+      return;
     case SDL_KEYUP: {
       const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
       if (key == kVkMenu) {
@@ -557,9 +613,21 @@ void SdlWindow::Translate(const SDL_Event& event) {
     }
     default:
       if (event.type == video_.PostedEventType()) {
-        Enqueue(static_cast<uint32_t>(event.user.code),
-                reinterpret_cast<uintptr_t>(event.user.data1),
-                reinterpret_cast<intptr_t>(event.user.data2));
+        const auto id = static_cast<uint32_t>(event.user.code);
+        const auto wParam = reinterpret_cast<uintptr_t>(event.user.data1);
+        if (IsTextMessage(id)) {
+          // Posted by PostText: data2 is the text's ticket.
+          std::lock_guard lock(queueMutex_);
+          std::string text;
+          if (auto it = postedTexts_.find(reinterpret_cast<uintptr_t>(event.user.data2));
+              it != postedTexts_.end()) {
+            text = std::move(it->second);
+            postedTexts_.erase(it);
+          }
+          queue_.push_back({id, wParam, 0, std::move(text)});
+        } else {
+          Enqueue(id, wParam, reinterpret_cast<intptr_t>(event.user.data2));
+        }
       }
       return;
   }
@@ -618,11 +686,22 @@ void SdlWindow::TranslateWindowEvent(const SDL_Event& event) {
 void SdlWindow::EnableTextInput(bool enable) {
   // SDL starts with text input on; without a text field it only costs the
   // player an input-method window popping up over the game.
+  textInput_ = enable;
   if (enable) {
+    // A composition of more than a few characters comes whole, not cut at
+    // SDL_TEXTEDITING's 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();
   }
+}
+
+void SdlWindow::SetTextInputRect(const Rect& client) {
+  // SDL places the candidate list in window coordinates, where the client
+  // area starts below the menu strip.
+  SDL_Rect rect{client.left, client.top + strip_, client.Width(), client.Height()};
+  SDL_SetTextInputRect(&rect);
 }
 
 }  // namespace shiori::platform::sdl

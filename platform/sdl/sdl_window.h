@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/window.h"
 
@@ -45,8 +47,10 @@ class SdlWindow : public IWindow {
   Rect WindowRect() const override;
   bool PeekMessage(Message& out) override;
   void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) override;
+  void PostText(uint32_t id, uintptr_t wParam, std::string utf8) override;
   void PostQuit(int exitCode) override;
   void EnableTextInput(bool enable) override;
+  void SetTextInputRect(const Rect& client) override;
   void Present(const uint8_t* pixels, int pitch, const Rect& source, int targetX,
                int targetY) override;
   bool BeginScaledPicture(int pictureWidth, int pictureHeight, const Rect& shown) override;
@@ -65,7 +69,7 @@ class SdlWindow : public IWindow {
   SDL_Renderer* Renderer() const { return renderer_; }
 
  private:
-  void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam);
+  void Enqueue(uint32_t id, uintptr_t wParam, intptr_t lParam, std::string text = {});
   void Translate(const SDL_Event& event);
   void TranslateWindowEvent(const SDL_Event& event);
   void QueuePaint();
@@ -103,9 +107,15 @@ class SdlWindow : public IWindow {
   uint32_t style_ = 0;
   uint32_t exStyle_ = 0;
   bool minimised_ = false;
+  // Set by EnableTextInput: editing keys held down then repeat.
+  bool textInput_ = false;
   // Messages translated but not yet taken; also holds posts SDL could not queue.
   std::mutex queueMutex_;
   std::deque<Message> queue_;
+  // The texts of PostText while their events wait in SDL's queue, by the
+  // ticket the event carries as its lParam (under queueMutex_).
+  std::map<uintptr_t, std::string> postedTexts_;
+  uintptr_t lastTicket_ = 0;
 };
 
 }  // namespace shiori::platform::sdl

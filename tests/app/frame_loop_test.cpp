@@ -7,6 +7,7 @@
 #include "input/key_manager.h"
 #include "platform/messages.h"
 #include "platform/png_file.h"
+#include "platform/win_hook.h"
 #include "tests/support/engine_driver.h"
 #include "tests/support/script_stand_in.h"
 
@@ -110,6 +111,53 @@ TEST(MessagePump, TakesOneMessageAndSleepsByActivation) {
   e.vom().Pump();
   EXPECT_EQ(clock.SleptTotal() - slept, 30u) << "inactive: 30 ms";
   EXPECT_EQ(e.app.state, APP_INACTIVE);
+}
+
+// What a text field would see: the key and text messages, with the text
+// read through lParam while the message is delivered.
+struct TypingHook : IWinHook {
+  std::vector<std::string> seen;
+  intptr_t OnMessage(IWindow*, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    if (message == kWmTextInput || message == kWmTextEditing) {
+      seen.push_back((message == kWmTextInput ? "text " : "compose ") + std::to_string(wParam) +
+                     " [" + reinterpret_cast<const char*>(lParam) + "]");
+    } else if (message == kWmKeyDown || message == kWmSysKeyDown) {
+      seen.push_back((message == kWmKeyDown ? "key " : "syskey ") + std::to_string(wParam));
+    }
+    return 0;
+  }
+};
+
+TEST(MessagePump, ScriptedTypingReachesTheHooksWithItsText) {
+  StartedEngine e;
+  e.Play(8, testkit::kPumpPasses);  // the window's start-up messages
+  TypingHook hook;
+  e.app.window->Hooks().Add(&hook);
+
+  // Editing keys become key messages only while text input is on.
+  const char* script =
+      "at 1 key Backspace\n"
+      "at 2 type a  b # c\n"
+      "at 3 compose かな\n"
+      "at 4 compose\n"
+      "at 5 key Left\n"
+      "at 5 key Tab\n"
+      "at 5 key Z\n"
+      "at 6 key-down Left Alt\n"
+      "at 7 key Return\n"
+      "at 8 key-up Left Alt\n";
+  e.InputFromNow(script);
+  e.Play(12, testkit::kPumpPasses);
+  EXPECT_EQ(hook.seen, (std::vector<std::string>{"text 0 [a  b # c]", "compose 2 [かな]",
+                                                 "compose 0 []", "syskey 13"}));
+
+  hook.seen.clear();
+  e.app.platform.window->EnableTextInput(true);
+  e.InputFromNow(script);
+  e.Play(12, testkit::kPumpPasses);
+  EXPECT_EQ(hook.seen, (std::vector<std::string>{"key 8", "text 0 [a  b # c]", "compose 2 [かな]",
+                                                 "compose 0 []", "key 37", "key 9", "syskey 13"}));
+  e.app.window->Hooks().Remove(&hook);
 }
 
 TEST(ExitConfirmation, AsksAndClosesOnlyOnYes) {

@@ -62,11 +62,37 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
       {"at 1 click 5\n", "1: expected 'click X Y'"},
       {"at 1 close now\n", "1: 'close' takes no arguments"},
       {"at 1 explode\n", "1: unknown event 'explode'"},
+      {"at 1 type\n", "1: expected 'type TEXT'"},
+      {"at 1 type#a comment\n", "1: expected 'type TEXT'"},
   };
   for (const Case& c : cases) {
     const auto script = ParseInputScript(c.text);
     EXPECT_EQ(script.error, c.error) << c.text;
     EXPECT_TRUE(script.events.empty());
+  }
+}
+
+TEST(InputScript, TypedTextIsTheRestOfTheLine) {
+  struct Case {
+    const char* line;
+    ScriptedAction action;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"at 4 type  two  spaces # and a hash \r\n", ScriptedAction::kType,
+       " two  spaces # and a hash "},
+      {"at 4\ttype\tかな", ScriptedAction::kType, "かな"},
+      {"at 4 compose 漢字\n", ScriptedAction::kCompose, "漢字"},
+      {"at 4 compose\n", ScriptedAction::kCompose, ""},
+      {"at 4 compose#over", ScriptedAction::kCompose, ""},
+  };
+  for (const Case& c : cases) {
+    const auto script = ParseInputScript(c.line);
+    ASSERT_EQ(script.error, "") << c.line;
+    ASSERT_EQ(script.events.size(), 1u) << c.line;
+    EXPECT_EQ(script.events[0].frame, 4u) << c.line;
+    EXPECT_EQ(script.events[0].action, c.action) << c.line;
+    EXPECT_EQ(script.events[0].text, c.text) << c.line;
   }
 }
 

@@ -18,11 +18,13 @@
 namespace shiori::platform {
 
 bool operator==(const Message& a, const Message& b) {
-  return a.id == b.id && a.wParam == b.wParam && a.lParam == b.lParam;
+  return a.id == b.id && a.wParam == b.wParam && a.lParam == b.lParam && a.text == b.text;
 }
 
 void PrintTo(const Message& m, std::ostream* os) {
-  *os << "{0x" << std::hex << m.id << ", 0x" << m.wParam << ", " << std::dec << m.lParam << "}";
+  *os << "{0x" << std::hex << m.id << ", 0x" << m.wParam << ", " << std::dec << m.lParam;
+  if (!m.text.empty()) *os << ", \"" << m.text << "\"";
+  *os << "}";
 }
 
 namespace sdl {
@@ -155,10 +157,17 @@ TEST_F(SdlWindowTest, PostedMessagesArriveInOrderOnePerPeek) {
   const std::vector<Message> posted = {
       {kWmSoundEnded, 3, 0},
       {kWmUser + 7, 0xDEADBEEF, -5},
+      {kWmTextInput, 0, 0, kVomUtf8},
       {kWmUser + 9, UINTPTR_MAX, INTPTR_MIN},
   };
   std::thread poster([&] {
-    for (const Message& m : posted) window().PostMessage(m.id, m.wParam, m.lParam);
+    for (const Message& m : posted) {
+      if (m.text.empty()) {
+        window().PostMessage(m.id, m.wParam, m.lParam);
+      } else {
+        window().PostText(m.id, m.wParam, m.text);
+      }
+    }
     window().PostQuit(0);
   });
   poster.join();
@@ -268,6 +277,51 @@ TEST_F(SdlWindowTest, TranslatesSystemEventsToWindowMessages) {
     for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1) << c.name;
     EXPECT_EQ(Drain(), c.messages) << c.name;
   }
+}
+
+SDL_Event Text(uint32_t type, const char* utf8, int start = 0) {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = type;
+  if (type == SDL_TEXTINPUT) {
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  } else {
+    SDL_strlcpy(e.edit.text, utf8, sizeof e.edit.text);
+    e.edit.start = start;
+  }
+  return e;
+}
+
+TEST_F(SdlWindowTest, TypedTextAndHeldEditingKeysBecomeMessages) {
+  Create();
+  Drain();
+  window().EnableTextInput(true);
+  const SDL_Event typed[] = {
+      Text(SDL_TEXTINPUT, kVomUtf8),
+      Text(SDL_TEXTEDITING, "\xE3\x81\x8B\xE3\x81\xAA", 1),  // かな
+      Text(SDL_TEXTEDITING, ""),
+      Key(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE, 1),
+      Key(SDL_KEYDOWN, SDLK_LEFT, KMOD_NONE, 1),
+      Key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1),
+      Key(SDL_KEYDOWN, SDLK_a, KMOD_NONE, 1),
+      Key(SDL_KEYDOWN, SDLK_DELETE),
+  };
+  for (SDL_Event e : typed) ASSERT_EQ(SDL_PushEvent(&e), 1);
+  const std::vector<Message> expected = {
+      {kWmTextInput, 0, 0, kVomUtf8},
+      {kWmTextEditing, 1, 0, "\xE3\x81\x8B\xE3\x81\xAA"},
+      {kWmTextEditing, 0, 0},
+      {kWmKeyDown, kVkBack, kKeyRepeatBit},
+      {kWmKeyDown, kVkLeft, kKeyRepeatBit},
+      {kWmKeyDown, kVkDelete, 0},
+  };
+  EXPECT_EQ(Drain(), expected);
+
+  // Without a text field, held keys do not repeat.
+  window().EnableTextInput(false);
+  SDL_Event held = Key(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE, 1);
+  ASSERT_EQ(SDL_PushEvent(&held), 1);
+  EXPECT_TRUE(Drain().empty());
 }
 
 TEST_F(SdlWindowTest, PresentShowsTheClippedRectangle) {
