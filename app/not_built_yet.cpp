@@ -8,14 +8,9 @@ namespace shiori {
 
 std::string_view SeamName(Seam seam) {
   static constexpr std::array<std::string_view, static_cast<size_t>(Seam::kCount)> kNames = {
-      "save captions",
-      "save screen set-up",
       "movie screen set-up",
-      "save comment box follows the display mode",
       "movie device",
       "brand logo",
-      "save screen",
-      "load screen",
       "CG gallery",
       "scene gallery",
       "music room",

@@ -15,14 +15,9 @@ class CVomBase;
 class TraceLog;
 
 enum class Seam {
-  kSaveCaptions,
-  kSaveScreenSetUp,
   kMovieScreenSetUp,
-  kSaveBoxFollowsDisplayMode,
   kMovieDevice,
   kBrandLogo,
-  kSaveScreen,
-  kLoadScreen,
   kCgGallery,
   kSceneGallery,
   kMusicRoom,

@@ -19,9 +19,9 @@ void CVomBase::RunSystemButton(std::string_view word) {
   const bool saveAllowed = script->SaveAllowed();
   const bool loadAllowed = script->LoadAllowed();
   if (word == "savemenu") {
-    if (saveAllowed) screens->OpenSaveScreen();
+    if (saveAllowed) screens->Launch(1, 0);
   } else if (word == "loadmenu") {
-    if (loadAllowed) screens->OpenLoadScreen();
+    if (loadAllowed) screens->Launch(2, 0);
   } else if (word == "calllog") {
     app.platform.window->PostMessage(platform::kWmMouseWheel, kWheelUpOneNotch, 0);
   } else if (word == "startskip") {

@@ -27,7 +27,8 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
   persistence = MakePersistenceService(
       {*a.platform.files, *a.platform.messageBox, trace, a.options.saveDir, install->ExePath(),
        [this] { return window ? window->Handle() : nullptr; },
-       [this] { return script ? script->Position() : std::nullopt; }});
+       [this] { return script ? script->Position() : std::nullopt; },
+       [&a](const char* point) { return a.platform.ShouldFail(point); }});
   messages =
       MakeMessagesService({resources,
                            *a.platform.messageBox,
@@ -73,7 +74,7 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
        *a.platform.messageBox, [this] { return Pump() != 0; }, [&a] { return a.Now(); },
        [this]() -> SoundService& { return *sound; },
        [this](uint32_t id, bool enabled) { shell->SetMenuItemEnabled(id, enabled); },
-       [this] { return messages->BacklogOpen(); },
+       [this] { return messages->BacklogOpen(); }, [this] { return flags.waitState; },
        [&a](const char* point) { return a.platform.ShouldFail(point); }});
   shell = MakeShellService({a, *this, *screens, *textRenderer, presenter, persistence->Settings(),
                             trace, window, titleScriptFound, install->Startup().title,

@@ -81,6 +81,8 @@ class IProgMode : public platform::IWinHook {
   bool PumpPass();
   // Whether `key` is held now; refreshes m_ptCursor.
   bool Held(uint32_t key);
+  // Reads the pointer into m_ptCursor.
+  void RefreshCursor() { Held(0); }
   // Pumps until `key` is let go (or the program ends).
   void WaitForRelease(uint32_t key);
   // Pumps until `ms` have passed since `since`.

@@ -1,13 +1,13 @@
 // The system screens not built yet, one object each, kept in the screens
 // service. Each screen grows its modal loop in its own files (as the
-// confirmation has, modes/msg_mode.h); until then an object is only its
+// confirmation and the save and load screen have, modes/msg_mode.h,
+// modes/save_mode.h); until then an object is only its
 // name and place.
 #pragma once
 
 namespace shiori {
 
 class CBlandLogo {};   // brand logo at start
-class CSaveMode {};    // save and load
 class CCGMode {};      // CG gallery
 class CBGMMode {};     // music room
 class CHMode {};       // scene replay

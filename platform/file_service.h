@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,15 @@ class IFileService {
   // us allocate without bound.
   virtual FileReadStatus ReadSmallFile(const std::string& path, size_t limit,
                                        std::vector<uint8_t>& out) = 0;
+
+  // The first `bytes` bytes of a file (all of a shorter one), for readers
+  // that need only a header.
+  virtual FileReadStatus ReadFileHead(const std::string& path, size_t bytes,
+                                      std::vector<uint8_t>& out) = 0;
+  // When the file was last written, in nanoseconds since 1970 (UTC), as
+  // finely as the file system keeps it (two saves within one second must
+  // still tell which came last); none when there is no such file.
+  virtual std::optional<int64_t> LastWriteTime(const std::string& path) = 0;
 
   // Replaces `path` with `bytes`: they go to a new file in the same folder,
   // which is flushed to disk and then renamed over `path`. Whatever happens

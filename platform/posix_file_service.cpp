@@ -105,6 +105,32 @@ FileReadStatus PosixFileService::ReadSmallFile(const std::string& path, size_t l
   return FileReadStatus::kOk;
 }
 
+FileReadStatus PosixFileService::ReadFileHead(const std::string& path, size_t bytes,
+                                              std::vector<uint8_t>& out) {
+  Fd file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return errno == ENOENT ? FileReadStatus::kMissing : FileReadStatus::kFailed;
+  struct stat info;
+  if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileReadStatus::kFailed;
+  std::vector<uint8_t> head(bytes);
+  size_t got = 0;
+  while (got < head.size()) {
+    ssize_t n = read(file.fd, head.data() + got, head.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileReadStatus::kFailed;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  head.resize(got);
+  out = std::move(head);
+  return FileReadStatus::kOk;
+}
+
+std::optional<int64_t> PosixFileService::LastWriteTime(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 bool PosixFileService::ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
   RemoveStaleTemporaries(path);
   // Shared by every service object: two of them in one process must not

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "res/sjis_name.h"
 #include "save/file_units.h"
 
 namespace shiori::save {
@@ -377,7 +378,10 @@ std::vector<uint8_t> BuildSaveImage(const SaveImage& image) {
   w.Unit(1);
   for (int i = 0; i < 3; ++i) w.Unit(0);
   w.Field(image.memo, kMemoField);
-  w.Field(std::string_view(image.comment).substr(0, kCommentBytes), kName32);
+  // Cut at a whole character: half a double-byte character would show as
+  // garbage in every list that reads the comment back.
+  const std::string_view comment(image.comment);
+  w.Field(comment.substr(0, SjisCutLength(comment, kCommentBytes)), kName32);
   w.Field(image.speaker, kName32);
   w.Field(image.file, kName32);
   w.Field(image.section, kName32);

@@ -16,6 +16,7 @@
 #include "save/global_file.h"
 #include "save/read_marks.h"
 #include "save/save_slot.h"
+#include "save/slot_summary.h"
 #include "save/system_settings.h"
 
 namespace shiori::platform {
@@ -65,6 +66,11 @@ class PersistenceService {
                          std::span<const uint8_t> thumbnail) = 0;
   // The whole slot file; the file itself is never moved or changed.
   virtual save::SlotReadStatus ReadGame(int slot, std::vector<uint8_t>& out) = 0;
+  // What the save and load screen lists: a slot's time and header texts,
+  // the regular slot written last, a slot's 560 x 315 thumbnail.
+  virtual save::SlotSummary ReadSlotSummary(int slot) = 0;
+  virtual int MostRecentSlot() = 0;
+  virtual bool ReadThumbnail(int slot, std::vector<uint8_t>& pixels) = 0;
 };
 
 // What the service needs from the rest of the engine. The owner window and
@@ -81,6 +87,8 @@ struct PersistenceNeeds {
   std::function<platform::IWindow*()> owner;
   // Where the script stands; nothing before it runs.
   std::function<std::optional<save::ReadPosition>()> scriptPosition;
+  // Fault points of the headless runs (docs/fault-points.md); none when unset.
+  std::function<bool(const char* point)> shouldFail;
 };
 
 std::unique_ptr<PersistenceService> MakePersistenceService(PersistenceNeeds needs);

@@ -30,6 +30,9 @@ class PersistenceServiceImpl final : public PersistenceService {
   bool WriteGame(int slot, std::span<const uint8_t> image,
                  std::span<const uint8_t> thumbnail) override;
   save::SlotReadStatus ReadGame(int slot, std::vector<uint8_t>& out) override;
+  save::SlotSummary ReadSlotSummary(int slot) override;
+  int MostRecentSlot() override;
+  bool ReadThumbnail(int slot, std::vector<uint8_t>& pixels) override;
 
  private:
   // The folder as the file readers and writers see it.

@@ -10,7 +10,10 @@ namespace shiori {
 
 bool PersistenceServiceImpl::WriteGame(int slot, std::span<const uint8_t> image,
                                        std::span<const uint8_t> thumbnail) {
-  if (!save::WriteSlotFiles(Folder(), slot, image, thumbnail)) {
+  // The fault point stands for a save folder that refuses the write (one
+  // made read-only by the player, a full disk).
+  const bool refused = needs_.shouldFail && needs_.shouldFail("save.write");
+  if (refused || !save::WriteSlotFiles(Folder(), slot, image, thumbnail)) {
     needs_.messageBox.Show(needs_.owner(), kMsgSaveFailed, kCaptionConfirm, platform::kMbOk);
     return false;
   }
@@ -22,6 +25,18 @@ bool PersistenceServiceImpl::WriteGame(int slot, std::span<const uint8_t> image,
 
 save::SlotReadStatus PersistenceServiceImpl::ReadGame(int slot, std::vector<uint8_t>& out) {
   return save::ReadSlotFile(Folder(), slot, out);
+}
+
+save::SlotSummary PersistenceServiceImpl::ReadSlotSummary(int slot) {
+  return save::ReadSlotSummary(Folder(), slot);
+}
+
+int PersistenceServiceImpl::MostRecentSlot() {
+  return save::FindMostRecentSlot(Folder());
+}
+
+bool PersistenceServiceImpl::ReadThumbnail(int slot, std::vector<uint8_t>& pixels) {
+  return save::ReadThumbnail(Folder(), slot, save::kThumbnailWidth, save::kThumbnailHeight, pixels);
 }
 
 }  // namespace shiori

@@ -144,6 +144,41 @@ int SavedGamesServiceImpl::QuickSave() {
                        save::kThumbnailHeight);
 }
 
+ISaveScreenHost::Slot SavedGamesServiceImpl::ReadSlot(int slot) {
+  save::SlotSummary summary = needs_.persistence.ReadSlotSummary(slot);
+  return {summary.exists, summary.writeTime, std::move(summary.memo), std::move(summary.comment)};
+}
+
+int SavedGamesServiceImpl::MostRecentSlot() {
+  const int slot = needs_.persistence.MostRecentSlot();
+  return slot == save::kNoRecentSlot ? kNoItem : slot;
+}
+
+bool SavedGamesServiceImpl::ReadThumbnail(int slot, std::vector<uint8_t>& pixels) {
+  return needs_.persistence.ReadThumbnail(slot, pixels);
+}
+
+std::string SavedGamesServiceImpl::CurrentMemo() {
+  return needs_.script->WindowMemo();
+}
+
+void SavedGamesServiceImpl::SetSaveComment(std::string sjisComment) {
+  needs_.persistence.SetSaveComment(std::move(sjisComment));
+}
+
+bool SavedGamesServiceImpl::SaveAllowed() {
+  return needs_.script->SaveAllowed();
+}
+
+bool SavedGamesServiceImpl::LoadAllowed() {
+  return needs_.script->LoadAllowed();
+}
+
+void SavedGamesServiceImpl::AllowSaveAndLoad() {
+  needs_.script->SetSaveAllowed(true);
+  needs_.script->SetLoadAllowed(true);
+}
+
 int SavedGamesServiceImpl::QuickLoad() {
   if (!needs_.script->LoadAllowed()) return 0;
   return ReadSaveFile(save::kQuickSlot, 1);

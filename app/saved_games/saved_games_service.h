@@ -32,13 +32,9 @@ struct SaveImage;
 
 class SavedGamesService : public IScreensHost {
  public:
-  // The running game into `slot`, with the thumbnail (`width` x `height`
-  // pixels of four bytes; none when null): 1 written, 0 not.
-  virtual int WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height) = 0;
-  // The game of `slot` in place of the running one, after the player's yes
-  // when `askFirst`: 1 loaded, 0 not. A refused file leaves the running game
-  // and the file as they were.
-  virtual int ReadSaveFile(int slot, int askFirst) = 0;
+  // WriteSaveFile and ReadSaveFile (IScreensHost): a thumbnail of `width` x
+  // `height` pixels of four bytes, none when null; a refused file leaves the
+  // running game and the file as they were.
   // The running game's record, and a record put back into the engine (the
   // part of a load before the script resumes).
   virtual save::SaveImage CollectSaveImage() = 0;

@@ -17,6 +17,14 @@ class SavedGamesServiceImpl final : public SavedGamesService {
   // IScreensHost
   int QuickSave() override;
   int QuickLoad() override;
+  ISaveScreenHost::Slot ReadSlot(int slot) override;
+  int MostRecentSlot() override;
+  bool ReadThumbnail(int slot, std::vector<uint8_t>& pixels) override;
+  std::string CurrentMemo() override;
+  void SetSaveComment(std::string sjisComment) override;
+  bool SaveAllowed() override;
+  bool LoadAllowed() override;
+  void AllowSaveAndLoad() override;
 
  private:
   SavedGamesNeeds needs_;

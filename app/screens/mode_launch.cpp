@@ -29,6 +29,7 @@ constexpr char kMsgCreateFailed[] =
 ScreensServiceImpl::ScreensServiceImpl(const ScreensNeeds& needs)
     : needs_(needs),
       parts_{*this, needs.presenter, needs.blendTables, needs.keyManager},
+      saveMode_(parts_, *this),
       messageMode_(parts_) {}
 
 int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {

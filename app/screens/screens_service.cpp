@@ -15,10 +15,10 @@ std::unique_ptr<ScreensService> MakeScreensService(const ScreensNeeds& needs) {
 void ScreensServiceImpl::Launch(int which, int page) {
   switch (which) {
     case 1:
-      Waiting(Seam::kSaveScreen);
+      OpenFromMenu(CSaveMode::kSaving);
       break;
     case 2:
-      Waiting(Seam::kLoadScreen);
+      OpenFromMenu(CSaveMode::kLoading);
       break;
     case 3:
       Waiting(Seam::kCgGallery);
@@ -50,27 +50,9 @@ void ScreensServiceImpl::Launch(int which, int page) {
   }
 }
 
-int ScreensServiceImpl::OpenSaveScreen() {
-  Waiting(Seam::kSaveScreen);
-  return 0;
-}
-
-int ScreensServiceImpl::OpenLoadScreen() {
-  Waiting(Seam::kLoadScreen);
-  return 0;
-}
-
 int ScreensServiceImpl::RunBrandLogo() {
   Waiting(Seam::kBrandLogo);
   return -1;
-}
-
-void ScreensServiceImpl::InitialiseSaveScreen() {
-  Waiting(Seam::kSaveScreenSetUp);
-}
-
-void ScreensServiceImpl::PrepareSaveCaptions() {
-  Waiting(Seam::kSaveCaptions);
 }
 
 void ScreensServiceImpl::InitialiseMovieScreen() {
@@ -79,10 +61,6 @@ void ScreensServiceImpl::InitialiseMovieScreen() {
 
 void ScreensServiceImpl::StopMovieDevice() {
   Waiting(Seam::kMovieDevice);
-}
-
-void ScreensServiceImpl::DisplayModeChanged() {
-  Waiting(Seam::kSaveBoxFollowsDisplayMode);
 }
 
 }  // namespace shiori

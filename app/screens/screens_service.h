@@ -11,7 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "modes/save_mode.h"
 
 namespace shiori {
 
@@ -36,6 +40,24 @@ class IScreensHost {
   // The quick save and load behind `float`: 1 done, 0 not.
   virtual int QuickSave() = 0;
   virtual int QuickLoad() = 0;
+
+  // The save and load screen's side of the saved games.
+  // The running game into `slot` (thumbnail of `width` x `height` pixels):
+  // 1 written, 0 not.
+  virtual int WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height) = 0;
+  // `slot`'s game in place of the running one (after the player's yes when
+  // `askFirst`): 1 loaded.
+  virtual int ReadSaveFile(int slot, int askFirst) = 0;
+  virtual ISaveScreenHost::Slot ReadSlot(int slot) = 0;
+  virtual int MostRecentSlot() = 0;
+  virtual bool ReadThumbnail(int slot, std::vector<uint8_t>& pixels) = 0;
+  virtual std::string CurrentMemo() = 0;
+  virtual void SetSaveComment(std::string sjisComment) = 0;
+  // Whether the script lets the player save or load now; a game loaded from
+  // the load screen allows both.
+  virtual bool SaveAllowed() = 0;
+  virtual bool LoadAllowed() = 0;
+  virtual void AllowSaveAndLoad() = 0;
 };
 
 class ScreensService {
@@ -48,8 +70,11 @@ class ScreensService {
   // `page`; any other number does nothing (the interpreter checks the
   // preconditions and opens 12's document itself).
   virtual void Launch(int which, int page) = 0;
-  // The save and load screens of the keys and window buttons: non-zero when
-  // a game was saved or loaded.
+  // The save and load screens (the keys): 0 when saving or loading is not
+  // allowed now; the save screen 1, the load screen 1 when it ended with a
+  // non-zero result. `Launch` 1 and 2 (`float` and the window's buttons)
+  // open them too and then, while a choice waits, put the pointer back
+  // where it was.
   virtual int OpenSaveScreen() = 0;
   virtual int OpenLoadScreen() = 0;
   // The in-game confirmation (0 load a game, 1 exit, 2 back to the title,
@@ -101,6 +126,9 @@ struct ScreensNeeds {
   // The menu's items 112 and 113, greyed while a screen runs.
   std::function<void(uint32_t id, bool enabled)> setMenuItem;
   std::function<bool()> backlogShown;
+  // The script's wait state now (the save and load screens put the pointer
+  // back while a choice waits).
+  std::function<int()> waitState;
   // Fault points of the headless runs (docs/fault-points.md).
   std::function<bool(const char* point)> shouldFail;
 };

@@ -14,7 +14,7 @@
 
 namespace shiori {
 
-class ScreensServiceImpl final : public ScreensService, private IModeHost {
+class ScreensServiceImpl final : public ScreensService, private IModeHost, private ISaveScreenHost {
  public:
   explicit ScreensServiceImpl(const ScreensNeeds& needs);
 
@@ -33,6 +33,7 @@ class ScreensServiceImpl final : public ScreensService, private IModeHost {
   void SetModeActive(bool active) override { modeActive_ = active; }
 
   CMsgMode& ConfirmMode() { return messageMode_; }
+  CSaveMode& SaveMode() { return saveMode_; }
   // What every screen is made with.
   const ModeParts& Parts() const { return parts_; }
 
@@ -63,12 +64,33 @@ class ScreensServiceImpl final : public ScreensService, private IModeHost {
   void ShowMessage(const char* sjisText) override;
   void Trace(std::string_view what, std::string_view detail) override;
 
+  // The save and load screen (save_screen.cpp): its launch in either mode,
+  // and its host.
+  int RunSaveMode(int mode);
+  int OpenFromMenu(int mode);
+  Slot ReadSlot(int slot) override { return needs_.host.ReadSlot(slot); }
+  int MostRecentSlot() override { return needs_.host.MostRecentSlot(); }
+  bool ReadThumbnail(int slot, std::vector<uint8_t>& pixels) override {
+    return needs_.host.ReadThumbnail(slot, pixels);
+  }
+  int WriteSaveFile(int slot, const uint8_t* thumbnail, int width, int height) override {
+    return needs_.host.WriteSaveFile(slot, thumbnail, width, height);
+  }
+  int ReadSaveFile(int slot) override { return needs_.host.ReadSaveFile(slot, 0); }
+  std::string CurrentMemo() override { return needs_.host.CurrentMemo(); }
+  void SetSaveComment(std::string sjisComment) override {
+    needs_.host.SetSaveComment(std::move(sjisComment));
+  }
+  void TextInput(bool on, const platform::Rect& area) override;
+  CAntiFont& Font() override;
+  const CBuffer* GameScreen() override { return needs_.backup.pixels ? &needs_.backup : nullptr; }
+
   ScreensNeeds needs_;
   ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
   // only its place.
   [[maybe_unused]] CBlandLogo logoMode_;
-  [[maybe_unused]] CSaveMode saveMode_;
+  CSaveMode saveMode_;
   [[maybe_unused]] CCGMode cgMode_;
   [[maybe_unused]] CBGMMode bgmMode_;
   [[maybe_unused]] CHMode sceneMode_;

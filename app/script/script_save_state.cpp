@@ -75,6 +75,10 @@ void RestoreList(script::ScriptList& list, const std::vector<SavedVariable>& sav
 
 }  // namespace
 
+std::string ScriptServiceImpl::WindowMemo() const {
+  return runtime_->interpreter.windowMemo;
+}
+
 bool ScriptServiceImpl::ScriptFileFound(std::string_view name) {
   return runtime_ && runtime_->source.FindScript(name).source != ScriptFile::Source::kNone;
 }

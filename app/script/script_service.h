@@ -120,6 +120,8 @@ class ScriptService {
   // itself is restored last, once the rest of the engine has its state, and
   // the load ends with the window title and the save switches.
   virtual bool ScriptFileFound(std::string_view sjisName) = 0;
+  // The memo of the last `memo` command (empty after `title`).
+  virtual std::string WindowMemo() const = 0;
   virtual void CollectInto(save::SaveImage& image) const = 0;
   virtual void ApplyFrom(const save::SaveImage& image) = 0;
   virtual void ResumeAt(const save::SaveImage& image) = 0;

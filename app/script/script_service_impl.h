@@ -49,6 +49,7 @@ class ScriptServiceImpl final : public ScriptService, private script::IScriptHos
   bool TitleScriptMissing() override;
   void RestartFromTitle() override;
   bool ScriptFileFound(std::string_view sjisName) override;
+  std::string WindowMemo() const override;
   void CollectInto(save::SaveImage& image) const override;
   void ApplyFrom(const save::SaveImage& image) override;
   void ResumeAt(const save::SaveImage& image) override;

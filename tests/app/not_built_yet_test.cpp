@@ -27,14 +27,9 @@ Names SeamsWaiting() {
 
 TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
   EXPECT_EQ(SeamsWaiting(), (Names{
-                                "save captions",
-                                "save screen set-up",
                                 "movie screen set-up",
-                                "save comment box follows the display mode",
                                 "movie device",
                                 "brand logo",
-                                "save screen",
-                                "load screen",
                                 "CG gallery",
                                 "scene gallery",
                                 "music room",
@@ -66,7 +61,7 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
     const char* startScript = "wait(100000)\r\n";
   };
   const Case cases[] = {
-      {"save screen", [](EngineDriver& e) { e.vom().screens->OpenSaveScreen(); }},
+      {"CG gallery", [](EngineDriver& e) { e.vom().screens->Launch(3, 0); }},
       {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 1); }},
       {"command movie", [](EngineDriver& e) { e.Play(4, testkit::kFrameBodies); },
        "movie(0)\r\nwait(100000)\r\n"},

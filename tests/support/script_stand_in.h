@@ -39,6 +39,7 @@ class ScriptStandIn final : public ScriptService {
   bool TitleScriptMissing() override { return false; }
   void RestartFromTitle() override {}
   bool ScriptFileFound(std::string_view) override { return false; }
+  std::string WindowMemo() const override { return {}; }
   void CollectInto(save::SaveImage&) const override {}
   void ApplyFrom(const save::SaveImage&) override {}
   void ResumeAt(const save::SaveImage&) override {}

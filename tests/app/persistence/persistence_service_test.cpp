@@ -18,7 +18,7 @@ struct EngineRun {
             std::optional<save::ReadPosition> position = std::nullopt)
       : saveDir(std::move(folder)),
         service(MakePersistenceService({dir.files(), dir.box(), trace, saveDir, exePath,
-                                        [] { return nullptr; }, [position] { return position; }})) {
+                                        [] { return nullptr; }, [position] { return position; }, {}})) {
   }
   TraceLog trace;
   PathHolder exePath;

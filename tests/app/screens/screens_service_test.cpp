@@ -19,10 +19,10 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
     int which;
     std::vector<std::string> traced;
   };
-  // Quick save and load (7, 8) go to the saved games; nothing is waiting.
+  // Save and load (1, 2) and quick save and load (7, 8) are built.
   const Case cases[] = {
-      {1, {"not built yet: save screen"}},
-      {2, {"not built yet: load screen"}},
+      {1, {}},
+      {2, {}},
       {3, {"not built yet: CG gallery"}},
       {4, {"not built yet: scene gallery"}},
       {5, {"not built yet: music room"}},
@@ -72,10 +72,8 @@ TEST(ScreensService, ScreensNotBuiltAnswerAsIfNotShown) {
   testkit::EngineDriver e;
   ASSERT_TRUE(e.Start());
   const uint64_t before = e.vom().FrameCounts().notBuiltYet;
-  EXPECT_EQ(e.vom().screens->OpenSaveScreen(), 0);
-  EXPECT_EQ(e.vom().screens->OpenLoadScreen(), 0);
   EXPECT_EQ(e.vom().screens->RunBrandLogo(), -1);
-  EXPECT_EQ(e.vom().FrameCounts().notBuiltYet - before, 3u);
+  EXPECT_EQ(e.vom().FrameCounts().notBuiltYet - before, 1u);
 }
 
 }  // namespace
