@@ -346,9 +346,13 @@ TEST(SaveScreen, TheCommentFieldsFocusEnterAndComposition) {
   };
   std::vector<Seen> seen;
   int frame = 0;
+  std::vector<uint8_t> composing;
+  const CBuffer& d = *g.e.vom().Display().Display();
   g.Watch([&] {
     ++frame;
     const CSaveMode& s = g.screen();
+    if (frame == 255 + 200)
+      composing.assign(d.pixels, d.pixels + static_cast<size_t>(d.pitch) * d.Height());
     if (s.PanelOpen())
       seen.push_back({frame, s.Field().HasFocus(), s.Field().Text(), s.Field().Composition(),
                       HitTest(CSaveMode::kItems, g.e.app.keyManager->CursorToVirtual(), 25, 26)});
@@ -373,6 +377,11 @@ TEST(SaveScreen, TheCommentFieldsFocusEnterAndComposition) {
   EXPECT_FALSE(at(300)->focus) << "Enter leaves the field";
   EXPECT_EQ(at(690)->hovered, 25) << "and the pointer glides onto yes";
   EXPECT_FALSE(fs::exists(g.SlotFile("file02.dat"))) << "the right click refused";
+  // The panel over the screen, the field with its caret and the composition
+  // underlined.
+  ASSERT_FALSE(composing.empty());
+  EXPECT_TRUE(testkit::MatchesGolden({composing.data(), 1280, 720, d.pitch},
+                                     "app/golden/save_panel_composing.png"));
 }
 
 // Three written slots in both modes, the pointer on the second's row.
