@@ -23,6 +23,7 @@
 #include "input/key_manager.h"
 #include "platform/text_encoding.h"
 #include "script/script_node.h"
+#include "tests/scene/message_game.h"
 #include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
 
@@ -70,11 +71,13 @@ Bgra Panel(int x, int y) {
   }
   const int row = (y - 632) / 80;
   if (x < 168) {
-    static constexpr Bgra kYesChips[3] = {{40, 160, 40, 255}, {40, 220, 220, 255}, {250, 250, 250, 255}};
+    static constexpr Bgra kYesChips[3] = {
+        {40, 160, 40, 255}, {40, 220, 220, 255}, {250, 250, 250, 255}};
     return kYesChips[row];
   }
   if (x < 304) {
-    static constexpr Bgra kNoChips[3] = {{160, 60, 40, 255}, {220, 200, 60, 255}, {200, 40, 200, 255}};
+    static constexpr Bgra kNoChips[3] = {
+        {160, 60, 40, 255}, {220, 200, 60, 255}, {200, 40, 200, 255}};
     return kNoChips[row];
   }
   return {0, 0, 0, 0};
@@ -103,30 +106,36 @@ std::string AfterFadeIn(std::string_view input) {
   return out;
 }
 
+// The screen's pictures and sounds.
+void AddScreenFiles(testkit::GameBuilder& game) {
+  game.Picture("grp/save_bk.bmp", 1280, 720, [](int x, int y) {
+    return Bgra{static_cast<uint8_t>(80 + y / 8), static_cast<uint8_t>(x / 10), 30, 255};
+  });
+  game.Picture("grp/load_bk.bmp", 1280, 720, [](int x, int y) {
+    return Bgra{30, static_cast<uint8_t>(80 + y / 8), static_cast<uint8_t>(x / 10), 255};
+  });
+  for (const char* mode : {"save", "load"}) {
+    game.Picture(std::string("grp/") + mode + "_cp.abm", 624, 360, Chips);
+    game.Picture(std::string("grp/") + mode + "_yn.abm", 1280, 872, Panel);
+  }
+  for (const char* row : {"aa", "ab"}) {
+    for (const char* column : {"sys05", "sys06", "sys07"})
+      game.Tone(std::string("se/") + row + "_" + column + ".ogg", {22050, 2}, 0.2, 440, 0.5);
+  }
+}
+
 // A game whose story stands at a wait over a picture, with its variable `n`.
 struct SaveScreenGame {
   testkit::EngineDriver e;
   explicit SaveScreenGame(const char* scene = "day", int n = 5) {
-    e.game.Picture("grp/save_bk.bmp", 1280, 720, [](int x, int y) {
-      return Bgra{static_cast<uint8_t>(80 + y / 8), static_cast<uint8_t>(x / 10), 30, 255};
-    });
-    e.game.Picture("grp/load_bk.bmp", 1280, 720, [](int x, int y) {
-      return Bgra{30, static_cast<uint8_t>(80 + y / 8), static_cast<uint8_t>(x / 10), 255};
-    });
-    for (const char* mode : {"save", "load"}) {
-      e.game.Picture(std::string("grp/") + mode + "_cp.abm", 624, 360, Chips);
-      e.game.Picture(std::string("grp/") + mode + "_yn.abm", 1280, 872, Panel);
-    }
+    AddScreenFiles(e.game);
     e.game.Picture("grp/day.abm", 1280, 720, [](int x, int y) {
       return Bgra{static_cast<uint8_t>(x / 6), 180, static_cast<uint8_t>(y / 3), 255};
     });
     e.game.Picture("grp/night.abm", 1280, 720, [](int, int) { return Bgra{120, 30, 20, 255}; });
-    for (const char* row : {"aa", "ab"}) {
-      for (const char* column : {"sys05", "sys06", "sys07"})
-        e.game.Tone(std::string("se/") + row + "_" + column + ".ogg", {22050, 2}, 0.2, 440, 0.5);
-    }
-    e.game.Script("START", std::string("spr(2)\r\nbgon(\"") + scene + "\", 0, 0)\r\nud(OL_RGB, 100)\r\nvar%n\r\n%n=" +
-                               std::to_string(n) + "\r\nwait(100000)\r\n");
+    e.game.Script("START", std::string("spr(2)\r\nbgon(\"") + scene +
+                               "\", 0, 0)\r\nud(OL_RGB, 100)\r\nvar%n\r\n%n=" + std::to_string(n) +
+                               "\r\nwait(100000)\r\n");
     EXPECT_TRUE(e.Start());
     e.app.options.frameLimit = 40000;
     // Past the picture's transition, to the wait.
@@ -249,13 +258,11 @@ TEST(SaveScreen, ASlotSavedInOneRunLoadsInTheNext) {
   {
     SaveScreenGame first("day", 5);
     std::memcpy(&savedScene, first.e.vom().Display().Display()->Row(360) + 600 * 4, 4);
-    ASSERT_EQ(first.Save("at 100 move " + Row(2) + "\nat 102 click " + Row(2) +
-                         "\nat 200 move " + kYes + "\nat 202 click " + kYes +
-                         "\nat 400 rclick 10 10\n"),
+    ASSERT_EQ(first.Save("at 100 move " + Row(2) + "\nat 102 click " + Row(2) + "\nat 200 move " +
+                         kYes + "\nat 202 click " + kYes + "\nat 400 rclick 10 10\n"),
               1);
     ASSERT_TRUE(fs::exists(first.SlotFile("file03.dat")));
-    for (const char* name : {"file03.dat", "file03c.dat"})
-      saved.push_back(first.Bytes(name));
+    for (const char* name : {"file03.dat", "file03c.dat"}) saved.push_back(first.Bytes(name));
   }
   SaveScreenGame second("night", 7);
   std::ofstream(second.SlotFile("file03.dat"), std::ios::binary) << saved[0];
@@ -286,9 +293,8 @@ TEST(SaveScreen, AnUnwrittenRowOpensNoPanelAndTheQuickRowLoadsWith101) {
   SaveScreenGame g;
   bool panel = false;
   g.Watch([&] { panel = panel || g.screen().PanelOpen(); });
-  EXPECT_EQ(g.Load("at 100 move " + Row(4) + "\nat 102 click " + Row(4) +
-                   "\nat 200 rclick 10 10\n"),
-            0);
+  EXPECT_EQ(
+      g.Load("at 100 move " + Row(4) + "\nat 102 click " + Row(4) + "\nat 200 rclick 10 10\n"), 0);
   EXPECT_FALSE(panel);
   ASSERT_EQ(g.e.vom().savedGames->QuickSave(), 1);
   EXPECT_EQ(g.Load(std::string("at 100 move ") + kQuickRow + "\nat 102 click " + kQuickRow +
@@ -311,8 +317,8 @@ TEST(SaveScreen, TheHundredthSlotIsFileZero) {
 // A refused write says so and leaves the panel open; the old slot stays.
 TEST(SaveScreen, AFailedWriteLeavesThePanelOpenAndTheOldSlotIntact) {
   SaveScreenGame g;
-  ASSERT_EQ(g.Save("at 100 move " + Row(0) + "\nat 102 click " + Row(0) + "\nat 200 move " +
-                   kYes + "\nat 202 click " + kYes + "\nat 400 rclick 10 10\n"),
+  ASSERT_EQ(g.Save("at 100 move " + Row(0) + "\nat 102 click " + Row(0) + "\nat 200 move " + kYes +
+                   "\nat 202 click " + kYes + "\nat 400 rclick 10 10\n"),
             1);
   const std::string before = g.Bytes("file01.dat");
   ASSERT_FALSE(before.empty());
@@ -322,8 +328,8 @@ TEST(SaveScreen, AFailedWriteLeavesThePanelOpenAndTheOldSlotIntact) {
     if (!g.e.Boxes().empty() && g.screen().PanelOpen()) panelAfterFailure = true;
   });
   g.e.backend.boxes().QueueAnswer(platform::kIdOk);
-  EXPECT_EQ(g.Save("at 100 move " + Row(0) + "\nat 102 click " + Row(0) + "\nat 200 move " +
-                   kYes + "\nat 202 click " + kYes + "\nat 300 rclick 10 10\nat 400 rclick 10 10\n"),
+  EXPECT_EQ(g.Save("at 100 move " + Row(0) + "\nat 102 click " + Row(0) + "\nat 200 move " + kYes +
+                   "\nat 202 click " + kYes + "\nat 300 rclick 10 10\nat 400 rclick 10 10\n"),
             1);
   ASSERT_EQ(g.e.Boxes().size(), 1u);
   EXPECT_NE(g.e.Boxes()[0].find("セーブに失敗しました。"), std::string::npos);
@@ -452,6 +458,57 @@ TEST(SaveScreen, BothModesAsReviewed) {
   }
   unsetenv("TZ");
   tzset();
+}
+
+// At a choice, as a player meets it: Z saves and the pointer comes back onto
+// the choice; the story goes on; X loads the save and the same choice waits
+// again, answered as before.
+TEST(SaveScreen, SavingAndLoadingAtAChoiceWithTheKeys) {
+  message_testing::MessageGame g(
+      "/一つ目/二つ目//\r\nvar%picked\r\n%picked=%reg+1\r\n"
+      "次の文。\r\nwait(100000)\r\n");
+  AddScreenFiles(g.e.game);
+  ASSERT_TRUE(g.Waiting(kWaitChoice));
+  g.Frames(50);
+  CKeyManager& keys = *g.e.app.keyManager;
+  // The pointer glides (as set up for a player).
+  g.vom->persistence->Settings().pointerGlide = 1;
+  keys.glideEnabled = 1;
+  const MessageWindow& w = g.Window();
+  const ChoiceSlot& first = g.msg->State().choices[0];
+  const platform::Point onFirst{w.x + first.x + 4, w.y + first.y + first.height - 5};
+
+  // Z, row 1, yes, then the screen closed with a right click.
+  g.e.InputFromNow("at 2 key Z\n" +
+                   AfterFadeIn("at 100 move " + Row(0) + "\nat 102 click " + Row(0) +
+                               "\nat 200 move " + kYes + "\nat 202 click " + kYes +
+                               "\nat 400 rclick 10 10\n"));
+  g.Play(900);
+  ASSERT_TRUE(fs::exists(g.e.game.path + "/save/file01.dat"))
+      << ::testing::PrintToString(g.Boxes());
+  EXPECT_EQ(g.vom->Flags().waitState, kWaitChoice);
+  EXPECT_EQ(keys.CursorToVirtual(), onFirst) << "the pointer is back on the choice";
+
+  // The second choice taken; the story moves on.
+  const ChoiceSlot& second = g.msg->State().choices[1];
+  const std::string onSecond = std::to_string(w.x + second.x + 10) + " " +
+                               std::to_string(w.y + second.y + second.height / 2);
+  g.e.InputFromNow("at 2 move " + onSecond + "\nat 4 click " + onSecond + "\n");
+  g.Play(60);
+  ASSERT_EQ(g.e.Int("picked"), 2);
+
+  // X, row 1, yes: the saved choice waits again.
+  g.e.InputFromNow("at 2 key X\n" +
+                   AfterFadeIn("at 100 move " + Row(0) + "\nat 102 click " + Row(0) +
+                               "\nat 200 move " + kYes + "\nat 202 click " + kYes + "\n"));
+  g.Play(400);
+  ASSERT_TRUE(g.Waiting(kWaitChoice));
+  EXPECT_EQ(g.e.Int("picked"), -99999) << "the variable did not exist yet when saved";
+  g.Frames(600);
+  g.e.InputFromNow("at 2 move " + onSecond + "\nat 4 click " + onSecond + "\n");
+  g.Play(60);
+  EXPECT_EQ(g.e.Int("picked"), 2);
+  EXPECT_TRUE(g.Boxes().empty()) << ::testing::PrintToString(g.Boxes());
 }
 
 }  // namespace
