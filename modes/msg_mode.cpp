@@ -13,13 +13,6 @@ constexpr const char* kPictures[4] = {"qload_yn.abm", "end_yn.abm", "title_yn.ab
 constexpr platform::Point kYesCentre = {520, 405};
 constexpr uint32_t kLingerMs = 100;
 
-// The C runtime's generator as the original's compiler had it, seeded with
-// the clock: the same clock gives the same row on every system.
-int RandomRow(uint32_t seed) {
-  const uint32_t next = seed * 214013u + 2531011u;
-  return static_cast<int>((next >> 16) & 0x7FFF) & 3;
-}
-
 // v - floor(128 v / 256) on every colour byte; alpha stays.
 void Darken(const CBuffer& from, CBuffer& to) {
   const int rows = std::min(from.Height(), to.Height());
@@ -51,7 +44,7 @@ const char* const CMsgMode::kSounds[4][4] = {
 
 const char* CMsgMode::Prepare(bool failBuffers) {
   kind = std::clamp(kind, 0, 3);
-  soundRow_ = RandomRow(host().Now());
+  soundRow_ = SoundRowFromClock();
   struct Made {
     CBuffer& buffer;
     const char* name;

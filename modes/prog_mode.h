@@ -81,6 +81,13 @@ class IProgMode : public platform::IWinHook {
   bool PumpPass();
   // Whether `key` is held now; refreshes m_ptCursor.
   bool Held(uint32_t key);
+  // A screen's row of its sound table (0 ... 3), drawn per opening from the
+  // clock as the C runtime's generator of the original compiler draws it:
+  // the same clock gives the same row on every system.
+  int SoundRowFromClock() {
+    const uint32_t next = host().Now() * 214013u + 2531011u;
+    return static_cast<int>((next >> 16) & 0x7FFF) & 3;
+  }
   // Reads the pointer into m_ptCursor.
   void RefreshCursor() { Held(0); }
   // Pumps until `key` is let go (or the program ends).

@@ -40,13 +40,6 @@ const ChipPosition& Chip(const ButtonRect& item, int state) {
   }
 }
 
-// The C runtime's generator as the original's compiler had it, seeded with
-// the clock (the confirmation draws its row the same way).
-int RandomRow(uint32_t seed) {
-  const uint32_t next = seed * 214013u + 2531011u;
-  return static_cast<int>((next >> 16) & 0x7FFF) & 3;
-}
-
 std::string Label(int slot) {
   char label[16];
   if (slot == CSaveMode::kQuickSlot) return "QSave:";
@@ -90,7 +83,7 @@ const char* const CSaveMode::kSounds[4][3] = {
 // ---- the launch
 
 const char* CSaveMode::Prepare(bool failBuffers) {
-  soundRow_ = RandomRow(host().Now());
+  soundRow_ = SoundRowFromClock();
   loaded_ = false;
   const int32_t* mmx = screen ? screen->mmxSwitch : nullptr;
   struct Made {

@@ -17,6 +17,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // A descriptor closed on every way out.
+// Fills `buffer` from `fd` as far as the file goes: the bytes read, or -1.
+ssize_t ReadUpTo(int fd, std::vector<uint8_t>& buffer) {
+  size_t got = 0;
+  while (got < buffer.size()) {
+    const ssize_t n = read(fd, buffer.data() + got, buffer.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
 struct Fd {
   int fd;
   ~Fd() {
@@ -91,16 +104,10 @@ FileReadStatus PosixFileService::ReadSmallFile(const std::string& path, size_t l
   // Read up to one byte past the limit: a file that grew since fstat is
   // still caught.
   std::vector<uint8_t> bytes(limit + 1);
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FileReadStatus::kFailed;
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  if (got > limit) return FileReadStatus::kTooLarge;
-  bytes.resize(got);
+  const ssize_t got = ReadUpTo(file.fd, bytes);
+  if (got < 0) return FileReadStatus::kFailed;
+  if (static_cast<size_t>(got) > limit) return FileReadStatus::kTooLarge;
+  bytes.resize(static_cast<size_t>(got));
   out = std::move(bytes);
   return FileReadStatus::kOk;
 }
@@ -112,15 +119,9 @@ FileReadStatus PosixFileService::ReadFileHead(const std::string& path, size_t by
   struct stat info;
   if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileReadStatus::kFailed;
   std::vector<uint8_t> head(bytes);
-  size_t got = 0;
-  while (got < head.size()) {
-    ssize_t n = read(file.fd, head.data() + got, head.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FileReadStatus::kFailed;
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  head.resize(got);
+  const ssize_t got = ReadUpTo(file.fd, head);
+  if (got < 0) return FileReadStatus::kFailed;
+  head.resize(static_cast<size_t>(got));
   out = std::move(head);
   return FileReadStatus::kOk;
 }
