@@ -15,7 +15,6 @@ std::string_view SeamName(Seam seam) {
       "scene gallery",
       "music room",
       "endings list",
-      "configuration screen",
       "status screen",
       "message window step",
   };

@@ -22,7 +22,6 @@ enum class Seam {
   kSceneGallery,
   kMusicRoom,
   kEndingsList,
-  kConfigScreen,
   kStatusScreen,
   kMessageWindowStep,
   kCount

@@ -75,6 +75,11 @@ CVomBase::CVomBase(CAppBase& a) : app(a), presenter(a.platform, *a.drawRect) {
        [this]() -> SoundService& { return *sound; },
        [this](uint32_t id, bool enabled) { shell->SetMenuItemEnabled(id, enabled); },
        [this] { return messages->BacklogOpen(); }, [this] { return flags.waitState; },
+       [this](int mode) { shell->SetDisplayMode(mode); },
+       [this] {
+         messages->FontChanged();
+         if (messages->WindowShownNow()) messages->RedrawWindowText();
+       },
        [&a](const char* point) { return a.platform.ShouldFail(point); }});
   shell = MakeShellService({a, *this, *screens, *textRenderer, presenter, persistence->Settings(),
                             trace, window, titleScriptFound, install->Startup().title,

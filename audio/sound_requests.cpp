@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/attenuation.h"
 #include "audio/lip_sync.h"
 #include "audio/player_messages.h"
 #include "audio/speaker_tables.h"
@@ -310,6 +311,44 @@ void SoundRequests::ResetChannels() {
 void SoundRequests::StartLipSync(std::string_view cogName) {
   if (cogName.size() >= 3 && SameNoCase(cogName.substr(0, 3), "mwd")) host_.MouthsOn();
   if (LipSyncBuffer* lip = host_.LipSync()) lip->voiceStart = host_.Now();
+}
+
+}  // namespace shiori::audio
+
+namespace shiori::audio {
+
+void SoundRequests::SwitchMusic(bool on) {
+  if (!available_) return;
+  if (!on) {
+    player_.StopChannel(kMusicChannel);
+  } else if (!currentMusic.empty() && musicLoop != kLoopStopped && !player_.Busy(kMusicChannel)) {
+    const int loop = musicLoop;
+    PlaySound(loop == kLoopForever ? 0 : 1, currentMusic, SoundKind::kBgm, 0);
+  }
+}
+
+void SoundRequests::SwitchEffects(bool on) {
+  if (!available_) return;
+  if (!on) {
+    player_.StopChannel(kAmbienceChannel);
+    for (int s = 0; s < kEffectSlots; ++s) StopSe(EffectChannel(s));
+  } else if (!currentAmbience.empty() && ambienceLoop != kLoopStopped &&
+             !player_.Busy(kAmbienceChannel)) {
+    const int loop = ambienceLoop;
+    PlaySound(loop == kLoopForever ? 0 : 1, currentAmbience, SoundKind::kEnv, 0);
+  }
+}
+
+void SoundRequests::SwitchVoice(bool on) {
+  if (available_ && !on) StopSe(kVoiceChannel);
+}
+
+void SoundRequests::ApplyVolumes() {
+  if (!available_) return;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    if (player_.Busy(channel) && !player_.Fading(channel))
+      player_.SetChannelVolume(LevelOfAttenuation(AttenuationSetting(channel)), channel);
+  }
 }
 
 }  // namespace shiori::audio

@@ -96,6 +96,16 @@ class SoundRequests final : private IStreamHost {
   // slot 0 stop.
   void ResetChannels();
 
+  // The player's switches, after the setting changed: off stops the kind's
+  // channels (the current music and ambience are remembered), on starts the
+  // remembered music or ambience again.
+  void SwitchMusic(bool on);
+  void SwitchEffects(bool on);
+  void SwitchVoice(bool on);
+  // The volume settings applied to every playing channel at once (a channel
+  // fading out keeps its fade).
+  void ApplyVolumes();
+
   // The state the commands and the save files read.
   int musicLoop = kLoopStopped;
   int ambienceLoop = kLoopStopped;

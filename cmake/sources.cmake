@@ -67,7 +67,7 @@ shiori_layer(script 4 PUBLIC common platform res)
 # (The text field draws itself and writes in the screens' face.)
 shiori_layer(input 4 PUBLIC common platform PRIVATE gfx res save)
 shiori_layer(scene 5 PUBLIC common gfx platform script)
-shiori_layer(modes 6 PUBLIC common gfx input platform PRIVATE res)
+shiori_layer(modes 6 PUBLIC common gfx input platform save PRIVATE res)
 # (main.cpp is the program, below.)
 shiori_layer(app 7 EXCLUDE "/app/main\\.cpp$" PUBLIC audio common gfx modes platform res save scene script PRIVATE input)
 

@@ -114,6 +114,7 @@ class IProgMode : public platform::IWinHook {
   void FadeSteps(std::initializer_list<int> levels, const std::function<void(int)>& draw);
 
   IModeHost& host() { return parts_.host; }
+  CKeyManager* keyManager() { return parts_.keyManager; }
   Presenter& presenter() { return parts_.presenter; }
   const BlendTables& blendTables() const { return parts_.blendTables; }
 

@@ -1,7 +1,7 @@
 // The system screens not built yet, one object each, kept in the screens
 // service. Each screen grows its modal loop in its own files (as the
-// confirmation and the save and load screen have, modes/msg_mode.h,
-// modes/save_mode.h); until then an object is only its
+// confirmation, the save and load screen and the configuration have,
+// modes/msg_mode.h, modes/save_mode.h, modes/config_mode.h); until then an object is only its
 // name and place.
 #pragma once
 
@@ -13,7 +13,6 @@ class CBGMMode {};     // music room
 class CHMode {};       // scene replay
 class CMovieMode {};   // movie screen
 class CEndMode {};     // endings list
-class CConfigMode {};  // configuration
 class CStigmaMode {};  // status screen
 
 }  // namespace shiori

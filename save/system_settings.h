@@ -18,9 +18,8 @@ inline constexpr char kDefaultFontName[] =
     "\x82l\x82r \x83S\x83V\x83"
     "b\x83N";
 
-// The default attenuation of every speaker. The sound code's speaker tables
-// lower some speakers below the common 15; until they exist every speaker
-// gets 15. This is the one place that rule lives.
+// The default attenuation of every speaker, by the configuration's speaker
+// groups (common/speaker_controls.h).
 std::array<int32_t, kSpeakerCount> DefaultSpeakerAttenuation();
 
 // Default-constructed, the record holds the defaults a first start writes.

@@ -30,7 +30,8 @@ ScreensServiceImpl::ScreensServiceImpl(const ScreensNeeds& needs)
     : needs_(needs),
       parts_{*this, needs.presenter, needs.blendTables, needs.keyManager},
       saveMode_(parts_, *this),
-      messageMode_(parts_) {}
+      messageMode_(parts_),
+      configMode_(parts_, *this) {}
 
 int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {
   if (mode.m_bClosed) return -1;
@@ -50,7 +51,8 @@ int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {
     const FontDescription saved = font.font();
     if (steps.fontHeight > 0) {
       FontDescription own = saved;
-      own.faceName = kDefaultFontName;  // ＭＳ ゴシック, the screens' face
+      // ＭＳ ゴシック, the screens' face, unless the screen has its own.
+      own.faceName = steps.faceName.empty() ? std::string(kDefaultFontName) : steps.faceName;
       own.height = steps.fontHeight;
       font.SetFont(own);
     }

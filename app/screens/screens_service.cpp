@@ -39,7 +39,7 @@ void ScreensServiceImpl::Launch(int which, int page) {
       needs_.host.QuickLoad();
       break;
     case 9:
-      Waiting(Seam::kConfigScreen);
+      RunConfigScreen();
       break;
     case 10:
       needs_.trace.Add("screen", "status page " + std::to_string(page));

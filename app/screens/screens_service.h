@@ -116,7 +116,7 @@ struct ScreensNeeds {
   // The frame loop's "inside a frame" flag, kept aside while a screen runs.
   int& inFrame;
   ResourceLookup& resources;
-  const SystemSettings& settings;
+  SystemSettings& settings;
   TextRenderer& textRenderer;
   platform::IMessageBox& box;
   // One pass of the engine's message pump: false once the program is ending.
@@ -129,6 +129,11 @@ struct ScreensNeeds {
   // The script's wait state now (the save and load screens put the pointer
   // back while a choice waits).
   std::function<int()> waitState;
+  // The configuration's changes the engine core makes: the display mode
+  // switched, and the message font or the windows' opacity changed (the
+  // text on screen is drawn again).
+  std::function<void(int mode)> setDisplayMode;
+  std::function<void()> textLookChanged;
   // Fault points of the headless runs (docs/fault-points.md).
   std::function<bool(const char* point)> shouldFail;
 };

@@ -5,16 +5,21 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/not_built_yet.h"
 #include "app/screens/screens_service.h"
 #include "modes/mode_host.h"
+#include "modes/config_mode.h"
 #include "modes/msg_mode.h"
 #include "modes/system_screens.h"
 
 namespace shiori {
 
-class ScreensServiceImpl final : public ScreensService, private IModeHost, private ISaveScreenHost {
+class ScreensServiceImpl final : public ScreensService,
+                                 private IModeHost,
+                                 private ISaveScreenHost,
+                                 private IConfigScreenHost {
  public:
   explicit ScreensServiceImpl(const ScreensNeeds& needs);
 
@@ -34,6 +39,7 @@ class ScreensServiceImpl final : public ScreensService, private IModeHost, priva
 
   CMsgMode& ConfirmMode() { return messageMode_; }
   CSaveMode& SaveMode() { return saveMode_; }
+  CConfigMode& ConfigMode() { return configMode_; }
   // What every screen is made with.
   const ModeParts& Parts() const { return parts_; }
 
@@ -46,6 +52,7 @@ class ScreensServiceImpl final : public ScreensService, private IModeHost, priva
     std::function<void()> finish;
     int fontHeight = 0;  // 0: the screen draws no text
     std::function<bool()> restore = [] { return true; };
+    std::string faceName{};  // empty: the screens' face
   };
   int RunMode(IProgMode& mode, const RunSteps& steps);
 
@@ -85,6 +92,14 @@ class ScreensServiceImpl final : public ScreensService, private IModeHost, priva
   CAntiFont& Font() override;
   const CBuffer* GameScreen() override { return needs_.backup.pixels ? &needs_.backup : nullptr; }
 
+  // The configuration screen (config_screen.cpp): its launch and its host.
+  int RunConfigScreen();
+  SystemSettings& Settings() override { return needs_.settings; }
+  void SetDisplayMode(int mode) override { needs_.setDisplayMode(mode); }
+  void SoundSwitched(IConfigScreenHost::SoundKind kind, bool on) override;
+  void VolumesChanged() override;
+  bool AskReset() override;
+
   ScreensNeeds needs_;
   ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
@@ -97,7 +112,7 @@ class ScreensServiceImpl final : public ScreensService, private IModeHost, priva
   [[maybe_unused]] CMovieMode movieMode_;
   [[maybe_unused]] CEndMode endMode_;
   CMsgMode messageMode_;
-  [[maybe_unused]] CConfigMode configMode_;
+  CConfigMode configMode_;
   [[maybe_unused]] CStigmaMode statusMode_;
   bool modeActive_ = false;
   bool confirmBusy_ = false;

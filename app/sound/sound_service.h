@@ -55,6 +55,14 @@ class SoundService {
   virtual void StopVoice() = 0;
   virtual bool VoicePlaying() = 0;
   // The system screens' sounds: an effect in slot 0, played once.
+  // The configuration's changes, once the setting changed: a kind of sound
+  // switched on or off (the current music or ambience stops, and starts
+  // again), the volumes applied to what plays.
+  virtual void SwitchMusic(bool on) = 0;
+  virtual void SwitchEffects(bool on) = 0;
+  virtual void SwitchVoice(bool on) = 0;
+  virtual void ApplyVolumes() = 0;
+
   virtual void PlaySystemSound(std::string_view sjisName) = 0;
   virtual void StopSystemSound() = 0;
   virtual bool SystemSoundPlaying() = 0;

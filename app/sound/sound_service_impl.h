@@ -26,6 +26,10 @@ class SoundServiceImpl final : public SoundService, public audio::ISoundRequestH
   void PlayVoice(std::string_view sjisName) override;
   void StopVoice() override;
   bool VoicePlaying() override;
+  void SwitchMusic(bool on) override { requests_.SwitchMusic(on); }
+  void SwitchEffects(bool on) override { requests_.SwitchEffects(on); }
+  void SwitchVoice(bool on) override { requests_.SwitchVoice(on); }
+  void ApplyVolumes() override { requests_.ApplyVolumes(); }
   void PlaySystemSound(std::string_view sjisName) override;
   void StopSystemSound() override;
   bool SystemSoundPlaying() override;

@@ -34,7 +34,6 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
                                 "scene gallery",
                                 "music room",
                                 "endings list",
-                                "configuration screen",
                                 "status screen",
                                 "message window step",
                             }));

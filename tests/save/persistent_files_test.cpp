@@ -1,6 +1,7 @@
 // The three persistent files together: what a first start leaves behind.
 #include <gtest/gtest.h>
 
+#include "common/speaker_controls.h"
 #include "save/global_file.h"
 #include "save/read_marks_file.h"
 #include "save/system_file.h"
@@ -30,7 +31,9 @@ Bytes DefaultSystemImage() {
   const size_t n = 4;  // 13 bytes and the NUL
   const int32_t middle[] = {20, 1, 0, 0, 3, 0, 50, 1, 0, 0, 70, 0, 1};
   for (size_t i = 0; i < std::size(middle); ++i) put(44 + 4 * n + 4 * i, middle[i]);
-  for (size_t i = 0; i < 128; ++i) put(96 + 4 * n + 4 * i, 15);
+  // The speakers' own volumes: 15, some groups quieter or louder.
+  for (size_t i = 0; i < 128; ++i)
+    put(96 + 4 * n + 4 * i, DefaultAttenuationOfSpeaker(static_cast<int>(i)));
   for (size_t i = 0; i < 128; ++i) put(608 + 4 * n + 4 * i, 1);
   return image;
 }

@@ -57,7 +57,7 @@ TEST(DatCommands, ShowPrintsEachKindReadably) {
   EXPECT_EQ(system.code, kExitOk) << system.err;
   for (const char* line : {"\nmusicAttenuation    63\n", "\nfontName            ＭＳ ゴシック\n",
                            "\ncontentVariant      1\n",
-                           "\nspeakerAttenuation[16-31] 15 21 15 15 15 15 15 15 15 15 15 15 15 15 "
+                           "\nspeakerAttenuation[16-31] 18 21 18 18 18 18 18 18 18 18 18 18 15 15 "
                            "15 15\n",
                            "\nspeakerOn[112-127] 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"})
     EXPECT_NE(system.out.find(line), std::string::npos) << line;

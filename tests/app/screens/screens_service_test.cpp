@@ -19,7 +19,8 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
     int which;
     std::vector<std::string> traced;
   };
-  // Save and load (1, 2) and quick save and load (7, 8) are built.
+  // Save and load (1, 2), quick save and load (7, 8) and the configuration
+  // (9) are built.
   const Case cases[] = {
       {1, {}},
       {2, {}},
@@ -29,7 +30,7 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
       {6, {"not built yet: endings list"}},
       {7, {}},
       {8, {}},
-      {9, {"not built yet: configuration screen"}},
+      {9, {}},
       {10, {"not built yet: status screen"}},
       {0, {}},
       {11, {}},
