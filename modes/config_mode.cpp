@@ -534,10 +534,10 @@ void CConfigMode::SetSlider(int item, int offset) {
 void CConfigMode::Drag(int item) {
   // The knob follows the pointer, held where it was taken, while the button
   // is held.
-  const int grab =
-      m_ptCursor.x - (kItems[static_cast<size_t>(item)].x + knob_[static_cast<size_t>(item)]);
+  const ButtonRect& r = kItems[static_cast<size_t>(item)];
+  const int grab = m_ptCursor.x - (r.x + knob_[static_cast<size_t>(item)]);
   while (Held(KEY_OK)) {
-    const int offset = m_ptCursor.x - grab - kItems[static_cast<size_t>(item)].x;
+    const int offset = LivePointer().x - grab - r.x;
     if (offset != knob_[static_cast<size_t>(item)]) SetSlider(item, offset);
     if (!PumpPass()) return;
     host().SoundTick();

@@ -90,6 +90,14 @@ class IProgMode : public platform::IWinHook {
   }
   // Reads the pointer into m_ptCursor.
   void RefreshCursor() { Held(0); }
+  // Where the pointer is now, even while a button is held (key queries keep
+  // the place where a click was pressed).
+  platform::Point LivePointer() {
+    CKeyManager* keys = parts_.keyManager;
+    if (!keys) return m_ptCursor;
+    keys->RefreshPointer();
+    return keys->CachedPointerToVirtual();
+  }
   // Pumps until `key` is let go (or the program ends).
   void WaitForRelease(uint32_t key);
   // Pumps until `ms` have passed since `since`.

@@ -510,7 +510,12 @@ void CSaveMode::PanelKeys(int item, int yes, int no) {
   if (field_.HasFocus()) {
     // Typing goes to the field: keys only wait for their release. A click
     // outside the field leaves it; the click then counts for the panel.
-    if (Held(KEY_OK) && !InField(m_ptCursor)) {
+    // Enter leaves it through its key message only, so that the same press
+    // does not also press yes: a real window shows the key held a pass
+    // before that message arrives, and a held Enter only waits here.
+    CKeyManager* keys = keyManager();
+    if (Held(KEY_OK) && keys && keys->IsButtonDown(platform::kLeftButton) == 1 &&
+        !InField(m_ptCursor)) {
       FocusField(false);
       return;
     }

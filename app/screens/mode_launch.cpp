@@ -39,6 +39,14 @@ int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {
   platform::CWinHookList* hooks = needs_.window ? &needs_.window->Hooks() : nullptr;
   if (hooks) hooks->Add(&mode);
   mode.screen = screen;
+  // A screen opened from another (the configuration's question) must not
+  // lose the game's picture that the outer screen puts back when it closes.
+  CBuffer outerBackup;
+  if (modesRunning_ > 0 && needs_.backup.pixels &&
+      Create(outerBackup, BufferStorage::kHeap, kScreenWidth, kScreenHeight,
+             needs_.backup.mmxSwitch) == kBufferOk)
+    CopyScreen(outerBackup, needs_.backup);
+  ++modesRunning_;
   if (screen && needs_.backup.pixels) CopyScreen(needs_.backup, *screen);
 
   int result = -1;
@@ -74,6 +82,11 @@ int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {
   }
   if (hooks) hooks->Remove(&mode);
   mode.screen = nullptr;
+  --modesRunning_;
+  if (outerBackup.pixels) {
+    CopyScreen(needs_.backup, outerBackup);
+    Release(outerBackup);
+  }
   // A close that came while the screen ran is the shell's to answer.
   platform::IWindow* os = needs_.window ? needs_.window->Handle() : nullptr;
   if (mode.m_bClosed && os && os->Exists()) os->PostMessage(platform::kWmClose, 0, 0);

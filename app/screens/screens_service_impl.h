@@ -40,6 +40,9 @@ class ScreensServiceImpl final : public ScreensService,
   CMsgMode& ConfirmMode() { return messageMode_; }
   CSaveMode& SaveMode() { return saveMode_; }
   CConfigMode& ConfigMode() { return configMode_; }
+  // `float` 9 and the window's button: the configuration screen; 1 when it
+  // ended with a non-zero result.
+  int RunConfigScreen();
   // What every screen is made with.
   const ModeParts& Parts() const { return parts_; }
 
@@ -92,8 +95,7 @@ class ScreensServiceImpl final : public ScreensService,
   CAntiFont& Font() override;
   const CBuffer* GameScreen() override { return needs_.backup.pixels ? &needs_.backup : nullptr; }
 
-  // The configuration screen (config_screen.cpp): its launch and its host.
-  int RunConfigScreen();
+  // The configuration screen's host (config_screen.cpp).
   SystemSettings& Settings() override { return needs_.settings; }
   void SetDisplayMode(int mode) override { needs_.setDisplayMode(mode); }
   void SoundSwitched(IConfigScreenHost::SoundKind kind, bool on) override;
@@ -115,6 +117,7 @@ class ScreensServiceImpl final : public ScreensService,
   CConfigMode configMode_;
   [[maybe_unused]] CStigmaMode statusMode_;
   bool modeActive_ = false;
+  int modesRunning_ = 0;  // screens open now, one inside the other
   bool confirmBusy_ = false;
 };
 

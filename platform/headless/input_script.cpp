@@ -115,6 +115,17 @@ InputScript ParseInputScript(std::string_view text) {
       ev.action = ScriptedAction::kButtonUp;
       ev.frame += kTapFrames;
       out.push_back(ev);
+    } else if (verb == "press") {
+      // The left button held from here (a drag), until `release`.
+      if (!expect(2) || !coordinates(ev)) return fail("expected 'press X Y'");
+      ev.button = 0;
+      ev.action = ScriptedAction::kButtonDown;
+      out.push_back(ev);
+    } else if (verb == "release") {
+      if (!expect(0)) return fail("'release' takes no arguments");
+      ev.button = 0;
+      ev.action = ScriptedAction::kButtonUp;
+      out.push_back(ev);
     } else if (verb == "wheel") {
       const auto delta = expect(1) ? arg(0) : std::nullopt;
       if (!delta || *delta < -32768 || *delta > 32767 || *delta == 0)

@@ -23,7 +23,9 @@ TEST(InputScript, ParsesEventsIntoFrameOrder) {
       "at 3 click 100 200\n"
       "at 20 wheel -120\r\n"
       "at 20 command 113\n"
-      "at 21 message 0x401 3 -7\n");
+      "at 21 message 0x401 3 -7\n"
+      "at 30 press 5 6\n"
+      "at 40 release\n");
   ASSERT_EQ(script.error, "");
   struct Want {
     uint64_t frame;
@@ -34,6 +36,7 @@ TEST(InputScript, ParsesEventsIntoFrameOrder) {
       {10, ScriptedAction::kKeyDown},   {11, ScriptedAction::kKeyDown},
       {12, ScriptedAction::kKeyUp},     {20, ScriptedAction::kWheel},
       {20, ScriptedAction::kMessage},   {21, ScriptedAction::kMessage},
+      {30, ScriptedAction::kButtonDown}, {40, ScriptedAction::kButtonUp},
   };
   ASSERT_EQ(script.events.size(), std::size(want));
   for (size_t i = 0; i < std::size(want); ++i) {
@@ -46,6 +49,8 @@ TEST(InputScript, ParsesEventsIntoFrameOrder) {
   EXPECT_EQ(script.events[5].delta, -120);
   EXPECT_EQ(script.events[6].wParam, 113u);
   EXPECT_EQ(script.events[7].lParam, -7);
+  EXPECT_EQ(script.events[8].x, 5);
+  EXPECT_EQ(script.events[8].button, 0);
 }
 
 TEST(InputScript, RejectsBadLinesWithTheirNumber) {
@@ -61,6 +66,8 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
       {"at 1 wheel 0\n", "1: expected 'wheel DELTA' with a non-zero delta"},
       {"at 1 click 5\n", "1: expected 'click X Y'"},
       {"at 1 close now\n", "1: 'close' takes no arguments"},
+      {"at 1 press 5\n", "1: expected 'press X Y'"},
+      {"at 1 release 5 6\n", "1: 'release' takes no arguments"},
       {"at 1 explode\n", "1: unknown event 'explode'"},
       {"at 1 type\n", "1: expected 'type TEXT'"},
       {"at 1 type#a comment\n", "1: expected 'type TEXT'"},

@@ -23,6 +23,7 @@
 #include "input/key_manager.h"
 #include "platform/text_encoding.h"
 #include "script/script_node.h"
+#include "tests/app/screens/screen_input.h"
 #include "tests/scene/message_game.h"
 #include "tests/support/engine_driver.h"
 #include "tests/support/golden_frame.h"
@@ -32,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using scene_testing::Bgra;
+using screen_input::AfterFadeIn;
 
 // Where the player clicks (centres of the items).
 constexpr const char* kYes = "520 405";
@@ -81,29 +83,6 @@ Bgra Panel(int x, int y) {
     return kNoChips[row];
   }
   return {0, 0, 0, 0};
-}
-
-// Scripted input written from the moment the screen is shown: its frames
-// are moved past the screen's fade-in.
-std::string AfterFadeIn(std::string_view input) {
-  constexpr int kFadeInFrames = 200;
-  std::string out;
-  size_t at = 0;
-  while (at < input.size()) {
-    size_t end = input.find('\n', at);
-    if (end == std::string_view::npos) end = input.size();
-    std::string_view line = input.substr(at, end - at);
-    if (line.starts_with("at ")) {
-      const size_t space = line.find(' ', 3);
-      const int frame = std::stoi(std::string(line.substr(3, space - 3)));
-      out += "at " + std::to_string(frame + kFadeInFrames) + std::string(line.substr(space));
-    } else {
-      out += line;
-    }
-    out += '\n';
-    at = end + 1;
-  }
-  return out;
 }
 
 // The screen's pictures and sounds.

@@ -39,8 +39,8 @@ using scene_testing::Bgra;
 using Clock = std::chrono::steady_clock;
 
 // Where the player looks and clicks, in the game's 1280 x 720 picture.
-constexpr int kBareX = 20, kBareY = 620;  // background no item covers
-constexpr int kYesX = 440, kYesY = 370;   // inside the yes button
+constexpr int kBareX = 20, kBareY = 620;          // background no item covers
+constexpr int kYesX = 440, kYesY = 370;           // inside the yes button
 constexpr int kRowX = 961, kRowY = 103 + 64 * 2;  // the third row: file03.dat
 
 // The background's colour at (x, y): what the screen shows where nothing
@@ -57,7 +57,8 @@ Bgra Scene(int x, int y) {
 // The chip sheet: rows, tabs and the return button in three states, and the
 // marker.
 Bgra Chips(int x, int y) {
-  if (y < 192) return x < 608 ? Bgra{60, 40, static_cast<uint8_t>(40 + 60 * (y / 64)), 220} : Bgra{};
+  if (y < 192)
+    return x < 608 ? Bgra{60, 40, static_cast<uint8_t>(40 + 60 * (y / 64)), 220} : Bgra{};
   if (y < 336) return x < 624 ? Bgra{30, 30, static_cast<uint8_t>(y - 72), 255} : Bgra{};
   return x < 56 ? Bgra{0, 0, 230, 255} : Bgra{};
 }
@@ -183,6 +184,7 @@ TEST_F(SaveScreenWindowTest, TypedTextReachesTheSavedSlotsComment) {
   // A screen that never closes ends the run, not the test.
   app->options.frameLimit = vom->FrameLoop().pumpPasses + 30000;
   const std::string typed = "Day 2 at the lazy fox";
+  const std::string slotFile = vom->persistence->FolderPath() + "/file03.dat";
   const Rect client = x.Geometry(xwindow);
 
   // The screen's loop runs inside the frames below; the player acts beside
@@ -201,24 +203,18 @@ TEST_F(SaveScreenWindowTest, TypedTextReachesTheSavedSlotsComment) {
         press("mousedown 1", "mouseup 1");
         panel = p.Within(2, [&] { return p.PanelShown(); });
       }
-      if (!panel) {
-        auto px = p.Pixel(kYesX, kYesY);
-        fprintf(stderr, "DEBUG yes pixel %d %d %d\n", px[0], px[1], px[2]);
-        testkit::XServer e;
-        auto img = e.Grab({client.left, client.top, client.left + 1280, client.top + 740});
-        FILE* f = fopen("/tmp/ss_shot.ppm", "wb");
-        fprintf(f, "P6 1280 740 255\n");
-        for (size_t i = 0; i < img.size(); i += 4) { fputc(img[i+2], f); fputc(img[i+1], f); fputc(img[i], f); }
-        fclose(f);
-      }
       ASSERT_TRUE(panel) << "a click on the row opened no panel";
+      ASSERT_TRUE(p.Within(5, [&] { return p.YesHovered(); }))
+          << "the pointer did not glide onto yes";
       Run("xdotool type --delay 30 '" + typed + "'");
+      // Enter leaves the field; the same press does not also press yes.
       press("keydown Return", "keyup Return");
-      ASSERT_TRUE(p.Within(5, [&] { return p.YesHovered(); })) << "the pointer is not on yes";
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ASSERT_TRUE(p.PanelShown() && !std::filesystem::exists(slotFile))
+          << "the Enter that left the field also saved";
       // The second Enter presses yes: the panel goes once the slot is
       // written.
       for (int attempt = 0; attempt < 4 && p.PanelShown(); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         press("keydown Return", "keyup Return");
         p.Within(1.5, [&] { return !p.PanelShown(); });
       }
@@ -233,14 +229,15 @@ TEST_F(SaveScreenWindowTest, TypedTextReachesTheSavedSlotsComment) {
   });
   script::SetNodeInt(*vom->script->RootVariable("go"), 1);
   const auto start = Clock::now();
-  while (!FramesUntil([&] { return done.load(); }) && Clock::now() - start < std::chrono::seconds(45)) {
+  while (!FramesUntil([&] { return done.load(); }) &&
+         Clock::now() - start < std::chrono::seconds(45)) {
   }
   player.join();
+  // Closed by the right click (-1 would be the run's end).
   const std::vector<std::string>& lines = vom->Trace().Lines();
-  for (auto& l : lines) fprintf(stderr, "TRACE %s\n", l.c_str());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "screen: save closes with 1"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "screen: save closes with 0"), lines.end());
 
-  std::ifstream in(vom->persistence->FolderPath() + "/file03.dat", std::ios::binary);
+  std::ifstream in(slotFile, std::ios::binary);
   const std::string file{std::istreambuf_iterator<char>(in), {}};
   ASSERT_GE(file.size(), 112u) << "no slot written";
   EXPECT_EQ(std::string(file.c_str() + 80), typed);
