@@ -183,6 +183,16 @@ SoundLocation ResourceLookup::FindSound(SoundKind kind, std::string_view name,
   return found;
 }
 
+std::vector<uint8_t> ResourceLookup::ReadScriptData(std::string_view name) {
+  for (const char* folder : {"txt\\", "SCR\\"}) {
+    const std::string loose = folder + std::string(name);
+    if (LooseExists(loose, nullptr)) return ReadLoose(loose);
+  }
+  CArc& scr = archive(ArcKind::kScr);
+  if (scr.SizeOf(std::string(name)) < 0) return {};
+  return ReadMember(scr, std::string(name));
+}
+
 std::vector<uint8_t> ResourceLookup::ReadLipSync(std::string_view cogName) {
   if (CArc* cv = VoiceArchive()) return ReadMember(*cv, cogName);
   return ReadLoose("cv\\" + std::string(cogName));

@@ -86,6 +86,10 @@ class ResourceLookup {
   // txt/STEM.TXT as it is, else SCR/STEM.scr, else the SCR.AOS member
   // STEM.SCR, both unpacked. The first that exists is the answer.
   ScriptFile FindScript(std::string_view stem);
+  // A data file of the scripts (a gallery's list): the loose file in the
+  // script folder (txt, then SCR), else the script archive's member; empty
+  // when there is none.
+  std::vector<uint8_t> ReadScriptData(std::string_view name);
   // FindScript's text; when the script is missing or damaged, the message
   // saying so (caption "エラー") and the fallback script.
   std::vector<uint8_t> ReadScriptOrFallback(std::string_view stem, platform::IMessageBox& box,
