@@ -20,6 +20,7 @@
 #include "script/lexer.h"
 #include "script/script_engine.h"
 #include "script/script_source.h"
+#include "tools/gallery_lint.h"
 #include "tools/script_encoding_check.h"
 #include "tools/script_files.h"
 #include "tools/script_line_check.h"
@@ -902,16 +903,24 @@ int RunScriptLint(const std::vector<std::string>& args, std::ostream& out, std::
   for (size_t i = 0; i < stems.size(); ++i) linter.Lint(i, stems[i]);
 
   bool errors = false;
-  for (const Finding& f : linter.Findings()) {
-    errors = errors || f.error;
-    const std::string& where = linter.Load(stems[f.file]).where;
-    const char* severity = f.error ? "error" : "warning";
+  auto print = [&](const std::string& where, uint32_t line, bool error,
+                   const std::string& message) {
+    errors = errors || error;
+    const char* severity = error ? "error" : "warning";
     if (json) {
-      out << "{\"file\":" << JsonString(where) << ",\"line\":" << f.line << ",\"severity\":\""
-          << severity << "\",\"message\":" << JsonString(f.message) << "}\n";
+      out << "{\"file\":" << JsonString(where) << ",\"line\":" << line << ",\"severity\":\""
+          << severity << "\",\"message\":" << JsonString(message) << "}\n";
     } else {
-      out << where << ':' << f.line << ": " << severity << ": " << f.message << '\n';
+      out << where << ':' << line << ": " << severity << ": " << message << '\n';
     }
+  };
+  for (const Finding& f : linter.Findings())
+    print(linter.Load(stems[f.file]).where, f.line, f.error, f.message);
+  // The galleries' lists belong to the whole game: checked when it is
+  // linted whole, after its scripts, in record order.
+  if (rest.size() == 1) {
+    for (const GalleryFinding& f : LintGalleryLists(linter.lookup()))
+      print(f.where, 0, f.error, f.message);
   }
   if (stats) PrintScriptStats(CollectScriptStats(rest[0], stems), json, out);
   return errors ? kExitBadData : kExitOk;

@@ -9,7 +9,9 @@
 // Warnings: pictures, sounds and voices named by literal strings that the
 // game does not have, values left out or past the last a command reads,
 // variables no script declares or declares with another type, and texts
-// longer than their window holds.
+// longer than their window holds; and, when the whole game is linted, the
+// records of the galleries' lists whose pictures the game does not have
+// (tools/gallery_lint.h).
 #pragma once
 
 #include <ostream>

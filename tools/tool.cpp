@@ -2,6 +2,7 @@
 
 #include "tools/aos_commands.h"
 #include "tools/dat_commands.h"
+#include "tools/gallery_commands.h"
 #include "tools/huff_commands.h"
 #include "tools/image_commands.h"
 #include "tools/save_commands.h"
@@ -54,7 +55,10 @@ constexpr char kHelp[] =
     "                                   Shift-JIS lacks. Warnings: pictures, sounds and voices\n"
     "                                   named by literals and not in the game, values missing\n"
     "                                   or too many, variables not declared or of another\n"
-    "                                   type, text longer than its window. Exit 1 on an error\n"
+    "                                   type, text longer than its window; linting the whole\n"
+    "                                   game, the galleries' lists (cglistNN.dat, hmlistNN.dat):\n"
+    "                                   a record whose picture (NAME.bmp or .abm) is missing,\n"
+    "                                   as LIST:0: warning: record N: ... Exit 1 on an error\n"
     "                                   --json: one {\"file\",\"line\",\"severity\",\"message\"}\n"
     "                                   object a line\n"
     "                                   --stats: then a summary of the text (speakers, choices,\n"
@@ -73,6 +77,13 @@ constexpr char kHelp[] =
     "  dat check FILE                   check the file as the engine does at start\n"
     "  dat settings OUT [NAME=VALUE...] a system.dat of the defaults with the named settings\n"
     "                                   changed (the names dat show prints)\n"
+    "Gallery lists (cglist00.dat-cglist09.dat, hmlist00.dat-hmlist09.dat):\n"
+    "  gallery show FILE                one record a line (index, name, group, scene; extra and\n"
+    "                                   flag when not 0), the counts, each group's records\n"
+    "  gallery make OUT --from LIST.txt a list from UTF-8 lines NAME GROUP SCENE (# comments);\n"
+    "                                   groups numbered 0, 1, 2... in order, a group's records\n"
+    "                                   together (group G is thumbnail G%9 of page G/9); names\n"
+    "                                   at most 31 bytes of Shift-JIS\n"
     "Saved games (the slot files file00.dat-file99.dat, file101.dat):\n"
     "  save show FILE                   print the saved state section by section (UTF-8)\n"
     "  save check FILE                  check the file as the engine does before a load\n"
@@ -96,6 +107,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "image") return RunImageCommand(rest, out, err);
   if (command == "script") return RunScriptCommand(rest, out, err);
   if (command == "dat") return RunDatCommand(rest, out, err);
+  if (command == "gallery") return RunGalleryCommand(rest, out, err);
   if (command == "save") return RunSaveCommand(rest, out, err);
   if (command == "sjis") return RunSjisCommand(rest, err);
   if (command == "text") return RunTextCommand(rest, out, err);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text_encoding.h"
+#include "res/gallery_list.h"
 #include "tests/res/game_folder.h"
 #include "tests/tools/run_tool.h"
 #include "tools/tool.h"
@@ -46,6 +47,7 @@ class LintGame {
     game_.Write("txt/" + stem + ".TXT", bytes);
   }
   std::string root() const { return game_.root(); }
+  const GameFolder& folder() const { return game_; }
 
  private:
   GameFolder game_;
@@ -473,6 +475,41 @@ TEST(ScriptLint, LintsEveryScriptWhenNoneIsNamed) {
   EXPECT_EQ(missing.code, kExitBadData);
   EXPECT_EQ(missing.out, "NOSUCH:0: error: no such script\n");
   EXPECT_EQ(Tool({"script", "lint"}).code, kExitUsage);
+}
+
+// The galleries' lists, when the whole game is linted: a record whose
+// picture the gallery cannot find, as NAME.bmp or NAME.abm loose in grp/ or
+// in GRP.AOS (any letter case; a packed .cmp is not looked for), is a
+// warning with its list and index; a list that does not read, an error.
+TEST(ScriptLint, GalleryRecordsWhosePicturesAreMissing) {
+  LintGame game;
+  const GameFolder& files = game.folder();
+  files.WriteArchive("GRP.AOS", {{"hero.cmp", Bytes("packed")}, {"EV02.ABM", Bytes("anim")}});
+  auto list = [](std::vector<std::string> names) {
+    GalleryList l;
+    for (std::string& name : names) l.records.push_back({platform::Utf8ToSjis(name)});
+    l.groupCount = 1;
+    return BuildGalleryList(l);
+  };
+  files.Write("txt/cglist00.dat", list({"sky", "hero", "ev02", "光"}));
+  files.Write("SCR/cglist01.dat", "bad");
+  files.WriteArchive("SCR.AOS", {{"hmlist03.dat", list({"Sky", "h01"})}});
+  ToolRun run = Tool({"script", "lint", game.root()});
+  EXPECT_EQ(run.out,
+            "txt/cglist00.dat:0: warning: record 1: picture \"hero\" not found (hero.bmp or .abm "
+            "in grp/ or GRP.AOS)\n"
+            "txt/cglist00.dat:0: warning: record 3: picture \"光\" not found (光.bmp or .abm in "
+            "grp/ or GRP.AOS)\n"
+            "SCR/cglist01.dat:0: error: not a gallery list the engine can read: shorter than its "
+            "two counts\n"
+            "SCR.AOS/hmlist03.dat:0: warning: record 1: picture \"h01\" not found (h01.bmp or "
+            ".abm in grp/ or GRP.AOS)\n");
+  EXPECT_EQ(run.code, kExitBadData) << run.err;
+
+  // Naming scripts lints those scripts only.
+  ToolRun named = Tool({"script", "lint", game.root(), "OTHER"});
+  EXPECT_EQ(named.out, "");
+  EXPECT_EQ(named.code, kExitOk) << named.err;
 }
 
 }  // namespace
