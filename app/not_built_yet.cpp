@@ -14,7 +14,6 @@ std::string_view SeamName(Seam seam) {
       "CG gallery",
       "scene gallery",
       "music room",
-      "endings list",
       "status screen",
       "message window step",
   };

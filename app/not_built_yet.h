@@ -21,7 +21,6 @@ enum class Seam {
   kCgGallery,
   kSceneGallery,
   kMusicRoom,
-  kEndingsList,
   kStatusScreen,
   kMessageWindowStep,
   kCount

@@ -12,7 +12,6 @@ class CCGMode {};      // CG gallery
 class CBGMMode {};     // music room
 class CHMode {};       // scene replay
 class CMovieMode {};   // movie screen
-class CEndMode {};     // endings list
 class CStigmaMode {};  // status screen
 
 }  // namespace shiori

@@ -179,6 +179,18 @@ void SavedGamesServiceImpl::AllowSaveAndLoad() {
   needs_.script->SetLoadAllowed(true);
 }
 
+bool SavedGamesServiceImpl::GlobalExists(std::string_view name) {
+  return needs_.script->GlobalExists(name);
+}
+
+std::optional<int32_t> SavedGamesServiceImpl::GlobalInt(std::string_view name) {
+  return needs_.script->GlobalInt(name);
+}
+
+void SavedGamesServiceImpl::SetRegInt(int32_t value) {
+  needs_.script->SetRegInt(value);
+}
+
 int SavedGamesServiceImpl::QuickLoad() {
   if (!needs_.script->LoadAllowed()) return 0;
   return ReadSaveFile(save::kQuickSlot, 1);

@@ -25,6 +25,9 @@ class SavedGamesServiceImpl final : public SavedGamesService {
   bool SaveAllowed() override;
   bool LoadAllowed() override;
   void AllowSaveAndLoad() override;
+  bool GlobalExists(std::string_view sjisName) override;
+  std::optional<int32_t> GlobalInt(std::string_view sjisName) override;
+  void SetRegInt(int32_t value) override;
 
  private:
   SavedGamesNeeds needs_;

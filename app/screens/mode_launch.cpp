@@ -30,6 +30,7 @@ ScreensServiceImpl::ScreensServiceImpl(const ScreensNeeds& needs)
     : needs_(needs),
       parts_{*this, needs.presenter, needs.blendTables, needs.keyManager},
       saveMode_(parts_, *this),
+      endMode_(parts_, *this),
       messageMode_(parts_),
       configMode_(parts_, *this) {}
 

@@ -30,7 +30,7 @@ void ScreensServiceImpl::Launch(int which, int page) {
       Waiting(Seam::kMusicRoom);
       break;
     case 6:
-      Waiting(Seam::kEndingsList);
+      RunEndingsList();
       break;
     case 7:
       needs_.host.QuickSave();

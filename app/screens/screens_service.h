@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,12 @@ class IScreensHost {
   virtual bool SaveAllowed() = 0;
   virtual bool LoadAllowed() = 0;
   virtual void AllowSaveAndLoad() = 0;
+
+  // The galleries' and the endings' side: the persistent globals (names in
+  // any case), and the result register the scene gallery answers in.
+  virtual bool GlobalExists(std::string_view sjisName) = 0;
+  virtual std::optional<int32_t> GlobalInt(std::string_view sjisName) = 0;
+  virtual void SetRegInt(int32_t value) = 0;
 };
 
 class ScreensService {

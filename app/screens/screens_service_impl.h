@@ -11,6 +11,7 @@
 #include "app/screens/screens_service.h"
 #include "modes/mode_host.h"
 #include "modes/config_mode.h"
+#include "modes/end_mode.h"
 #include "modes/msg_mode.h"
 #include "modes/system_screens.h"
 
@@ -19,7 +20,8 @@ namespace shiori {
 class ScreensServiceImpl final : public ScreensService,
                                  private IModeHost,
                                  private ISaveScreenHost,
-                                 private IConfigScreenHost {
+                                 private IConfigScreenHost,
+                                 private IEndingsHost {
  public:
   explicit ScreensServiceImpl(const ScreensNeeds& needs);
 
@@ -40,6 +42,7 @@ class ScreensServiceImpl final : public ScreensService,
   CMsgMode& ConfirmMode() { return messageMode_; }
   CSaveMode& SaveMode() { return saveMode_; }
   CConfigMode& ConfigMode() { return configMode_; }
+  CEndMode& EndMode() { return endMode_; }
   // `float` 9 and the window's button: the configuration screen; 1 when it
   // ended with a non-zero result.
   int RunConfigScreen();
@@ -102,6 +105,13 @@ class ScreensServiceImpl final : public ScreensService,
   void VolumesChanged() override;
   bool AskReset() override;
 
+  // The endings list (endings_screen.cpp): its launch and its host.
+  void RunEndingsList();
+  std::optional<int32_t> GlobalInt(std::string_view sjisName) override {
+    return needs_.host.GlobalInt(sjisName);
+  }
+  std::array<std::string, 5> EndingNames() override;
+
   ScreensNeeds needs_;
   ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
@@ -112,7 +122,7 @@ class ScreensServiceImpl final : public ScreensService,
   [[maybe_unused]] CBGMMode bgmMode_;
   [[maybe_unused]] CHMode sceneMode_;
   [[maybe_unused]] CMovieMode movieMode_;
-  [[maybe_unused]] CEndMode endMode_;
+  CEndMode endMode_;
   CMsgMode messageMode_;
   CConfigMode configMode_;
   [[maybe_unused]] CStigmaMode statusMode_;

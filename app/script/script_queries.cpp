@@ -3,6 +3,7 @@
 // to the title. Before start-up and after teardown each answers as if there
 // were no script.
 #include "app/script/script_service_impl.h"
+#include "res/sjis_name.h"
 #include "script/script_node.h"
 
 namespace shiori {
@@ -53,6 +54,28 @@ void ScriptServiceImpl::SetContentVariant(int value) {
   script::ScriptNode* node = script::FindNode(in.globalList, "Mode01");
   if (!node) node = script::FindNode(in.engine.root.variableList, "Mode01");
   if (node) script::SetNodeInt(*node, value);
+}
+
+namespace {
+
+// The first global whose name equals `name` in any case.
+const script::ScriptNode* FindGlobal(const script::ScriptList& globals, std::string_view name) {
+  for (const script::ScriptNode* n = globals.head; n; n = n->next)
+    if (SjisNamesEqualIgnoringCase(n->Name(), name)) return n;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ScriptServiceImpl::GlobalExists(std::string_view name) const {
+  return runtime_ && FindGlobal(runtime_->interpreter.globalList, name);
+}
+
+std::optional<int32_t> ScriptServiceImpl::GlobalInt(std::string_view name) const {
+  if (!runtime_) return std::nullopt;
+  const script::ScriptNode* n = FindGlobal(runtime_->interpreter.globalList, name);
+  if (!n || n->tag != '%') return std::nullopt;
+  return script::NodeInt(*n);
 }
 
 // `cgon`: the global named after the picture becomes 1 (made when missing),

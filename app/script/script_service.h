@@ -120,6 +120,11 @@ class ScriptService {
   // itself is restored last, once the rest of the engine has its state, and
   // the load ends with the window title and the save switches.
   virtual bool ScriptFileFound(std::string_view sjisName) = 0;
+  // The persistent globals as the galleries and the endings read them:
+  // whether one of that name (in any case) exists, and its value when it
+  // is an integer.
+  virtual bool GlobalExists(std::string_view sjisName) const = 0;
+  virtual std::optional<int32_t> GlobalInt(std::string_view sjisName) const = 0;
   // The memo of the last `memo` command (empty after `title`).
   virtual std::string WindowMemo() const = 0;
   virtual void CollectInto(save::SaveImage& image) const = 0;

@@ -50,6 +50,8 @@ class ScriptServiceImpl final : public ScriptService, private script::IScriptHos
   void RestartFromTitle() override;
   bool ScriptFileFound(std::string_view sjisName) override;
   std::string WindowMemo() const override;
+  bool GlobalExists(std::string_view sjisName) const override;
+  std::optional<int32_t> GlobalInt(std::string_view sjisName) const override;
   void CollectInto(save::SaveImage& image) const override;
   void ApplyFrom(const save::SaveImage& image) override;
   void ResumeAt(const save::SaveImage& image) override;

@@ -33,7 +33,6 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
                                 "CG gallery",
                                 "scene gallery",
                                 "music room",
-                                "endings list",
                                 "status screen",
                                 "message window step",
                             }));

@@ -40,6 +40,8 @@ class ScriptStandIn final : public ScriptService {
   void RestartFromTitle() override {}
   bool ScriptFileFound(std::string_view) override { return false; }
   std::string WindowMemo() const override { return {}; }
+  bool GlobalExists(std::string_view) const override { return false; }
+  std::optional<int32_t> GlobalInt(std::string_view) const override { return std::nullopt; }
   void CollectInto(save::SaveImage&) const override {}
   void ApplyFrom(const save::SaveImage&) override {}
   void ResumeAt(const save::SaveImage&) override {}

@@ -27,7 +27,7 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
       {3, {"not built yet: CG gallery"}},
       {4, {"not built yet: scene gallery"}},
       {5, {"not built yet: music room"}},
-      {6, {"not built yet: endings list"}},
+      {6, {}},
       {7, {}},
       {8, {}},
       {9, {}},
