@@ -20,6 +20,7 @@ int CVomBase::Initialise(CKeyManager* keys, CWindow* win) {
   if (!install->ReadSetup()) return 0;
   // The menu's home page item opens the setup file's address (none: greyed).
   shell->SetHomePage(install->HomePage());
+  messages->SetWordWrap(install->WordWrap());
   install->LocateVoiceArchive();
   persistence->EnsureFolder(nullptr);
   screens->InitialiseSaveScreen();

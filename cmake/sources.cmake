@@ -136,6 +136,11 @@ file(GLOB SHIORI_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cp
 list(FILTER SHIORI_TOOL_SOURCES EXCLUDE REGEX "/tools/shiori_tool_main\\.cpp$")
 add_library(shiori_tool_commands STATIC ${SHIORI_TOOL_SOURCES})
 target_link_libraries(shiori_tool_commands PUBLIC shiori_engine)
+# Translations: PO files through GNU gettext's libgettextpo (no pkg-config file).
+find_path(GETTEXTPO_INCLUDE_DIR gettext-po.h REQUIRED)
+find_library(GETTEXTPO_LIBRARY gettextpo REQUIRED)
+target_include_directories(shiori_tool_commands SYSTEM PRIVATE ${GETTEXTPO_INCLUDE_DIR})
+target_link_libraries(shiori_tool_commands PRIVATE ${GETTEXTPO_LIBRARY})
 shiori_warnings(shiori_tool_commands)
 add_executable(shiori-tool ${PROJECT_SOURCE_DIR}/tools/shiori_tool_main.cpp)
 target_link_libraries(shiori-tool PRIVATE shiori_tool_commands)

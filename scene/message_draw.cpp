@@ -6,6 +6,7 @@
 
 #include "common/wait_state.h"
 #include "gfx/blit.h"
+#include "platform/full_width.h"
 #include "scene/compose.h"
 #include "scene/draw_graphic.h"
 
@@ -278,6 +279,21 @@ void WrapForCharacter(MessageWindow& w, uint32_t code, int lineAdvance) {
     AdvanceLine(w, lineAdvance);
 }
 
+void WrapForWord(MessageWindow& w, std::string_view text, size_t at, int lineAdvance) {
+  if (!w.wrapWords || w.charsPerLine <= 0 || w.column == 0 || at < 2 || at + 1 >= text.size())
+    return;
+  constexpr uint32_t kFullWidthSpace = 0x8140;
+  auto codeAt = [&](size_t i) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(text[i]) << 8 |
+                                 static_cast<uint8_t>(text[i + 1]));
+  };
+  if (codeAt(at - 2) != kFullWidthSpace || !platform::IsFullWidthAsciiLetter(codeAt(at))) return;
+  int length = 0;
+  for (size_t i = at; i + 1 < text.size() && platform::IsFullWidthAsciiLetter(codeAt(i)); i += 2)
+    ++length;
+  if (w.column + length > w.charsPerLine && length <= w.charsPerLine) AdvanceLine(w, lineAdvance);
+}
+
 void PlaceCharacter(MessageContext& ctx, MessageWindow& w, uint32_t code) {
   WrapForCharacter(w, code, ctx.LineAdvance(w));
   DrawCharacterAtCursor(ctx, w, code);
@@ -293,6 +309,7 @@ void LayOutText(std::string_view text, MessageWindow& w, int charAdvance, int li
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
       if (at + 1 >= text.size()) break;
       const uint32_t code = b << 8 | static_cast<uint8_t>(text[at + 1]);
+      WrapForWord(w, text, at, lineAdvance);
       at += 2;
       WrapForCharacter(w, code, lineAdvance);
       if (place) place(code);

@@ -64,6 +64,11 @@ void AdvanceLine(MessageWindow& window, int lineAdvance);
 // The line-breaking rule: a full line wraps before a character that may
 // begin a line.
 void WrapForCharacter(MessageWindow& window, uint32_t code, int lineAdvance);
+// With word wrapping on (MessageWindow::wrapWords), a word of single-byte
+// text (full-width forms of ASCII after a space) that does not fit the rest
+// of the line starts the next one; a word longer than a line still breaks
+// where the line is full. `at` is the word's first byte in `text`.
+void WrapForWord(MessageWindow& window, std::string_view text, size_t at, int lineAdvance);
 // A typed text (escapes, speaker names, pendingText's line breaks) laid out
 // on a window's grid by the typing rules, without its waits: `place` is
 // called for each character with the window's text position on it. The

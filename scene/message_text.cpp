@@ -148,6 +148,7 @@ bool TypeOneItem(MessageContext& ctx, MessageWindow& w) {
   const auto b = static_cast<uint8_t>(text[m.cursor]);
   if (IsSjisLeadByte(b) && m.cursor + 1 < text.size()) {
     const uint32_t code = b << 8 | static_cast<uint8_t>(text[m.cursor + 1]);
+    WrapForWord(w, text, m.cursor, ctx.LineAdvance(w));
     m.cursor += 2;
     const int before = w.textX;
     PlaceCharacter(ctx, w, code);

@@ -63,6 +63,8 @@ struct MessageWindow {
   bool drawn = false;
   // Hidden by the cancel command (shown again by it, a text, choices or cls).
   bool hiddenByCancel = false;
+  // The game's word wrapping (setup.ini): single-byte text breaks at spaces.
+  bool wrapWords = false;
 
   bool HasFrame() const { return frame.Shown(); }
   void Home() {

@@ -8,6 +8,8 @@
 #include "platform/message_box.h"
 #include "platform/png_file.h"
 #include "platform/text_encoding.h"
+#include "tools/text_extract.h"
+#include "tools/text_insert.h"
 #include "tools/tool.h"
 #include "tools/tool_io.h"
 
@@ -16,7 +18,9 @@ namespace {
 
 constexpr char kTextUsage[] =
     "usage: shiori-tool text render [--face NAME] [--size N] [--colour RRGGBB] TEXT OUT.png\n"
-    "       shiori-tool text fonts";
+    "       shiori-tool text fonts\n"
+    "       shiori-tool text extract GAMEDIR -o GAME.pot\n"
+    "       shiori-tool text insert GAMEDIR --po GAME.xx.po --out NEWDIR [--wrap-words]";
 // The settings' default face and size.
 constexpr char kDefaultFace[] = "ＭＳ ゴシック";
 constexpr int kDefaultSize = 20;
@@ -123,6 +127,10 @@ int Fonts(std::ostream& out) {
 int RunTextCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && args[0] == "render") return Render(args, err);
   if (args.size() == 1 && args[0] == "fonts") return Fonts(out);
+  if (!args.empty() && args[0] == "extract")
+    return RunTextExtract(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  if (!args.empty() && args[0] == "insert")
+    return RunTextInsert(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   return Fail(err, kExitUsage, kTextUsage);
 }
 

@@ -70,6 +70,7 @@ int InstallServiceImpl::ReadSetup() {
   const std::string subKey = ReadIniValue(*text, "Reg", "SubKey", 4095).value_or("0");
   // The menu's home page item opens this address (none: the item is greyed).
   homePage_ = ReadIniValue(*text, "Shiori", "HomePage", 4095).value_or(std::string());
+  wordWrap_ = ReadIniValue(*text, "Shiori", "WordWrap", 16) == std::optional<std::string>("1");
   if (subKey == "0") {
     ShowShellError(app, kMsgSetupSubKeyMissing);
     return 1;

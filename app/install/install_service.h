@@ -59,6 +59,9 @@ class InstallService {
   // The menu's home page address from the setup file (Shift-JIS; empty when
   // it has none).
   virtual const std::string& HomePage() const = 0;
+  // The setup file's [Shiori] WordWrap=1: lines of single-byte text break at
+  // spaces (a translated game's choice; off, the original's layout).
+  virtual bool WordWrap() const = 0;
   // Filled by CheckDisplay; the values live as long as the service.
   virtual const StartupValues& Startup() const = 0;
 };

@@ -26,6 +26,7 @@ class InstallServiceImpl final : public InstallService {
   int InstallType() const override { return installType_; }
   bool OsNt() const override { return osNt_ != 0; }
   const std::string& HomePage() const override { return homePage_; }
+  bool WordWrap() const override { return wordWrap_; }
   const StartupValues& Startup() const override { return startup_; }
 
  private:
@@ -39,6 +40,7 @@ class InstallServiceImpl final : public InstallService {
   std::string setupFilePath_;
   std::string cvArchivePath_;
   std::string homePage_;
+  bool wordWrap_ = false;
   int installType_ = 1;
   // 1 on the NT family of systems (always, on this platform).
   int osNt_ = 1;

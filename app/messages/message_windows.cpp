@@ -194,6 +194,8 @@ MessageContext MessagesServiceImpl::Context() {
   ctx.hurry = settings.noScreenEffects != 0;
   ctx.plate = &namePlate_;
   ctx.plateCell = &nameCell_;
+  // Windows are made by wnd and by a load: each takes the game's setting here.
+  for (MessageWindow& w : state_.windows) w.wrapWords = wordWrap_;
   return ctx;
 }
 

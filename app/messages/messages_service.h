@@ -52,6 +52,8 @@ class MessagesService {
   // The text's size: the settings file gives it at start, `fnt` changes it.
   virtual int TextSize() const = 0;
   virtual void SetTextSize(int size) = 0;
+  // Word wrapping of single-byte text in every window (the setup file's).
+  virtual void SetWordWrap(bool on) = 0;
 
   // ---- What the interpreter hands on.
   virtual void ShowTextLine(std::string_view sjisLine) = 0;

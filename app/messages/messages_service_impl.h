@@ -34,6 +34,7 @@ class MessagesServiceImpl final : public MessagesService,
   void FreeCells() override;
   int TextSize() const override { return textSize_; }
   void SetTextSize(int size) override { textSize_ = size; }
+  void SetWordWrap(bool on) override { wordWrap_ = on; }
   void ShowTextLine(std::string_view sjisLine) override;
   void ShowChoiceBlock(std::string_view sjisBlock) override;
   void SelectWindow(std::string_view sjisLine) override;
@@ -163,6 +164,7 @@ class MessagesServiceImpl final : public MessagesService,
   // The message text's size now (the settings' size until a script changes
   // it).
   int textSize_ = 20;
+  bool wordWrap_ = false;
   // Read text is drawn in its own colour (`readal`; on at start and at the
   // title).
   int readTextColouring_ = 1;

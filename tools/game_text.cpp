@@ -1,0 +1,316 @@
+#include "tools/game_text.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "platform/full_width.h"
+#include "platform/text_encoding.h"
+#include "script/lexer.h"
+#include "script/read_line.h"
+#include "script/script_engine.h"
+#include "tools/argument_list.h"
+#include "tools/script_files.h"
+
+namespace shiori::tool {
+namespace {
+
+class NoScripts : public script::IScriptSource {
+ public:
+  ScriptFile FindScript(std::string_view) override { return {}; }
+};
+
+bool IsLead(char c) {
+  return script::IsLeadByte(static_cast<uint8_t>(c));
+}
+
+bool IsNameByte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Where each logical line the reader gives begins and ends, by the physical
+// line it begins on: the last physical line it takes, and whether it ends
+// where a physical line ends. Two logical lines from one physical line (a
+// line cut short) are not rewritable.
+struct Extent {
+  uint32_t last = 0;
+  bool whole = false;
+};
+
+std::map<uint32_t, Extent> LogicalExtents(const std::vector<uint8_t>& text, SilentBox& box) {
+  const size_t end = std::find(text.begin(), text.end(), uint8_t{0}) - text.begin();
+  std::vector<size_t> starts{0};  // byte offset of each physical line
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\r' && i + 1 < end && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' || text[i] == '\n') starts.push_back(i + 1);
+  }
+  script::ScriptReporter reporter(box);
+  script::LineReader reader(text, 0, reporter);
+  std::map<uint32_t, Extent> extents;
+  std::string line;
+  while (reader.ReadLine(line)) {
+    const size_t at = reader.cursor();
+    auto next = std::lower_bound(starts.begin(), starts.end(), at);
+    Extent e;
+    if (next != starts.end() && *next == at) {
+      e.last = static_cast<uint32_t>(next - starts.begin());  // the line before the next one
+      e.whole = at > 0 && (text[at - 1] == '\n' || text[at - 1] == '\r');
+    } else {
+      e.last = static_cast<uint32_t>(next - starts.begin());
+      e.whole = at >= end;
+    }
+    auto [it, added] = extents.try_emplace(reader.lineStart(), e);
+    if (!added) it->second.whole = false;
+    if (!e.whole) {
+      // The rest of its physical line starts the next logical line.
+      it->second.whole = false;
+    }
+  }
+  // A logical line that starts where another was cut off is not whole either.
+  uint32_t previousLast = 0;
+  for (auto& [first, e] : extents) {
+    if (first <= previousLast) e.whole = false;
+    previousLast = std::max(previousLast, e.last);
+  }
+  return extents;
+}
+
+// The text areas each window is given by a literal wnd(N, TXT, ...) in any
+// script: lines a page and characters a line; -1 stands for every window.
+using Areas = std::map<int, std::set<std::pair<int, int>>>;
+
+void GatherAreas(const script::ScriptEngine& engine, Areas& areas) {
+  for (script::ScriptNode* n = engine.lineList.head; n != nullptr; n = n->next) {
+    const std::string line(script::NodeString(*n));
+    if (!line.starts_with("wnd(")) continue;
+    SilentBox box;
+    script::ScriptReporter reporter(box);
+    const ArgumentList args = ReadArgumentList(line.c_str() + 3, engine.constantList, reporter);
+    constexpr int32_t kText = 4;  // TXT
+    if (args.Number(1) != kText) continue;
+    const std::optional<int32_t> window = args.Number(0);
+    if (!window) continue;
+    if (args.Number(6) && args.Number(7))
+      areas[*window].insert({*args.Number(6), *args.Number(7)});
+    else
+      areas[*window].insert({0, 0});
+  }
+}
+
+void SetArea(const Areas& areas, GameText& t) {
+  if (t.window < 0) return;
+  std::set<std::pair<int, int>> found;
+  for (int key : {t.window, -1}) {
+    auto it = areas.find(key);
+    if (it != areas.end()) found.insert(it->second.begin(), it->second.end());
+  }
+  if (found.size() != 1) return;
+  t.linesPerPage = found.begin()->first;
+  t.charsPerLine = found.begin()->second;
+}
+
+}  // namespace
+
+std::string TextContext(const GameText& text) {
+  return text.kind == TextKind::kLine ? ReadableText(text.speaker) : std::string();
+}
+
+std::vector<GameScript> CollectGameText(const std::string& gameDir) {
+  ResourceLookup lookup(gameDir);
+  lookup.OpenArchives("", false);
+  std::vector<GameScript> scripts;
+  Areas areas;
+  std::vector<std::unique_ptr<script::ScriptEngine>> engines;
+  SilentBox box;
+  NoScripts none;
+  for (const std::string& stem : AllStems(gameDir, lookup)) {
+    Found found = FindOne(lookup, stem);
+    if (!found.ok) continue;
+    GameScript s;
+    s.stem = stem;
+    s.where = found.where;
+    s.source = found.file.source;
+    s.text = std::move(found.file.text);
+    auto engine = std::make_unique<script::ScriptEngine>(none, box);
+    engine->BuildLines(s.text);
+    GatherAreas(*engine, areas);
+    scripts.push_back(std::move(s));
+    engines.push_back(std::move(engine));
+  }
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    GameScript& s = scripts[i];
+    const script::ScriptEngine& engine = *engines[i];
+    const std::map<uint32_t, Extent> extents = LogicalExtents(s.text, box);
+    int window = -1;
+    size_t index = 0;
+    for (script::ScriptNode* n = engine.lineList.head; n != nullptr; n = n->next, ++index) {
+      const std::string_view line = script::NodeString(*n);
+      if (line.empty()) continue;
+      GameText t;
+      t.line = engine.physicalLines[index];
+      auto extent = extents.find(t.line);
+      if (extent != extents.end()) {
+        t.lastLine = extent->second.last;
+        t.rewritable = extent->second.whole && t.lastLine >= t.line;
+      }
+      t.window = window;
+      const char first = line[0];
+      if (first == '>') {
+        const std::string_view number = line.substr(1);
+        const bool literal = !number.empty() && number.size() < 6 &&
+                             std::all_of(number.begin(), number.end(), script::IsDigit);
+        window = literal ? std::stoi(std::string(number)) : -1;
+      } else if (IsLead(first) || first == '\\' || first == '@' || first == '[') {
+        std::string_view body = line;
+        if (first == '[') {
+          const size_t close = line.find(']');
+          if (close == std::string_view::npos) continue;
+          t.speaker = std::string(line.substr(1, close - 1));
+          body = line.substr(close + 1);
+        }
+        if (body.empty()) continue;
+        t.kind = TextKind::kLine;
+        t.sjis = std::string(body);
+        SetArea(areas, t);
+        s.texts.push_back(std::move(t));
+      } else if (first == '/') {
+        // "/A/B//": the choices between the slashes.
+        size_t choice = 0;
+        for (size_t at = 1; at < line.size();) {
+          const size_t slash = std::min(line.find('/', at), line.size());
+          if (slash > at) {
+            GameText c = t;
+            c.kind = TextKind::kChoice;
+            c.choice = choice;
+            c.sjis = std::string(line.substr(at, slash - at));
+            SetArea(areas, c);
+            s.texts.push_back(std::move(c));
+          }
+          ++choice;
+          at = slash + 1;
+        }
+      } else if (line.starts_with("btnset(")) {
+        SilentBox quiet;
+        script::ScriptReporter reporter(quiet);
+        const std::string copy(line);
+        const ArgumentList args = ReadArgumentList(copy.c_str() + 6, engine.constantList, reporter);
+        const std::optional<std::string> caption = args.Text(4);
+        if (!caption || caption->empty() || !args.Text(1)) continue;
+        t.kind = TextKind::kCaption;
+        t.window = -1;
+        t.sjis = *caption;
+        s.texts.push_back(std::move(t));
+      }
+    }
+  }
+  return scripts;
+}
+
+std::string ReadableText(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() * 3 / 2);
+  size_t run = 0;  // where the current run of two-byte characters began
+  auto flush = [&](size_t at) {
+    if (at > run) out += platform::SjisToUtf8(sjis.substr(run, at - run));
+  };
+  size_t i = 0;
+  while (i < sjis.size()) {
+    const char c = sjis[i];
+    if (IsLead(c) && i + 1 < sjis.size()) {
+      i += 2;
+      continue;
+    }
+    flush(i);
+    if ((c == '\\' || c == '@') && i + 1 < sjis.size()) {
+      const char e = sjis[i + 1];
+      i += 2;
+      if (e == 'n' || e == 'N') {
+        out += '\n';
+      } else {
+        out += '\\';
+        out += e;
+        if (e == 'c' || e == 'C' || e == 's' || e == 'S') {
+          while (i < sjis.size() && IsNameByte(sjis[i])) out += sjis[i++];
+        }
+      }
+    } else {
+      out += c;
+      ++i;
+    }
+    run = i;
+  }
+  flush(i);
+  return out;
+}
+
+bool EngineText(std::string_view utf8, TextKind kind, std::string& sjis, std::string& bad) {
+  sjis.clear();
+  bad.clear();
+  std::set<std::string> missing;
+  auto two = [&](uint32_t code) {
+    sjis += static_cast<char>(code >> 8);
+    sjis += static_cast<char>(code & 0xFF);
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == '\n') {
+      if (kind == TextKind::kLine)
+        sjis += "\\n";
+      else
+        missing.insert("a line break");
+      ++i;
+    } else if (c == '\\' && kind == TextKind::kLine && i + 1 < utf8.size() &&
+               std::string_view("nNpPfFiI0123456789cCsS").find(utf8[i + 1]) !=
+                   std::string_view::npos) {
+      const char e = utf8[i + 1];
+      sjis += '\\';
+      sjis += e;
+      i += 2;
+      if (e == 'c' || e == 'C' || e == 's' || e == 'S') {
+        if (i < utf8.size() && utf8[i] == '{') {
+          const size_t close = utf8.find('}', i);
+          const size_t stop = close == std::string_view::npos ? utf8.size() : close;
+          for (size_t k = i + 1; k < stop; ++k) {
+            if (IsNameByte(utf8[k]))
+              sjis += utf8[k];
+            else
+              missing.insert(std::string(1, utf8[k]) + " in an escape's name");
+          }
+          i = close == std::string_view::npos ? stop : close + 1;
+        } else {
+          while (i < utf8.size() && IsNameByte(utf8[i])) sjis += utf8[i++];
+        }
+      }
+    } else if (c < 0x80) {
+      const uint32_t code = platform::FullWidthForm(static_cast<char>(c));
+      if (code != 0) {
+        two(code);
+      } else {
+        missing.insert(c == '\t' ? "a tab" : "a control character");
+      }
+      ++i;
+    } else {
+      size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      length = std::min(length, utf8.size() - i);
+      const std::string_view character = utf8.substr(i, length);
+      std::string converted;
+      size_t offset = 0;
+      // Half-width katakana have one-byte forms, which the windows do not type.
+      if (platform::Utf8ToSjisStrict(character, converted, offset) && converted.size() == 2 &&
+          IsLead(converted[0])) {
+        sjis += converted;
+      } else {
+        missing.insert(std::string(character));
+      }
+      i += length;
+    }
+  }
+  for (const std::string& m : missing) {
+    if (!bad.empty()) bad += ", ";
+    bad += m.size() > 1 && m.find(' ') != std::string::npos ? m : "\"" + m + "\"";
+  }
+  return missing.empty();
+}
+
+}  // namespace shiori::tool
