@@ -11,8 +11,6 @@ std::string_view SeamName(Seam seam) {
       "movie screen set-up",
       "movie device",
       "brand logo",
-      "CG gallery",
-      "scene gallery",
       "music room",
       "status screen",
       "message window step",

@@ -18,8 +18,6 @@ enum class Seam {
   kMovieScreenSetUp,
   kMovieDevice,
   kBrandLogo,
-  kCgGallery,
-  kSceneGallery,
   kMusicRoom,
   kStatusScreen,
   kMessageWindowStep,

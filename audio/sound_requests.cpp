@@ -351,4 +351,11 @@ void SoundRequests::ApplyVolumes() {
   }
 }
 
+void SoundRequests::MusicFadeStep(int percent) {
+  if (!available_ || !player_.Busy(kMusicChannel)) return;
+  const int a = AttenuationSetting(kMusicChannel);
+  const int faded = a + (100 - a) * std::clamp(percent, 0, 100) / 100;
+  player_.SetChannelVolume(LevelOfAttenuation(faded), kMusicChannel);
+}
+
 }  // namespace shiori::audio

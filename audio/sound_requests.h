@@ -105,6 +105,9 @@ class SoundRequests final : private IStreamHost {
   // The volume settings applied to every playing channel at once (a channel
   // fading out keeps its fade).
   void ApplyVolumes();
+  // The music taken down by `percent` (0 ... 100) of the volume it has left,
+  // as a screen fades out over it.
+  void MusicFadeStep(int percent);
 
   // The state the commands and the save files read.
   int musicLoop = kLoopStopped;

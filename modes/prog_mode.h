@@ -113,7 +113,9 @@ class IProgMode : public platform::IWinHook {
   // whole screen and lasts at least 15 ms; right Ctrl ends a fade at once;
   // with the player's noScreenEffects there are no steps, only the end.
   // `picture` to black through the multiply rows 224 ... 32.
-  void FadeOut(const CBuffer& picture);
+  // `alongside`, when given, runs at each step with the step's row (the
+  // scene gallery fades the music with it).
+  void FadeOut(const CBuffer& picture, const std::function<void(int row)>& alongside = nullptr);
   // Black to `picture` through the rows 32 ... 224.
   void FadeIn(const CBuffer& picture);
   // `from` to `to` in three steps, 64, 128 and 192 of 256 of `to`.

@@ -45,10 +45,12 @@ void IProgMode::FadeSteps(std::initializer_list<int> levels, const std::function
   }
 }
 
-void IProgMode::FadeOut(const CBuffer& picture) {
+void IProgMode::FadeOut(const CBuffer& picture, const std::function<void(int row)>& alongside) {
   if (!screen) return;
-  FadeSteps({224, 192, 160, 128, 96, 64, 32},
-            [&](int row) { MultiplyScreen(blendTables(), picture, *screen, row); });
+  FadeSteps({224, 192, 160, 128, 96, 64, 32}, [&](int row) {
+    MultiplyScreen(blendTables(), picture, *screen, row);
+    if (alongside) alongside(row);
+  });
   ClearScreen(*screen);
   PaintAll();
 }

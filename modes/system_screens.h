@@ -8,9 +8,7 @@
 namespace shiori {
 
 class CBlandLogo {};   // brand logo at start
-class CCGMode {};      // CG gallery
 class CBGMMode {};     // music room
-class CHMode {};       // scene replay
 class CMovieMode {};   // movie screen
 class CStigmaMode {};  // status screen
 

@@ -30,6 +30,8 @@ ScreensServiceImpl::ScreensServiceImpl(const ScreensNeeds& needs)
     : needs_(needs),
       parts_{*this, needs.presenter, needs.blendTables, needs.keyManager},
       saveMode_(parts_, *this),
+      cgMode_(parts_, *this),
+      sceneMode_(parts_, *this),
       endMode_(parts_, *this),
       messageMode_(parts_),
       configMode_(parts_, *this) {}

@@ -21,10 +21,11 @@ void ScreensServiceImpl::Launch(int which, int page) {
       OpenFromMenu(CSaveMode::kLoading);
       break;
     case 3:
-      Waiting(Seam::kCgGallery);
+      cgMode_.animationMs = 33;
+      RunGallery(cgMode_);
       break;
     case 4:
-      Waiting(Seam::kSceneGallery);
+      RunGallery(sceneMode_);
       break;
     case 5:
       Waiting(Seam::kMusicRoom);

@@ -12,6 +12,7 @@
 #include "modes/mode_host.h"
 #include "modes/config_mode.h"
 #include "modes/end_mode.h"
+#include "modes/gallery_mode.h"
 #include "modes/msg_mode.h"
 #include "modes/system_screens.h"
 
@@ -21,7 +22,8 @@ class ScreensServiceImpl final : public ScreensService,
                                  private IModeHost,
                                  private ISaveScreenHost,
                                  private IConfigScreenHost,
-                                 private IEndingsHost {
+                                 private IEndingsHost,
+                                 private IGalleryHost {
  public:
   explicit ScreensServiceImpl(const ScreensNeeds& needs);
 
@@ -43,6 +45,8 @@ class ScreensServiceImpl final : public ScreensService,
   CSaveMode& SaveMode() { return saveMode_; }
   CConfigMode& ConfigMode() { return configMode_; }
   CEndMode& EndMode() { return endMode_; }
+  CCGMode& CgGallery() { return cgMode_; }
+  CHMode& SceneGallery() { return sceneMode_; }
   // `float` 9 and the window's button: the configuration screen; 1 when it
   // ended with a non-zero result.
   int RunConfigScreen();
@@ -112,15 +116,23 @@ class ScreensServiceImpl final : public ScreensService,
   }
   std::array<std::string, 5> EndingNames() override;
 
+  // The galleries (gallery_screens.cpp): their launches and their host.
+  void RunGallery(CGalleryMode& gallery);
+  std::vector<uint8_t> ReadListFile(std::string_view name) override;
+  bool GlobalExists(std::string_view sjisName) override { return needs_.host.GlobalExists(sjisName); }
+  void SetRegInt(int32_t value) override { needs_.host.SetRegInt(value); }
+  void MusicFadeStep(int percent) override;
+  void StopMusic() override;
+
   ScreensNeeds needs_;
   ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
   // only its place.
   [[maybe_unused]] CBlandLogo logoMode_;
   CSaveMode saveMode_;
-  [[maybe_unused]] CCGMode cgMode_;
+  CCGMode cgMode_;
   [[maybe_unused]] CBGMMode bgmMode_;
-  [[maybe_unused]] CHMode sceneMode_;
+  CHMode sceneMode_;
   [[maybe_unused]] CMovieMode movieMode_;
   CEndMode endMode_;
   CMsgMode messageMode_;

@@ -62,6 +62,10 @@ class SoundService {
   virtual void SwitchEffects(bool on) = 0;
   virtual void SwitchVoice(bool on) = 0;
   virtual void ApplyVolumes() = 0;
+  // A screen's fade over the music (0 ... 100 of the way to silence), and
+  // the music stopped at its end.
+  virtual void MusicFadeStep(int percent) = 0;
+  virtual void StopMusic() = 0;
 
   virtual void PlaySystemSound(std::string_view sjisName) = 0;
   virtual void StopSystemSound() = 0;

@@ -30,6 +30,8 @@ class SoundServiceImpl final : public SoundService, public audio::ISoundRequestH
   void SwitchEffects(bool on) override { requests_.SwitchEffects(on); }
   void SwitchVoice(bool on) override { requests_.SwitchVoice(on); }
   void ApplyVolumes() override { requests_.ApplyVolumes(); }
+  void MusicFadeStep(int percent) override { requests_.MusicFadeStep(percent); }
+  void StopMusic() override { requests_.MusicOff(1, 0); }
   void PlaySystemSound(std::string_view sjisName) override;
   void StopSystemSound() override;
   bool SystemSoundPlaying() override;

@@ -30,8 +30,6 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
                                 "movie screen set-up",
                                 "movie device",
                                 "brand logo",
-                                "CG gallery",
-                                "scene gallery",
                                 "music room",
                                 "status screen",
                                 "message window step",
@@ -59,7 +57,7 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
     const char* startScript = "wait(100000)\r\n";
   };
   const Case cases[] = {
-      {"CG gallery", [](EngineDriver& e) { e.vom().screens->Launch(3, 0); }},
+      {"music room", [](EngineDriver& e) { e.vom().screens->Launch(5, 0); }},
       {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 1); }},
       {"command movie", [](EngineDriver& e) { e.Play(4, testkit::kFrameBodies); },
        "movie(0)\r\nwait(100000)\r\n"},

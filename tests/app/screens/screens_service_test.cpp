@@ -24,8 +24,8 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
   const Case cases[] = {
       {1, {}},
       {2, {}},
-      {3, {"not built yet: CG gallery"}},
-      {4, {"not built yet: scene gallery"}},
+      {3, {}},
+      {4, {}},
       {5, {"not built yet: music room"}},
       {6, {}},
       {7, {}},
