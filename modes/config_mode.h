@@ -86,6 +86,11 @@ class CConfigMode final : public IProgMode {
   static constexpr int kSheetWidth = 2560;
   static constexpr int kSheetHeight = 2160;
 
+  // The knob of slider `item` moved to `offset` along its track, as a drag
+  // or the arrow keys move it: the setting follows, and the knob (and for
+  // the opacity the preview) is drawn and painted.
+  void SetSlider(int item, int offset);
+
   int Page() const { return page_; }
   int Hovered() const { return hovered_; }
   int FontIndex() const { return fontIndex_; }
@@ -112,7 +117,6 @@ class CConfigMode final : public IProgMode {
   bool Chosen(int item) const;
   void Choose(int item);
   void Toggle(int item);
-  void SetSlider(int item, int offset);
   void Drag(int item);
   void StepFont(int step);
   void Reset();
