@@ -369,6 +369,26 @@ TEST(SaveScreen, TheCommentFieldsFocusEnterAndComposition) {
                                      "app/golden/save_panel_composing.png"));
 }
 
+// Enter held in the field, before its key message has come: the press only
+// leaves the field (the pointer glides to yes); it does not also save.
+TEST(SaveScreen, OneEnterInTheFieldDoesNotAlsoSave) {
+  SaveScreenGame g;
+  g.Glide(true);
+  bool openAfterFirstEnter = false;
+  int frame = 0;
+  g.Watch([&] {
+    if (++frame == 200 + 500) openAfterFirstEnter = g.screen().PanelOpen();
+  });
+  EXPECT_EQ(g.Save("at 100 move " + Row(3) + "\nat 102 click " + Row(3) +
+                   "\nat 250 type note\nat 250 key-down Return\nat 260 key-up Return" +
+                   "\nat 800 key Return\nat 1000 rclick 10 10\n"),
+            1);
+  EXPECT_TRUE(openAfterFirstEnter) << "the first Enter saved";
+  const std::string file = g.Bytes("file04.dat");
+  ASSERT_GE(file.size(), 112u) << "the second Enter saves";
+  EXPECT_EQ(std::string(file.c_str() + 80), "note");
+}
+
 // Three written slots in both modes, the pointer on the second's row.
 TEST(SaveScreen, BothModesAsReviewed) {
   setenv("TZ", "UTC0", 1);
