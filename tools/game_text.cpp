@@ -38,7 +38,8 @@ struct Extent {
   bool whole = false;
 };
 
-std::map<uint32_t, Extent> LogicalExtents(const std::vector<uint8_t>& text, SilentBox& box) {
+std::map<uint32_t, Extent> LogicalExtents(const std::vector<uint8_t>& text, int textMode,
+                                          SilentBox& box) {
   const size_t end = std::find(text.begin(), text.end(), uint8_t{0}) - text.begin();
   std::vector<size_t> starts{0};  // byte offset of each physical line
   for (size_t i = 0; i < end; ++i) {
@@ -46,7 +47,7 @@ std::map<uint32_t, Extent> LogicalExtents(const std::vector<uint8_t>& text, Sile
     if (text[i] == '\r' || text[i] == '\n') starts.push_back(i + 1);
   }
   script::ScriptReporter reporter(box);
-  script::LineReader reader(text, 0, reporter);
+  script::LineReader reader(text, textMode, reporter);
   std::map<uint32_t, Extent> extents;
   std::string line;
   while (reader.ReadLine(line)) {
@@ -110,6 +111,50 @@ void SetArea(const Areas& areas, GameText& t) {
   t.charsPerLine = found.begin()->second;
 }
 
+// The text modes each script is loaded in, as far as the scripts say: START
+// in the engine's first mode (0), a script named by ^go or ^gsb in the mode
+// the last literal mode(N) above the jump set, or the mode its own script
+// was loaded in. Only mode 2 reads lines otherwise (each physical text line
+// a line of its own), so the modes are kept as 0 and 2; a mode that is not a
+// literal may be either.
+std::vector<std::set<int>> LoadModes(
+    const std::vector<GameScript>& scripts,
+    const std::vector<std::unique_ptr<script::ScriptEngine>>& engines) {
+  std::map<std::string, size_t> byName;
+  for (size_t i = 0; i < scripts.size(); ++i) byName[Lower(scripts[i].stem)] = i;
+  std::vector<std::set<int>> modes(scripts.size());
+  if (auto start = byName.find("start"); start != byName.end()) modes[start->second].insert(0);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i < scripts.size(); ++i) {
+      const std::set<int> from = modes[i].empty() ? std::set<int>{0} : modes[i];
+      for (int first : from) {
+        std::set<int> current{first};
+        for (script::ScriptNode* n = engines[i]->lineList.head; n != nullptr; n = n->next) {
+          const std::string line(script::NodeString(*n));
+          if (line.starts_with("mode(")) {
+            SilentBox quiet;
+            script::ScriptReporter reporter(quiet);
+            const std::optional<int32_t> mode =
+                ReadArgumentList(line.c_str() + 4, engines[i]->constantList, reporter).Number(0);
+            current = mode ? std::set<int>{*mode == 2 ? 2 : 0} : std::set<int>{0, 2};
+          } else if (line.starts_with("^go(") || line.starts_with("^gsb(")) {
+            const char* cursor = line.c_str() + line.find('(') + 1;
+            if (*cursor == '.' || *cursor == '$') continue;
+            SilentBox quiet;
+            script::ScriptReporter reporter(quiet);
+            const std::string target(script::ReadName(cursor, reporter).view());
+            auto it = byName.find(Lower(platform::SjisToUtf8(target)));
+            if (it == byName.end()) continue;
+            for (int mode : current) changed = modes[it->second].insert(mode).second || changed;
+          }
+        }
+      }
+    }
+  }
+  return modes;
+}
+
 }  // namespace
 
 std::string TextContext(const GameText& text) {
@@ -138,10 +183,18 @@ std::vector<GameScript> CollectGameText(const std::string& gameDir) {
     scripts.push_back(std::move(s));
     engines.push_back(std::move(engine));
   }
+  const std::vector<std::set<int>> modes = LoadModes(scripts, engines);
   for (size_t i = 0; i < scripts.size(); ++i) {
     GameScript& s = scripts[i];
+    if (modes[i] == std::set<int>{2}) {
+      s.textMode = 2;
+      engines[i]->textMode = 2;
+      engines[i]->BuildLines(s.text);
+    } else if (modes[i].count(2) != 0) {
+      s.textMode = -1;
+    }
     const script::ScriptEngine& engine = *engines[i];
-    const std::map<uint32_t, Extent> extents = LogicalExtents(s.text, box);
+    const std::map<uint32_t, Extent> extents = LogicalExtents(s.text, s.textMode == 2 ? 2 : 0, box);
     int window = -1;
     size_t index = 0;
     for (script::ScriptNode* n = engine.lineList.head; n != nullptr; n = n->next, ++index) {
@@ -152,7 +205,10 @@ std::vector<GameScript> CollectGameText(const std::string& gameDir) {
       auto extent = extents.find(t.line);
       if (extent != extents.end()) {
         t.lastLine = extent->second.last;
-        t.rewritable = extent->second.whole && t.lastLine >= t.line;
+        // A script read in both modes has its lines where they are in
+        // either only when a text keeps to one physical line.
+        t.rewritable = extent->second.whole && t.lastLine >= t.line &&
+                       (s.textMode >= 0 || t.lastLine == t.line);
       }
       t.window = window;
       const char first = line[0];

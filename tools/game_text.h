@@ -39,6 +39,10 @@ struct GameScript {
   std::string where;  // txt/NAME.TXT, SCR/NAME.scr or SCR.AOS/NAME.SCR
   ScriptFile::Source source = ScriptFile::Source::kNone;
   std::vector<uint8_t> text;  // as read (unpacked)
+  // The text mode the script is loaded in (mode(N) before the jump to it):
+  // 2 keeps each physical text line a text of its own; -1 when the scripts
+  // load it in more than one.
+  int textMode = 0;
   std::vector<GameText> texts;
 };
 

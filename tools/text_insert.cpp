@@ -9,12 +9,15 @@
 #include <sstream>
 
 #include "app/install/setup_file.h"
+#include "res/arc_writer.h"
 #include "res/huffman.h"
+#include "res/resource_lookup.h"
 #include "scene/message_draw.h"
 #include "script/read_line.h"
 #include "tools/argument_list.h"
 #include "tools/game_text.h"
 #include "tools/po_file.h"
+#include "tools/script_files.h"
 #include "tools/script_lint.h"
 #include "tools/tool.h"
 #include "tools/tool_io.h"
@@ -89,11 +92,53 @@ bool MakeFolders(const std::string& path) {
   }
 }
 
-// The path a script is written to in the new game: its own form, an archive
-// member as a loose packed file (which the engine finds first).
+// The path a script is written to in the new game, in the form it came in;
+// archive members go into a new SCR.AOS.
 std::string OutputName(const GameScript& s) {
   return s.source == ScriptFile::Source::kPlainText ? "txt/" + s.stem + ".TXT"
                                                     : "SCR/" + s.stem + ".scr";
+}
+
+// Whether a script line holds a speaker's [name] alone (blanks and a comment
+// aside): the text then begins on the next line, where it must stay (a text
+// right after the name must begin with a two-byte character).
+bool NameAlone(const std::string& line) {
+  const size_t open = line.find_first_not_of(" \t");
+  if (open == std::string::npos || line[open] != '[') return false;
+  const size_t close = line.find(']', open);
+  if (close == std::string::npos) return false;
+  const size_t rest = line.find_first_not_of(" \t", close + 1);
+  return rest == std::string::npos || line[rest] == '#';
+}
+
+// The game's SCR.AOS again, each member that is a script of `packed` (by its
+// name in small letters) replaced. False with `error` when it cannot be read
+// or built.
+bool RebuildScriptArchive(const std::string& game,
+                          const std::map<std::string, std::vector<uint8_t>>& packed,
+                          std::vector<uint8_t>& archive, std::string& error) {
+  ResourceLookup lookup(game);
+  lookup.OpenArchives("", false);
+  CArc& scr = lookup.archive(ArcKind::kScr);
+  std::vector<ArcMemberBytes> members;
+  for (int i = 0; i < scr.Count(); ++i) {
+    const ArcEntry entry = scr.Entry(i);
+    ArcMemberBytes member{std::string(entry.name), {}};
+    auto it = packed.find(Lower(Utf8(member.name)));
+    if (it != packed.end()) {
+      member.bytes = it->second;
+    } else {
+      member.bytes.resize(entry.size);
+      if (!scr.SeekEntry(i) ||
+          scr.Read(member.bytes.data(), entry.size) != static_cast<int64_t>(entry.size)) {
+        error = "SCR.AOS: member " + Utf8(member.name) + " cannot be read";
+        return false;
+      }
+    }
+    members.push_back(std::move(member));
+  }
+  archive = BuildArchive(members, &error);
+  return !archive.empty();
 }
 
 struct Translation {
@@ -200,7 +245,12 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
       }
       if (!t.rewritable) {
         notes.push_back(Reference(scripts[k].where, t.line) +
-                        ": warning: the text shares its line with another; the original is kept");
+                        (scripts[k].textMode < 0
+                             ? ": warning: the script is loaded in text mode 2 and in another, "
+                               "which read a text over several lines differently; the original "
+                               "is kept"
+                             : ": warning: the text shares its line with another; the original "
+                               "is kept"));
         continue;
       }
       changes[k].push_back({&t, std::move(sjis)});
@@ -213,6 +263,7 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
   }
 
   size_t translated = 0;
+  std::map<std::string, std::vector<uint8_t>> archived;  // packed, by member name in small letters
   for (size_t k = 0; k < scripts.size(); ++k) {
     GameScript& s = scripts[k];
     std::vector<PhysicalLine> lines = SplitLines(s.text);
@@ -223,7 +274,14 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
       const GameText& t = *group.front()->text;
       if (t.lastLine > lines.size() || first == 0) continue;
       std::string& head = lines[first - 1].text;
-      if (t.kind == TextKind::kLine) {
+      uint32_t commentFrom = first + 1;
+      if (t.kind == TextKind::kLine && !t.speaker.empty() && t.lastLine > first &&
+          NameAlone(head)) {
+        // The name stays alone on its line; the text goes on the next.
+        std::string& body = lines[first].text;
+        body = LeadingBlanks(body).append(group.front()->sjis);
+        commentFrom = first + 2;
+      } else if (t.kind == TextKind::kLine) {
         std::string rebuilt = LeadingBlanks(head);
         if (!t.speaker.empty()) rebuilt.append("[").append(t.speaker).append("]");
         head = rebuilt.append(group.front()->sjis);
@@ -246,7 +304,7 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
       }
       // The other physical lines of the text stay, as comments: every line
       // keeps its number.
-      for (uint32_t n = first + 1; n <= t.lastLine; ++n) {
+      for (uint32_t n = commentFrom; n <= t.lastLine; ++n) {
         std::string comment = "#";
         lines[n - 1].text = comment.append(lines[n - 1].text);
       }
@@ -270,9 +328,20 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
       bytes.insert(bytes.end(), l.end.begin(), l.end.end());
     }
     if (s.source != ScriptFile::Source::kPlainText) bytes = HuffmanEncode(bytes);
+    if (s.source == ScriptFile::Source::kArchiveMember) {
+      archived[Lower(s.stem) + ".scr"] = std::move(bytes);
+      continue;
+    }
     const std::string path = outDir + "/" + OutputName(s);
     if (!MakeFolders(path.substr(0, path.rfind('/'))) || !WriteFileAtomically(path, bytes))
       return Fail(err, kExitBadData, "cannot write " + path);
+  }
+  if (!archived.empty()) {
+    std::vector<uint8_t> archive;
+    if (!RebuildScriptArchive(game, archived, archive, error))
+      return Fail(err, kExitBadData, error);
+    if (!MakeFolders(outDir) || !WriteFileAtomically(outDir + "/SCR.AOS", archive))
+      return Fail(err, kExitBadData, "cannot write " + outDir + "/SCR.AOS");
   }
   if (wrapWords) {
     // The game's own setup file with word wrapping switched on.
