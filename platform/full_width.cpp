@@ -11,7 +11,7 @@ namespace {
 // Index c - 0x20 for each printable ASCII character c.
 using FormTable = std::array<uint16_t, 0x5F>;
 
-FormTable MakeTable() {
+FormTable MakeFullWidthTable() {
   FormTable table{};
   table[0] = 0x8140;
   for (int c = 0x21; c <= 0x7E; ++c) {
@@ -33,8 +33,8 @@ FormTable MakeTable() {
   return table;
 }
 
-const FormTable& Table() {
-  static const FormTable table = MakeTable();
+const FormTable& FullWidthTable() {
+  static const FormTable table = MakeFullWidthTable();
   return table;
 }
 
@@ -42,13 +42,13 @@ const FormTable& Table() {
 
 uint32_t FullWidthForm(char ascii) {
   if (ascii < 0x20 || ascii > 0x7E) return 0;
-  return Table()[static_cast<size_t>(ascii - 0x20)];
+  return FullWidthTable()[static_cast<size_t>(ascii - 0x20)];
 }
 
 bool IsFullWidthAsciiLetter(uint32_t code) {
   if (code < 0x8141 || code > 0x829A) return false;
-  for (size_t i = 1; i < Table().size(); ++i)
-    if (Table()[i] == code) return true;
+  for (size_t i = 1; i < FullWidthTable().size(); ++i)
+    if (FullWidthTable()[i] == code) return true;
   return false;
 }
 

@@ -9,7 +9,7 @@
 namespace shiori::tool {
 namespace {
 
-constexpr char kUsage[] = "usage: shiori-tool text extract GAMEDIR -o GAME.pot";
+constexpr char kExtractUsage[] = "usage: shiori-tool text extract GAMEDIR -o GAME.pot";
 
 // What a translator must know of the room a text has.
 std::string RoomComment(const GameText& t) {
@@ -60,10 +60,10 @@ int RunTextExtract(const std::vector<std::string>& args, std::ostream& out, std:
     } else if (game.empty() && !args[i].starts_with("-")) {
       game = args[i];
     } else {
-      return Fail(err, kExitUsage, kUsage);
+      return Fail(err, kExitUsage, kExtractUsage);
     }
   }
-  if (game.empty() || output.empty()) return Fail(err, kExitUsage, kUsage);
+  if (game.empty() || output.empty()) return Fail(err, kExitUsage, kExtractUsage);
   const std::vector<GameScript> scripts = CollectGameText(game);
   if (scripts.empty()) return Fail(err, kExitBadData, game + ": no scripts found");
   const std::vector<PoEntry> entries = TemplateEntries(scripts);

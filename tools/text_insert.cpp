@@ -25,7 +25,7 @@
 namespace shiori::tool {
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kInsertUsage[] =
     "usage: shiori-tool text insert GAMEDIR --po GAME.xx.po --out NEWDIR [--wrap-words]";
 
 // A script's physical lines, each with its line end, as the reader splits
@@ -204,10 +204,10 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
     } else if (game.empty() && !args[i].starts_with("-")) {
       game = args[i];
     } else {
-      return Fail(err, kExitUsage, kUsage);
+      return Fail(err, kExitUsage, kInsertUsage);
     }
   }
-  if (game.empty() || poPath.empty() || outDir.empty()) return Fail(err, kExitUsage, kUsage);
+  if (game.empty() || poPath.empty() || outDir.empty()) return Fail(err, kExitUsage, kInsertUsage);
 
   std::vector<PoEntry> entries;
   std::string error;
