@@ -178,6 +178,16 @@ TEST(TextInsert, RefusesCharactersWithoutShiftJisNamingTheTextAndWritesNothing) 
   EXPECT_FALSE(std::filesystem::exists(game.Path("out")));
 }
 
+TEST(TextInsert, RefusesAPoFileThatDoesNotReadNamingItsLine) {
+  TranslationGame game;
+  const std::string po =
+      game.Po("msgid \"残る\"\nmsgstr \"Stay\n\nmsgid \"行く\"\nmsgstr \"Go\"\n");
+  auto run = Tool({"text", "insert", game.root(), "--po", po, "--out", game.Path("out")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("game.en.po:12: end-of-line within string"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(game.Path("out")));
+}
+
 TEST(TextInsert, ReportsATranslationTooLongForItsWindow) {
   TranslationGame game;
   // 3 lines of 10, the first for the name: 28 characters take three more.
