@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -263,6 +264,7 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
   }
 
   size_t translated = 0;
+  std::set<std::string> translatedPlaces;                // FILE:LINE of each text replaced
   std::map<std::string, std::vector<uint8_t>> archived;  // packed, by member name in small letters
   for (size_t k = 0; k < scripts.size(); ++k) {
     GameScript& s = scripts[k];
@@ -309,6 +311,7 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
         lines[n - 1].text = comment.append(lines[n - 1].text);
       }
       translated += group.size();
+      translatedPlaces.insert(Reference(s.where, first));
       for (const Change* c : group) {
         const GameText& ct = *c->text;
         if (ct.kind != TextKind::kLine || ct.linesPerPage <= 0 || ct.charsPerLine <= 0) continue;
@@ -363,15 +366,29 @@ int RunTextInsert(const std::vector<std::string>& args, std::ostream& out, std::
                       (key.first.empty() ? "" : " (" + key.first + ")"));
   }
   for (const std::string& n : notes) out << n << '\n';
-  // The new scripts as the game will read them: the lint's errors.
+  // The new scripts as the game will read them: the lint's errors, and its
+  // warnings at the translated texts (a variable or voice escape mistyped).
+  // Its own measure of the text's length is left to the one above, which
+  // knows the word wrapping.
   std::ostringstream lintOut, lintErr;
   bool lintErrors = false;
-  if (RunScriptLint({outDir}, lintOut, lintErr) != kExitOk) {
-    std::istringstream findings(lintOut.str());
-    for (std::string line; std::getline(findings, line);) {
-      if (line.find(": error: ") == std::string::npos) continue;
+  RunScriptLint({outDir}, lintOut, lintErr);
+  // Into a folder of scripts alone, every picture, sound and voice is
+  // missing: those findings only count where the whole game is.
+  bool wholeGame = true;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(game, ignored))
+    wholeGame = wholeGame && std::filesystem::exists(
+                                 std::filesystem::path(outDir) / entry.path().filename(), ignored);
+  std::istringstream findings(lintOut.str());
+  for (std::string line; std::getline(findings, line);) {
+    const bool isError = line.find(": error: ") != std::string::npos;
+    const std::string place = line.substr(0, line.find(": "));
+    if (isError || (translatedPlaces.count(place) != 0 &&
+                    line.find(": warning: text needs ") == std::string::npos &&
+                    (wholeGame || line.find(" not found (") == std::string::npos))) {
       out << line << '\n';
-      lintErrors = true;
+      lintErrors = lintErrors || isError;
     }
   }
   out << translated << " of " << total << " texts translated; " << scripts.size()

@@ -188,6 +188,22 @@ TEST(TextInsert, RefusesAPoFileThatDoesNotReadNamingItsLine) {
   EXPECT_FALSE(std::filesystem::exists(game.Path("out")));
 }
 
+// The lint of the new scripts speaks of the translated texts: here a
+// variable escape whose name the translator mistyped.
+TEST(TextInsert, ReportsTheLintsFindingsAtTranslatedTexts) {
+  TranslationGame game;
+  const std::string po = game.Po(
+      "msgctxt \"アキ\"\nmsgid \"おはよう。\\n今日は晴れ。\\n雨かな。\"\n"
+      "msgstr \"Hi, \\\\sheroNmae!\"\n");
+  auto run = Tool({"text", "insert", game.root(), "--po", po, "--out", game.Path("out")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "txt/T.TXT:4: warning: \"\\sheroNmae\": \"heroNmae\" is declared by no var in any "
+            "script of the game; the text shows nothing in its place\n"
+            "1 of 5 texts translated; 1 scripts written to " +
+                game.Path("out") + "\n");
+}
+
 TEST(TextInsert, ReportsATranslationTooLongForItsWindow) {
   TranslationGame game;
   // 3 lines of 10, the first for the name: 28 characters take three more.
