@@ -12,14 +12,11 @@
 namespace shiori {
 namespace {
 
-enum State { kNormal, kHover, kPressed };
-
-constexpr int kTrack = 306;
+constexpr int kSliderTrack = 306;
 constexpr int kSpeakerTrack = 186;
-constexpr int kReset[2] = {22, 56};
-constexpr int kReturn[2] = {23, 57};
-constexpr uint32_t kWhite = 0xFFFFFF;  // COLORREF
-constexpr int kFontHeight = 24;
+constexpr int kResetButton[2] = {22, 56};
+constexpr int kReturnButton[2] = {23, 57};
+constexpr int kConfigTextHeight = 24;
 // 文字の見本です。Sample
 constexpr char kSampleText[] =
     "\x95\xB6\x8E\x9A\x82\xCC\x8C\xA9\x96\x7B\x82\xC5\x82\xB7\x81\x42Sample";
@@ -183,7 +180,7 @@ const std::array<ButtonRect, CConfigMode::kItemCount> CConfigMode::kItems = [] {
   t[7] = Plain(998, 249, 48, 48);
   const int speedX[4] = {97, 236, 368, 482};
   for (int i = 0; i < 4; ++i) t[8 + i] = Plain(speedX[i], 342, 48, 48);
-  t[12] = Knob(174, 442, kTrack, true);
+  t[12] = Knob(174, 442, kSliderTrack, true);
   t[13] = Plain(182, 538, 330, 40);
   t[14] = Plain(109, 532, 40, 40);
   t[15] = Plain(533, 532, 40, 40);
@@ -192,12 +189,12 @@ const std::array<ButtonRect, CConfigMode::kItemCount> CConfigMode::kItems = [] {
   t[18] = Plain(765, 154, 48, 48);
   t[19] = Plain(975, 154, 48, 48);
   t[20] = Plain(754, 448, 372, 80);
-  t[21] = Knob(787, 539, kTrack, false);
+  t[21] = Knob(787, 539, kSliderTrack, false);
   t[22] = Plain(329, 610, 216, 56);
   t[23] = Plain(792, 610, 124, 56);
   const int soundY[3][2] = {{154, 148}, {249, 245}, {343, 340}};
   for (int i = 0; i < 3; ++i) {
-    t[24 + 2 * i] = OnPage1(Knob(127, soundY[i][0], kTrack, true));
+    t[24 + 2 * i] = OnPage1(Knob(127, soundY[i][0], kSliderTrack, true));
     t[25 + 2 * i] = OnPage1(Plain(58, soundY[i][1], 48, 48));
   }
   t[30] = OnPage1(Plain(96, 437, 48, 48));
@@ -376,8 +373,10 @@ void CConfigMode::DrawItem(int item, bool hovered) {
     item == kFontName ? DrawFontName() : DrawPreview();
     return;
   }
-  const int state = hovered ? kHover : Chosen(item) ? kPressed : kNormal;
-  const ChipPosition& chip = state == kHover ? r.hover : state == kPressed ? r.pressed : r.normal;
+  const int state = hovered ? kItemHover : Chosen(item) ? kItemPressed : kItemNormal;
+  const ChipPosition& chip = state == kItemHover     ? r.hover
+                             : state == kItemPressed ? r.pressed
+                                                     : r.normal;
   // Items on both pages take the page's own pictures.
   const int sheetX = chip.x + (item <= 1 && page_ == 1 ? 1280 : 0);
   if (kind == kSlider) {
@@ -397,9 +396,10 @@ void CConfigMode::DrawFontName() {
   CAntiFont& font = engine_.Font();
   if (font.FontName(fontIndex_, name) != 1) name = working_.fontName;
   // Cut to what the display holds: whole characters of the name.
-  const size_t fits = SjisCutLength(name, static_cast<size_t>(r.width / (kFontHeight / 2 + 1)));
+  const size_t fits =
+      SjisCutLength(name, static_cast<size_t>(r.width / (kConfigTextHeight / 2 + 1)));
   font.DrawString(name.substr(0, fits), static_cast<int>(fits), r.x + 4,
-                  r.y + (r.height - kFontHeight) / 2, kWhite, *screen);
+                  r.y + (r.height - kConfigTextHeight) / 2, kScreenTextWhite, *screen);
 }
 
 void CConfigMode::DrawPreview() {
@@ -413,10 +413,10 @@ void CConfigMode::DrawPreview() {
   const FontDescription kept = font.font();
   FontDescription own = kept;
   own.faceName = working_.fontName;
-  own.height = kFontHeight;
+  own.height = kConfigTextHeight;
   font.SetFont(own);
   font.DrawString(kSampleText, static_cast<int>(sizeof kSampleText), r.x + 16,
-                  r.y + (r.height - kFontHeight) / 2, kWhite, *screen);
+                  r.y + (r.height - kConfigTextHeight) / 2, kScreenTextWhite, *screen);
   // The renderer keeps its height at four times the size.
   FontDescription back = kept;
   back.height /= 4;
@@ -631,9 +631,9 @@ void CConfigMode::OnDecide() {
       PaintItem(item);
       break;
     case kButton:
-      if (item == kReturn[0] || item == kReturn[1]) {
+      if (item == kReturnButton[0] || item == kReturnButton[1]) {
         m_bRunning = 0;
-      } else if (item == kReset[0] || item == kReset[1]) {
+      } else if (item == kResetButton[0] || item == kResetButton[1]) {
         Reset();
         previous_ = kNoItem;
       }

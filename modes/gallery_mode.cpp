@@ -10,11 +10,8 @@
 namespace shiori {
 namespace {
 
-enum State { kNormal, kHover, kPressed, kDisabled };
-
-constexpr int kThumbWidth = 256;
-constexpr int kThumbHeight = 144;
-constexpr uint32_t kWhite = 0xFFFFFF;  // COLORREF
+constexpr int kCellWidth = 256;
+constexpr int kCellHeight = 144;
 // cglist.datのファイルデータ取得に失敗しました。
 constexpr char kMsgCgList[] =
     "cglist.dat\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x83\x66\x81\x5B\x83\x5E\x8E\xE6\x93\xBE"
@@ -54,7 +51,7 @@ const std::array<ButtonRect, CGalleryMode::kItemCount> CGalleryMode::kItems = []
   const int rows[3] = {132, 329, 528};
   for (int i = 0; i < kThumbnails; ++i)
     t[static_cast<size_t>(kFirstThumbnail + i)] = {
-        columns[i % 3], rows[i / 3], kThumbWidth, kThumbHeight, {}, {}, {}, {}, 0, 0};
+        columns[i % 3], rows[i / 3], kCellWidth, kCellHeight, {}, {}, {}, {}, 0, 0};
   return t;
 }();
 
@@ -160,10 +157,10 @@ bool CGalleryMode::Enabled(int item) const {
 }
 
 int CGalleryMode::State(int item, bool hovered) const {
-  if (!Enabled(item)) return kDisabled;
+  if (!Enabled(item)) return kItemDisabled;
   if ((IsCategory(item) && item == category_) || (IsTab(item) && item - kFirstTab == page_))
-    return kPressed;
-  return hovered ? kHover : kNormal;
+    return kItemPressed;
+  return hovered ? kItemHover : kItemNormal;
 }
 
 void CGalleryMode::DrawItem(int item, bool hovered) {
@@ -172,10 +169,10 @@ void CGalleryMode::DrawItem(int item, bool hovered) {
   BlitCopy(*screen, r.x, r.y, r.width, r.height + 24, back_, r.x, r.y);
   if (!IsThumbnail(item)) {
     const int state = State(item, hovered);
-    const ChipPosition& chip = state == kHover      ? r.hover
-                               : state == kPressed  ? r.pressed
-                               : state == kDisabled ? r.disabled
-                                                    : r.normal;
+    const ChipPosition& chip = state == kItemHover      ? r.hover
+                               : state == kItemPressed  ? r.pressed
+                               : state == kItemDisabled ? r.disabled
+                                                        : r.normal;
     BlitAlpha(*screen, r.x, r.y, r.width, r.height, chips_.picture, chip.x, chip.y);
     return;
   }
@@ -187,13 +184,13 @@ void CGalleryMode::DrawItem(int item, bool hovered) {
     return;
   }
   if (sheet_.picture.pixels)
-    BlitCopy(*screen, r.x, r.y, r.width, r.height, sheet_.picture, kThumbWidth * (i % 3),
-             kThumbHeight * (i / 3));
+    BlitCopy(*screen, r.x, r.y, r.width, r.height, sheet_.picture, kCellWidth * (i % 3),
+             kCellHeight * (i / 3));
   if (kind_ == kPictures) {
     char count[24];
     std::snprintf(count, sizeof count, "%d/%d", t.unlockedCount, t.total);
     galleries_.Font().DrawString(count, static_cast<int>(sizeof count), r.x + 4, r.y + r.height + 4,
-                                 kWhite, *screen);
+                                 kScreenTextWhite, *screen);
   }
 }
 

@@ -13,32 +13,15 @@
 namespace shiori {
 namespace {
 
-constexpr int kThumbWidth = 560;
-constexpr int kThumbHeight = 315;
+constexpr int kSavedThumbWidth = 560;
+constexpr int kSavedThumbHeight = 315;
 constexpr int kChipWidth = 624;
 constexpr int kChipHeight = 360;
 constexpr int kYesNoHeight = 872;
-constexpr platform::Point kYesCentre = {520, 405};
-constexpr uint32_t kWhite = 0xFFFFFF;  // COLORREF
+constexpr platform::Point kPanelYesCentre = {520, 405};
 constexpr size_t kCommentLimit = 32;
 constexpr uint32_t kCaretPeriodMs = 1000;
 constexpr char kNoDate[] = "----/--/-- --:--";
-
-// Item states, the columns of an item's pictures.
-enum State { kNormal, kHover, kPressed, kDisabled };
-
-const ChipPosition& Chip(const ButtonRect& item, int state) {
-  switch (state) {
-    case kHover:
-      return item.hover;
-    case kPressed:
-      return item.pressed;
-    case kDisabled:
-      return item.disabled;
-    default:
-      return item.normal;
-  }
-}
 
 std::string Label(int slot) {
   char label[16];
@@ -61,7 +44,7 @@ const std::array<ButtonRect, 31> CSaveMode::kItems = [] {
                             {48 * j, 192}, 0, 0};
   items[kReturn] = {248, 642, 144, 56, {480, 192}, {480, 248}, {480, 304}, {480, 192}, 0, 0};
   items[kMarker] = {505, 3, 56, 24, {0, 336}, {0, 336}, {0, 336}, {0, 336}, 0, 0};
-  items[kPreview] = {43, 157, kThumbWidth, kThumbHeight, {}, {}, {}, {}, 0, 0};
+  items[kPreview] = {43, 157, kSavedThumbWidth, kSavedThumbHeight, {}, {}, {}, {}, 0, 0};
   items[kQuickRow] = {16, 530, 608, 64, {0, 0}, {0, 64}, {0, 128}, {0, 0}, 0, 0};
   for (int panel : {kSavePanel, kLoadPanel}) {
     items[panel] = {0, 4, 1280, 632, {0, 0}, {0, 0}, {0, 0}, {0, 0}, 0, 0};
@@ -93,7 +76,7 @@ const char* CSaveMode::Prepare(bool failBuffers) {
   } buffers[] = {{back_, kScreenWidth, kScreenHeight, "Back Surface "},
                  {chips_.picture, kChipWidth, kChipHeight, "Chip Surface "},
                  {yesNo_.picture, kScreenWidth, kYesNoHeight, "YesNo Surface "},
-                 {capture_, kThumbWidth, kThumbHeight, "Capture Surface "},
+                 {capture_, kSavedThumbWidth, kSavedThumbHeight, "Capture Surface "},
                  {backup_, kScreenWidth, kScreenHeight, "Backup Surface "}};
   for (Made& made : buffers) {
     if (failBuffers ||
@@ -194,22 +177,23 @@ void CSaveMode::BuildRows() {
 
 int CSaveMode::NormalState(int item) const {
   // The open page's tab stays pressed.
-  return item == kFirstTab + page_ ? kPressed : kNormal;
+  return item == kFirstTab + page_ ? kItemPressed : kItemNormal;
 }
 
 void CSaveMode::DrawItem(int item, int state) {
   if (item == kNoItem || !screen) return;
   const ButtonRect& r = kItems[item];
   BlitCopy(*screen, r.x, r.y, r.width, r.height, back_, r.x, r.y);
-  const ChipPosition& chip = Chip(r, state);
+  const ChipPosition& chip = ChipOf(r, state);
   BlitAlpha(*screen, r.x, r.y, r.width, r.height, chips_.picture, chip.x, chip.y);
   if (item >= kRows && item != kQuickRow) return;
   const Row& row = rows_[RowIndex(item)];
   CAntiFont& font = saves_.Font();
-  font.DrawString(row.line, static_cast<int>(row.line.size()), r.x + 64, r.y + 10, kWhite, *screen);
+  font.DrawString(row.line, static_cast<int>(row.line.size()), r.x + 64, r.y + 10, kScreenTextWhite,
+                  *screen);
   if (row.exists)
     font.DrawString(row.comment, static_cast<int>(row.comment.size()), r.x + 118, r.y + 28,
-                    kWhite, *screen);
+                    kScreenTextWhite, *screen);
   if (item != kQuickRow && SlotOfItem(item) == recent_) {
     const ButtonRect& marker = kItems[kMarker];
     BlitAlpha(*screen, r.x + marker.x, r.y + marker.y, marker.width, marker.height, chips_.picture,
@@ -221,8 +205,8 @@ void CSaveMode::DrawPage() {
   if (!screen) return;
   CopyScreen(*screen, back_);
   for (int item = 0; item <= kReturn; ++item)
-    DrawItem(item, item == hovered_ ? kHover : NormalState(item));
-  if (mode == kLoading) DrawItem(kQuickRow, hovered_ == kQuickRow ? kHover : kNormal);
+    DrawItem(item, item == hovered_ ? kItemHover : NormalState(item));
+  if (mode == kLoading) DrawItem(kQuickRow, hovered_ == kQuickRow ? kItemHover : kItemNormal);
 }
 
 void CSaveMode::ShowThumbnail(int slot) {
@@ -231,7 +215,7 @@ void CSaveMode::ShowThumbnail(int slot) {
   std::vector<uint8_t> pixels;
   if (saves_.ReadThumbnail(slot, pixels)) {
     CBuffer view;
-    MakeView(view, kThumbWidth, 32, kThumbHeight, pixels.data());
+    MakeView(view, kSavedThumbWidth, 32, kSavedThumbHeight, pixels.data());
     BlitCopy(*screen, r.x, r.y, r.width, r.height, view, 0, 0);
   } else {
     BlitCopy(*screen, r.x, r.y, r.width, r.height, back_, r.x, r.y);
@@ -256,7 +240,7 @@ void CSaveMode::Update() {
     Paint(r.x, r.y, r.width + 1, r.height + 1);
   }
   if (hovered_ != kNoItem) {
-    DrawItem(hovered_, kHover);
+    DrawItem(hovered_, kItemHover);
     const ButtonRect& r = kItems[hovered_];
     Paint(r.x, r.y, r.width + 1, r.height + 1);
     if (hovered_ < kRows || hovered_ == kQuickRow) ShowThumbnail(SlotOfItem(hovered_));
@@ -267,7 +251,7 @@ void CSaveMode::Update() {
 void CSaveMode::OnDecide() {
   const int item = hovered_;
   if (item != kNoItem) {
-    DrawItem(item, kPressed);
+    DrawItem(item, kItemPressed);
     const ButtonRect& r = kItems[item];
     Paint(r.x, r.y, r.width + 1, r.height + 1);
   }
@@ -284,17 +268,17 @@ void CSaveMode::OnDecide() {
     if (mode == kSaving && item != kQuickRow) {
       PlaySystemSound(kSounds[soundRow_][0]);
       RunPanel(item);
-      if (!loaded_) DrawItem(item, kNormal);
+      if (!loaded_) DrawItem(item, kItemNormal);
     } else if (mode == kLoading && row.exists) {
       PlaySystemSound(kSounds[soundRow_][2]);
       RunPanel(item);
       if (loaded_) {
         m_bRunning = 0;
       } else {
-        DrawItem(item, kNormal);
+        DrawItem(item, kItemNormal);
       }
     } else {
-      DrawItem(item, kNormal);
+      DrawItem(item, kItemNormal);
     }
     // The row is no longer shown hovered: the next pass highlights it again.
     previous_ = kNoItem;
@@ -398,8 +382,8 @@ void CSaveMode::FocusField(bool focus) {
 
 void CSaveMode::DrawField() {
   if (!screen || !field_.Visible()) return;
-  const bool caretOn = field_.HasFocus() && (host().Now() - caretSince_) % kCaretPeriodMs <
-                                                 kCaretPeriodMs / 2;
+  const bool caretOn =
+      field_.HasFocus() && (host().Now() - caretSince_) % kCaretPeriodMs < kCaretPeriodMs / 2;
   if (!field_.Dirty() && caretOn == caretShown_) return;
   caretShown_ = caretOn;
   field_.Draw(*screen, saves_.Font(), caretOn);
@@ -423,7 +407,7 @@ void CSaveMode::DrawPanelItem(int item, int state) {
   BlitAlpha(*screen, r.x, r.y, r.width, r.height, yesNo_.picture, panel.normal.x + r.x - panel.x,
             panel.normal.y + r.y - panel.y);
   if (item == kSavePanel || item == kLoadPanel) return;
-  const ChipPosition& chip = Chip(r, state);
+  const ChipPosition& chip = ChipOf(r, state);
   BlitAlpha(*screen, r.x, r.y, r.width, r.height, yesNo_.picture, chip.x, chip.y);
 }
 
@@ -440,9 +424,9 @@ void CSaveMode::RunPanel(int item) {
   panelHovered_ = panelPrevious_ = kNoItem;
   const int panel = mode == kSaving ? kSavePanel : kLoadPanel;
   CopyScreen(backup_, *screen);
-  for (int i = panel; i < panel + 3; ++i) DrawPanelItem(i, kNormal);
+  for (int i = panel; i < panel + 3; ++i) DrawPanelItem(i, kItemNormal);
   PaintAll();
-  GlidePointerTo(kYesCentre);
+  GlidePointerTo(kPanelYesCentre);
   if (mode == kSaving) {
     // The comment to edit: the slot's own, or the story's memo when the
     // slot has none of its own.
@@ -479,7 +463,7 @@ void CSaveMode::PanelLoop(int item) {
       // Enter in the field: on to the yes button (the same press does not
       // also press it).
       FocusField(false);
-      GlidePointerTo(kYesCentre);
+      GlidePointerTo(kPanelYesCentre);
       WaitForRelease(KEY_OK);
     }
     enterPressed_ = false;
@@ -487,11 +471,11 @@ void CSaveMode::PanelLoop(int item) {
     panelHovered_ = HitTest(kItems, m_ptCursor, yes, no);
     if (panelHovered_ != panelPrevious_) {
       if (panelPrevious_ != kNoItem) {
-        DrawPanelItem(panelPrevious_, kNormal);
+        DrawPanelItem(panelPrevious_, kItemNormal);
         PaintItem(panelPrevious_);
       }
       if (panelHovered_ != kNoItem) {
-        DrawPanelItem(panelHovered_, kHover);
+        DrawPanelItem(panelHovered_, kItemHover);
         PaintItem(panelHovered_);
       }
       panelPrevious_ = panelHovered_;
@@ -530,7 +514,7 @@ void CSaveMode::PanelKeys(int item, int yes, int no) {
   if (Held(KEY_OK)) {
     const int pressed = panelHovered_;
     if (pressed != kNoItem) {
-      DrawPanelItem(pressed, kPressed);
+      DrawPanelItem(pressed, kItemPressed);
       PaintItem(pressed);
     } else if (InField(m_ptCursor)) {
       FocusField(true);
@@ -539,7 +523,7 @@ void CSaveMode::PanelKeys(int item, int yes, int no) {
     if (pressed == yes) PanelYes(item);
     if (pressed == no) outcome_ = 2;
     if (pressed != kNoItem && outcome_ == 0) {
-      DrawPanelItem(pressed, kHover);
+      DrawPanelItem(pressed, kItemHover);
       PaintItem(pressed);
     }
     return;
@@ -568,12 +552,12 @@ void CSaveMode::CaptureThumbnail() {
   const CBuffer* game = saves_.GameScreen();
   if (!game) return;
   const int w = game->Width(), h = game->Height();
-  if (w == kThumbWidth * 2 && h == kThumbHeight * 2) {
-    Downscale2(capture_, 0, 0, kThumbWidth, kThumbHeight, *game, 0, 0);
-  } else if (w == kThumbWidth * 4 && h == kThumbHeight * 4) {
-    Downscale4(capture_, 0, 0, kThumbWidth, kThumbHeight, *game, 0, 0);
+  if (w == kSavedThumbWidth * 2 && h == kSavedThumbHeight * 2) {
+    Downscale2(capture_, 0, 0, kSavedThumbWidth, kSavedThumbHeight, *game, 0, 0);
+  } else if (w == kSavedThumbWidth * 4 && h == kSavedThumbHeight * 4) {
+    Downscale4(capture_, 0, 0, kSavedThumbWidth, kSavedThumbHeight, *game, 0, 0);
   } else {
-    StretchBlit(capture_, 0, 0, kThumbWidth, kThumbHeight, *game, 0, 0, w, h, false);
+    StretchBlit(capture_, 0, 0, kSavedThumbWidth, kSavedThumbHeight, *game, 0, 0, w, h, false);
   }
 }
 
@@ -583,11 +567,11 @@ void CSaveMode::PanelYes(int item) {
     PlaySystemSound(kSounds[soundRow_][1]);
     saves_.SetSaveComment(field_.Text());
     CaptureThumbnail();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kThumbWidth) * kThumbHeight * 4);
-    for (int y = 0; y < kThumbHeight; ++y)
-      std::copy_n(capture_.Row(y), kThumbWidth * 4,
-                  &pixels[static_cast<size_t>(y) * kThumbWidth * 4]);
-    if (saves_.WriteSaveFile(slot, pixels.data(), kThumbWidth, kThumbHeight) == 1) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(kSavedThumbWidth) * kSavedThumbHeight * 4);
+    for (int y = 0; y < kSavedThumbHeight; ++y)
+      std::copy_n(capture_.Row(y), kSavedThumbWidth * 4,
+                  &pixels[static_cast<size_t>(y) * kSavedThumbWidth * 4]);
+    if (saves_.WriteSaveFile(slot, pixels.data(), kSavedThumbWidth, kSavedThumbHeight) == 1) {
       recent_ = slot;
       outcome_ = 1;
     } else {

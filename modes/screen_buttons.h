@@ -29,6 +29,25 @@ struct ButtonRect {
   platform::Point Centre() const { return {x + width / 2, y + height / 2}; }
 };
 
+// The pictures of an item, by the state it shows.
+enum ItemState : int { kItemNormal, kItemHover, kItemPressed, kItemDisabled };
+
+inline const ChipPosition& ChipOf(const ButtonRect& item, int state) {
+  switch (state) {
+    case kItemHover:
+      return item.hover;
+    case kItemPressed:
+      return item.pressed;
+    case kItemDisabled:
+      return item.disabled;
+    default:
+      return item.normal;
+  }
+}
+
+// The screens' text colour (COLORREF).
+inline constexpr uint32_t kScreenTextWhite = 0xFFFFFF;
+
 // The first item of `items[first..last]` (table order) under `p`, or kNoItem.
 inline int HitTest(std::span<const ButtonRect> items, platform::Point p, int first = 0,
                    int last = -1) {

@@ -25,8 +25,6 @@ constexpr Tag kAnm = {'A', 'N', 'M', 0};
 constexpr Tag kGg = {'G', 'G', 0, 0};
 
 constexpr size_t kName32 = 32;
-constexpr size_t kMemoField = 64;
-constexpr size_t kCommentBytes = 31;
 constexpr size_t kWindowButtonUnits = 28;
 constexpr size_t kSpriteUnits = 16;
 constexpr size_t kGaugeUnits = 10;
@@ -297,7 +295,7 @@ bool ReadImage(ImageReader& r, const SaveTableSizes& sizes, SaveImage& image) {
   int32_t unit = 0;
   for (int i = 0; i < 3; ++i)
     if (!r.Unit(unit)) return false;
-  if (!r.Field(image.memo, kMemoField) || !r.Field(image.comment, kName32) ||
+  if (!r.Field(image.memo, kMemoFieldBytes) || !r.Field(image.comment, kName32) ||
       !r.Field(image.speaker, kName32) || !r.Field(image.file, kName32) ||
       !r.Field(image.section, kName32) || !r.Field(image.localLabel, kName32) ||
       !r.Unit(image.line) || !r.Unit(image.cursorOffset) || !r.Packed(image.pendingText) ||
@@ -377,11 +375,11 @@ std::vector<uint8_t> BuildSaveImage(const SaveImage& image) {
   ImageWriter w;
   w.Unit(1);
   for (int i = 0; i < 3; ++i) w.Unit(0);
-  w.Field(image.memo, kMemoField);
+  w.Field(image.memo, kMemoFieldBytes);
   // Cut at a whole character: half a double-byte character would show as
   // garbage in every list that reads the comment back.
   const std::string_view comment(image.comment);
-  w.Field(comment.substr(0, SjisCutLength(comment, kCommentBytes)), kName32);
+  w.Field(comment.substr(0, SjisCutLength(comment, kCommentMaxBytes)), kName32);
   w.Field(image.speaker, kName32);
   w.Field(image.file, kName32);
   w.Field(image.section, kName32);

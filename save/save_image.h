@@ -20,6 +20,9 @@ namespace shiori::save {
 inline constexpr int kQuickSlot = 100;
 std::string SlotFileName(int slot);
 std::string ThumbnailFileName(int slot);
+// The header's texts: the memo's field, and the longest comment kept.
+inline constexpr size_t kMemoFieldBytes = 64;
+inline constexpr size_t kCommentMaxBytes = 31;
 inline constexpr int kThumbnailWidth = 560;
 inline constexpr int kThumbnailHeight = 315;
 

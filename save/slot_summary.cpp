@@ -10,9 +10,7 @@ namespace {
 
 // Header fields: the memo's 64 bytes at 16, the comment's 32 at 80.
 constexpr size_t kMemoOffset = 16;
-constexpr size_t kMemoBytes = 64;
 constexpr size_t kCommentOffset = 80;
-constexpr size_t kCommentBytes = 31;
 constexpr size_t kHeaderBytes = 112;
 
 // The text of a fixed field: up to its terminator, never past the field or
@@ -35,8 +33,8 @@ SlotSummary ReadSlotSummary(const SaveFolder& folder, int slot) {
   summary.writeTime = *time;
   std::vector<uint8_t> head;
   if (folder.files.ReadFileHead(path, kHeaderBytes, head) == platform::FileReadStatus::kOk) {
-    summary.memo = FieldText(head, kMemoOffset, kMemoBytes);
-    summary.comment = FieldText(head, kCommentOffset, kCommentBytes);
+    summary.memo = FieldText(head, kMemoOffset, kMemoFieldBytes);
+    summary.comment = FieldText(head, kCommentOffset, kCommentMaxBytes);
   }
   return summary;
 }
