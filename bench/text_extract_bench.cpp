@@ -112,5 +112,16 @@ void BM_TextExtract100k(benchmark::State& state) {
 }
 BENCHMARK(BM_TextExtract100k)->Unit(benchmark::kMillisecond);
 
+// The same without the writing: the texts gathered and merged into messages.
+void BM_TextCollect100k(benchmark::State& state) {
+  size_t messages = 0;
+  for (auto _ : state) {
+    const std::vector<tool::GameScript> scripts = tool::CollectGameText(Game().dir());
+    messages = tool::TemplateEntries(scripts).size();
+  }
+  state.counters["messages"] = static_cast<double>(messages);
+}
+BENCHMARK(BM_TextCollect100k)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace shiori::text_extract_bench

@@ -35,11 +35,12 @@ bool IsNameByte(char c) {
 // line cut short) are not rewritable.
 struct Extent {
   uint32_t last = 0;
+  bool seen = false;
   bool whole = false;
 };
 
-std::map<uint32_t, Extent> LogicalExtents(const std::vector<uint8_t>& text, int textMode,
-                                          SilentBox& box) {
+// Indexed by the physical line a logical line begins on.
+std::vector<Extent> LogicalExtents(const std::vector<uint8_t>& text, int textMode, SilentBox& box) {
   const size_t end = std::find(text.begin(), text.end(), uint8_t{0}) - text.begin();
   std::vector<size_t> starts{0};  // byte offset of each physical line
   for (size_t i = 0; i < end; ++i) {
@@ -48,12 +49,13 @@ std::map<uint32_t, Extent> LogicalExtents(const std::vector<uint8_t>& text, int 
   }
   script::ScriptReporter reporter(box);
   script::LineReader reader(text, textMode, reporter);
-  std::map<uint32_t, Extent> extents;
+  std::vector<Extent> extents(starts.size() + 2);
   std::string line;
   while (reader.ReadLine(line)) {
     const size_t at = reader.cursor();
     auto next = std::lower_bound(starts.begin(), starts.end(), at);
     Extent e;
+    e.seen = true;
     if (next != starts.end() && *next == at) {
       e.last = static_cast<uint32_t>(next - starts.begin());  // the line before the next one
       e.whole = at > 0 && (text[at - 1] == '\n' || text[at - 1] == '\r');
@@ -61,16 +63,18 @@ std::map<uint32_t, Extent> LogicalExtents(const std::vector<uint8_t>& text, int 
       e.last = static_cast<uint32_t>(next - starts.begin());
       e.whole = at >= end;
     }
-    auto [it, added] = extents.try_emplace(reader.lineStart(), e);
-    if (!added) it->second.whole = false;
-    if (!e.whole) {
-      // The rest of its physical line starts the next logical line.
-      it->second.whole = false;
-    }
+    const uint32_t first = reader.lineStart();
+    if (first >= extents.size()) continue;
+    // Two logical lines from one physical line (a line cut short): neither
+    // is whole.
+    if (extents[first].seen) e.whole = false;
+    extents[first] = e;
   }
   // A logical line that starts where another was cut off is not whole either.
   uint32_t previousLast = 0;
-  for (auto& [first, e] : extents) {
+  for (uint32_t first = 0; first < extents.size(); ++first) {
+    Extent& e = extents[first];
+    if (!e.seen) continue;
     if (first <= previousLast) e.whole = false;
     previousLast = std::max(previousLast, e.last);
   }
@@ -83,8 +87,8 @@ using Areas = std::map<int, std::set<std::pair<int, int>>>;
 
 void GatherAreas(const script::ScriptEngine& engine, Areas& areas) {
   for (script::ScriptNode* n = engine.lineList.head; n != nullptr; n = n->next) {
+    if (!script::NodeString(*n).starts_with("wnd(")) continue;
     const std::string line(script::NodeString(*n));
-    if (!line.starts_with("wnd(")) continue;
     SilentBox box;
     script::ScriptReporter reporter(box);
     const ArgumentList args = ReadArgumentList(line.c_str() + 3, engine.constantList, reporter);
@@ -131,7 +135,10 @@ std::vector<std::set<int>> LoadModes(
       for (int first : from) {
         std::set<int> current{first};
         for (script::ScriptNode* n = engines[i]->lineList.head; n != nullptr; n = n->next) {
-          const std::string line(script::NodeString(*n));
+          const std::string_view view = script::NodeString(*n);
+          if (!view.starts_with("mode(") && !view.starts_with("^go(") && !view.starts_with("^gsb("))
+            continue;
+          const std::string line(view);
           if (line.starts_with("mode(")) {
             SilentBox quiet;
             script::ScriptReporter reporter(quiet);
@@ -194,7 +201,7 @@ std::vector<GameScript> CollectGameText(const std::string& gameDir) {
       s.textMode = -1;
     }
     const script::ScriptEngine& engine = *engines[i];
-    const std::map<uint32_t, Extent> extents = LogicalExtents(s.text, s.textMode == 2 ? 2 : 0, box);
+    const std::vector<Extent> extents = LogicalExtents(s.text, s.textMode == 2 ? 2 : 0, box);
     int window = -1;
     size_t index = 0;
     for (script::ScriptNode* n = engine.lineList.head; n != nullptr; n = n->next, ++index) {
@@ -202,13 +209,13 @@ std::vector<GameScript> CollectGameText(const std::string& gameDir) {
       if (line.empty()) continue;
       GameText t;
       t.line = engine.physicalLines[index];
-      auto extent = extents.find(t.line);
-      if (extent != extents.end()) {
-        t.lastLine = extent->second.last;
+      if (t.line < extents.size() && extents[t.line].seen) {
+        const Extent& extent = extents[t.line];
+        t.lastLine = extent.last;
         // A script read in both modes has its lines where they are in
         // either only when a text keeps to one physical line.
-        t.rewritable = extent->second.whole && t.lastLine >= t.line &&
-                       (s.textMode >= 0 || t.lastLine == t.line);
+        t.rewritable =
+            extent.whole && t.lastLine >= t.line && (s.textMode >= 0 || t.lastLine == t.line);
       }
       t.window = window;
       const char first = line[0];
@@ -266,18 +273,30 @@ std::vector<GameScript> CollectGameText(const std::string& gameDir) {
 std::string ReadableText(std::string_view sjis) {
   std::string out;
   out.reserve(sjis.size() * 3 / 2);
-  size_t run = 0;  // where the current run of two-byte characters began
-  auto flush = [&](size_t at) {
-    if (at > run) out += platform::SjisToUtf8(sjis.substr(run, at - run));
+  // Each character through the code page's table (a converter costs more
+  // than the text of a line).
+  auto put = [&](char32_t u) {
+    if (u == 0) u = 0xFFFD;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
   };
   size_t i = 0;
   while (i < sjis.size()) {
     const char c = sjis[i];
     if (IsLead(c) && i + 1 < sjis.size()) {
+      put(platform::SjisCodeToUnicode(static_cast<uint8_t>(c) << 8 |
+                                      static_cast<uint8_t>(sjis[i + 1])));
       i += 2;
       continue;
     }
-    flush(i);
     if ((c == '\\' || c == '@') && i + 1 < sjis.size()) {
       const char e = sjis[i + 1];
       i += 2;
@@ -291,12 +310,11 @@ std::string ReadableText(std::string_view sjis) {
         }
       }
     } else {
-      out += c;
+      const auto b = static_cast<uint8_t>(c);
+      put(b < 0x80 ? b : platform::SjisCodeToUnicode(b));
       ++i;
     }
-    run = i;
   }
-  flush(i);
   return out;
 }
 

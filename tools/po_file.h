@@ -1,6 +1,7 @@
-// PO and POT files (GNU gettext's catalogues) through libgettextpo, so that
-// a game's text goes to translators in the format their editors and
-// platforms read, and comes back the same way.
+// PO and POT files (GNU gettext's catalogues), so that a game's text goes to
+// translators in the format their editors and platforms read, and comes
+// back the same way: translators' files are read by GNU gettext's own
+// reader (libgettextpo); templates are written in gettext's layout.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "tools/text_extract.h"
 
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "tools/tool.h"
@@ -30,12 +30,13 @@ std::string RoomComment(const GameText& t) {
 
 std::vector<PoEntry> TemplateEntries(const std::vector<GameScript>& scripts) {
   std::vector<PoEntry> entries;
-  std::map<std::pair<std::string, std::string>, size_t> seen;
+  // By context, a byte no text has, and text.
+  std::unordered_map<std::string, size_t> seen;
   for (const GameScript& s : scripts) {
     for (const GameText& t : s.texts) {
       std::string id = ReadableText(t.sjis);
       std::string context = TextContext(t);
-      auto [it, added] = seen.try_emplace({context, id}, entries.size());
+      auto [it, added] = seen.try_emplace(context + '\x01' + id, entries.size());
       if (added) {
         PoEntry& e = entries.emplace_back();
         e.context = std::move(context);

@@ -10,6 +10,7 @@
 #include "platform/text_encoding.h"
 #include "tests/res/game_folder.h"
 #include "tests/tools/run_tool.h"
+#include "tools/po_file.h"
 
 namespace shiori::text_translation_test {
 namespace {
@@ -121,6 +122,32 @@ TEST(TextExtract, GivesEveryTextInReadingOrderWithItsPlaceSpeakerAndWindow) {
   // The same game gives the same file.
   ASSERT_EQ(Tool({"text", "extract", game.root(), "-o", pot}).code, 0);
   EXPECT_EQ(FileText(pot), first);
+}
+
+// The template is written by our own writer: gettext's reader must take
+// back every string as it was, whatever it holds.
+TEST(TextExtract, TheTemplateReadsBackThroughGettextAsWritten) {
+  GameFolder folder;
+  std::vector<tool::PoEntry> written(3);
+  written[0].id = "\\p\"quoted\" \\c001 back\\slash\ttab";
+  written[0].comment =
+      "Window 0: 20 characters a line.\nA choice in window 1: 8 characters a line.";
+  written[1].context = "ア\"キ";
+  written[1].id = "\nstarts with a break\nand ends with one\n";
+  for (int i = 1; i <= 12; ++i) written[1].references.emplace_back("SCR.AOS/START.SCR", i * 1000);
+  written[2].id = "one line";
+  written[2].references.emplace_back("txt/T.TXT", 4);
+  std::string error;
+  ASSERT_TRUE(tool::WritePoTemplate(folder.Path("t.pot"), written, error)) << error;
+  std::vector<tool::PoEntry> read;
+  ASSERT_TRUE(tool::ReadPo(folder.Path("t.pot"), read, error)) << error;
+  ASSERT_EQ(read.size(), written.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i].context, written[i].context) << i;
+    EXPECT_EQ(read[i].id, written[i].id) << i;
+    EXPECT_EQ(read[i].references, written[i].references) << i;
+    EXPECT_EQ(read[i].translation, "") << i;
+  }
 }
 
 TEST(TextInsert, PutsTranslationsInPlaceAndKeepsEveryOtherLineAndEveryNumber) {
