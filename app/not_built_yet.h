@@ -17,7 +17,6 @@ class TraceLog;
 enum class Seam {
   kMovieScreenSetUp,
   kMovieDevice,
-  kBrandLogo,
   kMusicRoom,
   kStatusScreen,
   kMessageWindowStep,

@@ -120,6 +120,9 @@ class IProgMode : public platform::IWinHook {
   void FadeIn(const CBuffer& picture);
   // `from` to `to` in three steps, 64, 128 and 192 of 256 of `to`.
   void CrossFade(const CBuffer& from, const CBuffer& to);
+  // The visible screen as `picture` through row `row` of the multiply
+  // table (the step of a fade), not painted.
+  void DrawFadeLevel(const CBuffer& picture, int row);
   // The steps every fade shares, `draw` making the picture of each level.
   void FadeSteps(std::initializer_list<int> levels, const std::function<void(int)>& draw);
 

@@ -33,6 +33,10 @@ void ClearScreen(CBuffer& out) {
 
 }  // namespace
 
+void IProgMode::DrawFadeLevel(const CBuffer& picture, int row) {
+  if (screen) MultiplyScreen(blendTables(), picture, *screen, row);
+}
+
 void IProgMode::FadeSteps(std::initializer_list<int> levels, const std::function<void(int)>& draw) {
   if (host().NoScreenEffects()) return;
   for (int level : levels) {

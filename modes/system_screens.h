@@ -7,7 +7,6 @@
 
 namespace shiori {
 
-class CBlandLogo {};   // brand logo at start
 class CBGMMode {};     // music room
 class CMovieMode {};   // movie screen
 class CStigmaMode {};  // status screen

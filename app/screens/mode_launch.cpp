@@ -29,6 +29,7 @@ constexpr char kMsgCreateFailed[] =
 ScreensServiceImpl::ScreensServiceImpl(const ScreensNeeds& needs)
     : needs_(needs),
       parts_{*this, needs.presenter, needs.blendTables, needs.keyManager},
+      logoMode_(parts_),
       saveMode_(parts_, *this),
       cgMode_(parts_, *this),
       sceneMode_(parts_, *this),

@@ -52,8 +52,11 @@ void ScreensServiceImpl::Launch(int which, int page) {
 }
 
 int ScreensServiceImpl::RunBrandLogo() {
-  Waiting(Seam::kBrandLogo);
-  return -1;
+  // The logo leaves the screen black for the first frame: nothing is put
+  // back after it.
+  CBlandLogo& logo = logoMode_;
+  return RunMode(logo, {[&] { return logo.Prepare(needs_.shouldFail("screen.buffers")); },
+                        [&] { logo.Finish(); }, 24, [] { return false; }});
 }
 
 void ScreensServiceImpl::InitialiseMovieScreen() {

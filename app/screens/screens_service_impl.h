@@ -13,6 +13,7 @@
 #include "modes/config_mode.h"
 #include "modes/end_mode.h"
 #include "modes/gallery_mode.h"
+#include "modes/logo_mode.h"
 #include "modes/msg_mode.h"
 #include "modes/system_screens.h"
 
@@ -45,6 +46,7 @@ class ScreensServiceImpl final : public ScreensService,
   CSaveMode& SaveMode() { return saveMode_; }
   CConfigMode& ConfigMode() { return configMode_; }
   CEndMode& EndMode() { return endMode_; }
+  CBlandLogo& LogoMode() { return logoMode_; }
   CCGMode& CgGallery() { return cgMode_; }
   CHMode& SceneGallery() { return sceneMode_; }
   // `float` 9 and the window's button: the configuration screen; 1 when it
@@ -128,7 +130,7 @@ class ScreensServiceImpl final : public ScreensService,
   ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
   // only its place.
-  [[maybe_unused]] CBlandLogo logoMode_;
+  CBlandLogo logoMode_;
   CSaveMode saveMode_;
   CCGMode cgMode_;
   [[maybe_unused]] CBGMMode bgmMode_;

@@ -29,7 +29,6 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
   EXPECT_EQ(SeamsWaiting(), (Names{
                                 "movie screen set-up",
                                 "movie device",
-                                "brand logo",
                                 "music room",
                                 "status screen",
                                 "message window step",

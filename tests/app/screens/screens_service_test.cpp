@@ -73,8 +73,8 @@ TEST(ScreensService, ScreensNotBuiltAnswerAsIfNotShown) {
   testkit::EngineDriver e;
   ASSERT_TRUE(e.Start());
   const uint64_t before = e.vom().FrameCounts().notBuiltYet;
-  EXPECT_EQ(e.vom().screens->RunBrandLogo(), -1);
-  EXPECT_EQ(e.vom().FrameCounts().notBuiltYet - before, 1u);
+  EXPECT_EQ(e.vom().screens->RunBrandLogo(), -1) << "a game without its logo";
+  EXPECT_EQ(e.vom().FrameCounts().notBuiltYet - before, 0u);
 }
 
 }  // namespace
