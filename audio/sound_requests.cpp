@@ -351,6 +351,11 @@ void SoundRequests::ApplyVolumes() {
   }
 }
 
+void SoundRequests::SetMusicAttenuation(int attenuation) {
+  if (available_)
+    player_.SetChannelVolume(LevelOfAttenuation(std::clamp(attenuation, 0, 100)), kMusicChannel);
+}
+
 void SoundRequests::MusicFadeStep(int percent) {
   if (!available_ || !player_.Busy(kMusicChannel)) return;
   const int a = AttenuationSetting(kMusicChannel);

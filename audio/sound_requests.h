@@ -108,6 +108,8 @@ class SoundRequests final : private IStreamHost {
   // The music taken down by `percent` (0 ... 100) of the volume it has left,
   // as a screen fades out over it.
   void MusicFadeStep(int percent);
+  // The music channel at the level of `attenuation` (0 ... 100) now.
+  void SetMusicAttenuation(int attenuation);
 
   // The state the commands and the save files read.
   int musicLoop = kLoopStopped;

@@ -7,7 +7,6 @@
 
 namespace shiori {
 
-class CBGMMode {};     // music room
 class CMovieMode {};   // movie screen
 class CStigmaMode {};  // status screen
 

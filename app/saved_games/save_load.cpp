@@ -30,6 +30,7 @@
 #include "scene/transition_state.h"
 #include "script/interpreter_messages.h"
 #include "script/script_messages.h"
+#include "script/script_node.h"
 
 namespace shiori {
 namespace {
@@ -189,6 +190,14 @@ std::optional<int32_t> SavedGamesServiceImpl::GlobalInt(std::string_view name) {
 
 void SavedGamesServiceImpl::SetRegInt(int32_t value) {
   needs_.script->SetRegInt(value);
+}
+
+std::string SavedGamesServiceImpl::MusicVariable() {
+  const script::ScriptNode* bgm = needs_.script->RootVariable("bgm");
+  if (!bgm) return {};
+  if (bgm->tag == '$') return std::string(script::NodeString(*bgm));
+  if (bgm->tag == '%' && script::NodeInt(*bgm) > 1) return std::to_string(script::NodeInt(*bgm));
+  return {};
 }
 
 int SavedGamesServiceImpl::QuickLoad() {

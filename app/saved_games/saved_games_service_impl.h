@@ -28,6 +28,7 @@ class SavedGamesServiceImpl final : public SavedGamesService {
   bool GlobalExists(std::string_view sjisName) override;
   std::optional<int32_t> GlobalInt(std::string_view sjisName) override;
   void SetRegInt(int32_t value) override;
+  std::string MusicVariable() override;
 
  private:
   SavedGamesNeeds needs_;

@@ -32,6 +32,7 @@ ScreensServiceImpl::ScreensServiceImpl(const ScreensNeeds& needs)
       logoMode_(parts_),
       saveMode_(parts_, *this),
       cgMode_(parts_, *this),
+      bgmMode_(parts_, *this),
       sceneMode_(parts_, *this),
       endMode_(parts_, *this),
       messageMode_(parts_),

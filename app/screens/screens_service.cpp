@@ -28,7 +28,7 @@ void ScreensServiceImpl::Launch(int which, int page) {
       RunGallery(sceneMode_);
       break;
     case 5:
-      Waiting(Seam::kMusicRoom);
+      RunMusicRoom();
       break;
     case 6:
       RunEndingsList();

@@ -65,6 +65,9 @@ class IScreensHost {
   virtual bool GlobalExists(std::string_view sjisName) = 0;
   virtual std::optional<int32_t> GlobalInt(std::string_view sjisName) = 0;
   virtual void SetRegInt(int32_t value) = 0;
+  // The music the script's `bgm` names now: its text, or the digits of an
+  // integer above 1; empty otherwise.
+  virtual std::string MusicVariable() = 0;
 };
 
 class ScreensService {

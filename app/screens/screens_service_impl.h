@@ -14,6 +14,7 @@
 #include "modes/end_mode.h"
 #include "modes/gallery_mode.h"
 #include "modes/logo_mode.h"
+#include "modes/music_mode.h"
 #include "modes/msg_mode.h"
 #include "modes/system_screens.h"
 
@@ -24,7 +25,8 @@ class ScreensServiceImpl final : public ScreensService,
                                  private ISaveScreenHost,
                                  private IConfigScreenHost,
                                  private IEndingsHost,
-                                 private IGalleryHost {
+                                 private IGalleryHost,
+                                 private IMusicRoomHost {
  public:
   explicit ScreensServiceImpl(const ScreensNeeds& needs);
 
@@ -47,6 +49,7 @@ class ScreensServiceImpl final : public ScreensService,
   CConfigMode& ConfigMode() { return configMode_; }
   CEndMode& EndMode() { return endMode_; }
   CBlandLogo& LogoMode() { return logoMode_; }
+  CBGMMode& MusicRoom() { return bgmMode_; }
   CCGMode& CgGallery() { return cgMode_; }
   CHMode& SceneGallery() { return sceneMode_; }
   // `float` 9 and the window's button: the configuration screen; 1 when it
@@ -126,6 +129,18 @@ class ScreensServiceImpl final : public ScreensService,
   void MusicFadeStep(int percent) override;
   void StopMusic() override;
 
+  // The music room (music_room_screen.cpp): its launch and its host.
+  void RunMusicRoom();
+  std::string CurrentMusicName() override { return needs_.host.MusicVariable(); }
+  void PlayMusic(std::string_view sjisName, bool loop) override;
+  int MusicLoopFlag() override;
+  void SetMusicLoopFlag(int flag) override;
+  bool MusicChannelIdle() override;
+  void SetMusicAttenuation(int attenuation) override;
+  void StopMusicChannel() override;
+  int MusicAttenuationSetting() override { return needs_.settings.musicAttenuation; }
+  bool MusicOn() override { return needs_.settings.musicOn != 0; }
+
   ScreensNeeds needs_;
   ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
@@ -133,7 +148,7 @@ class ScreensServiceImpl final : public ScreensService,
   CBlandLogo logoMode_;
   CSaveMode saveMode_;
   CCGMode cgMode_;
-  [[maybe_unused]] CBGMMode bgmMode_;
+  CBGMMode bgmMode_;
   CHMode sceneMode_;
   [[maybe_unused]] CMovieMode movieMode_;
   CEndMode endMode_;

@@ -66,6 +66,15 @@ class SoundService {
   // the music stopped at its end.
   virtual void MusicFadeStep(int percent) = 0;
   virtual void StopMusic() = 0;
+  // The music room's own hold on the music channel: a track played once or
+  // looping, the channel's loop flag (2 loop, 1 once), whether it is idle,
+  // its level now, and the channel stopped with the current music kept.
+  virtual void PlayMusic(std::string_view sjisName, bool loop) = 0;
+  virtual int MusicLoopFlag() = 0;
+  virtual void SetMusicLoopFlag(int flag) = 0;
+  virtual bool MusicChannelIdle() = 0;
+  virtual void SetMusicAttenuation(int attenuation) = 0;
+  virtual void StopMusicChannel() = 0;
 
   virtual void PlaySystemSound(std::string_view sjisName) = 0;
   virtual void StopSystemSound() = 0;

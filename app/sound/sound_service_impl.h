@@ -32,6 +32,18 @@ class SoundServiceImpl final : public SoundService, public audio::ISoundRequestH
   void ApplyVolumes() override { requests_.ApplyVolumes(); }
   void MusicFadeStep(int percent) override { requests_.MusicFadeStep(percent); }
   void StopMusic() override { requests_.MusicOff(1, 0); }
+  void PlayMusic(std::string_view sjisName, bool loop) override {
+    requests_.PlaySound(loop ? 0 : 1, sjisName, SoundKind::kBgm, 0);
+  }
+  int MusicLoopFlag() override { return requests_.musicLoop; }
+  void SetMusicLoopFlag(int flag) override { requests_.musicLoop = flag; }
+  bool MusicChannelIdle() override {
+    return !requests_.Available() || !requests_.player().Busy(audio::kMusicChannel);
+  }
+  void SetMusicAttenuation(int attenuation) override { requests_.SetMusicAttenuation(attenuation); }
+  void StopMusicChannel() override {
+    if (requests_.Available()) requests_.player().StopChannel(audio::kMusicChannel);
+  }
   void PlaySystemSound(std::string_view sjisName) override;
   void StopSystemSound() override;
   bool SystemSoundPlaying() override;

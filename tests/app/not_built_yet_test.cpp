@@ -29,7 +29,6 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
   EXPECT_EQ(SeamsWaiting(), (Names{
                                 "movie screen set-up",
                                 "movie device",
-                                "music room",
                                 "status screen",
                                 "message window step",
                             }));
@@ -56,7 +55,7 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
     const char* startScript = "wait(100000)\r\n";
   };
   const Case cases[] = {
-      {"music room", [](EngineDriver& e) { e.vom().screens->Launch(5, 0); }},
+      {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 0); }},
       {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 1); }},
       {"command movie", [](EngineDriver& e) { e.Play(4, testkit::kFrameBodies); },
        "movie(0)\r\nwait(100000)\r\n"},

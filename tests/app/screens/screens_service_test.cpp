@@ -26,7 +26,7 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
       {2, {}},
       {3, {}},
       {4, {}},
-      {5, {"not built yet: music room"}},
+      {5, {}},
       {6, {}},
       {7, {}},
       {8, {}},
