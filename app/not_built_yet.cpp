@@ -10,7 +10,6 @@ std::string_view SeamName(Seam seam) {
   static constexpr std::array<std::string_view, static_cast<size_t>(Seam::kCount)> kNames = {
       "movie screen set-up",
       "movie device",
-      "status screen",
       "message window step",
   };
   return kNames[static_cast<size_t>(seam)];

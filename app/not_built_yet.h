@@ -17,7 +17,6 @@ class TraceLog;
 enum class Seam {
   kMovieScreenSetUp,
   kMovieDevice,
-  kStatusScreen,
   kMessageWindowStep,
   kCount
 };

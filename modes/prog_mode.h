@@ -74,6 +74,8 @@ class IProgMode : public platform::IWinHook {
 
   // The visible screen surface, for the length of one launch.
   CBuffer* screen = nullptr;
+  // The shortest step of the screen's fades (the status screen's are slower).
+  uint32_t fadeStepMs = 15;
 
  protected:
   // One pass of the pump (and the pointer's glide); false once the screen

@@ -11,8 +11,6 @@
 namespace shiori {
 namespace {
 
-constexpr uint32_t kFadeStepMs = 15;
-
 // `out` = row `row` of the multiply table over every byte of `from`.
 void MultiplyScreen(const BlendTables& tables, const CBuffer& from, CBuffer& out, int row) {
   const int rows = std::min(from.Height(), out.Height());
@@ -45,7 +43,7 @@ void IProgMode::FadeSteps(std::initializer_list<int> levels, const std::function
     host().Trace("screen", "fade step");
     draw(level);
     PaintAll();
-    PumpUntil(began, kFadeStepMs);
+    PumpUntil(began, fadeStepMs);
   }
 }
 

@@ -8,6 +8,5 @@
 namespace shiori {
 
 class CMovieMode {};   // movie screen
-class CStigmaMode {};  // status screen
 
 }  // namespace shiori

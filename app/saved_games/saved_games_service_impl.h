@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/saved_games/saved_games_service.h"
+#include "app/script/script_service.h"
 
 namespace shiori {
 
@@ -29,6 +30,12 @@ class SavedGamesServiceImpl final : public SavedGamesService {
   std::optional<int32_t> GlobalInt(std::string_view sjisName) override;
   void SetRegInt(int32_t value) override;
   std::string MusicVariable() override;
+  std::optional<int32_t> RootInt(std::string_view sjisName) override {
+    return needs_.script->RootInt(sjisName);
+  }
+  bool SetRootInt(std::string_view sjisName, int32_t value) override {
+    return needs_.script->SetRootInt(sjisName, value);
+  }
 
  private:
   SavedGamesNeeds needs_;

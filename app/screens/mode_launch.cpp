@@ -36,7 +36,8 @@ ScreensServiceImpl::ScreensServiceImpl(const ScreensNeeds& needs)
       sceneMode_(parts_, *this),
       endMode_(parts_, *this),
       messageMode_(parts_),
-      configMode_(parts_, *this) {}
+      configMode_(parts_, *this),
+      statusMode_(parts_, *this) {}
 
 int ScreensServiceImpl::RunMode(IProgMode& mode, const RunSteps& steps) {
   if (mode.m_bClosed) return -1;

@@ -44,7 +44,7 @@ void ScreensServiceImpl::Launch(int which, int page) {
       break;
     case 10:
       needs_.trace.Add("screen", "status page " + std::to_string(page));
-      Waiting(Seam::kStatusScreen);
+      RunStatusScreen(page);
       break;
     default:
       break;

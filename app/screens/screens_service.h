@@ -68,6 +68,9 @@ class IScreensHost {
   // The music the script's `bgm` names now: its text, or the digits of an
   // integer above 1; empty otherwise.
   virtual std::string MusicVariable() = 0;
+  // The status screen's levels: root-list integers by name in any case.
+  virtual std::optional<int32_t> RootInt(std::string_view sjisName) = 0;
+  virtual bool SetRootInt(std::string_view sjisName, int32_t value) = 0;
 };
 
 class ScreensService {

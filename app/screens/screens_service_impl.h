@@ -15,6 +15,7 @@
 #include "modes/gallery_mode.h"
 #include "modes/logo_mode.h"
 #include "modes/music_mode.h"
+#include "modes/status_mode.h"
 #include "modes/msg_mode.h"
 #include "modes/system_screens.h"
 
@@ -26,7 +27,8 @@ class ScreensServiceImpl final : public ScreensService,
                                  private IConfigScreenHost,
                                  private IEndingsHost,
                                  private IGalleryHost,
-                                 private IMusicRoomHost {
+                                 private IMusicRoomHost,
+                                 private IStatusHost {
  public:
   explicit ScreensServiceImpl(const ScreensNeeds& needs);
 
@@ -50,6 +52,10 @@ class ScreensServiceImpl final : public ScreensService,
   CEndMode& EndMode() { return endMode_; }
   CBlandLogo& LogoMode() { return logoMode_; }
   CBGMMode& MusicRoom() { return bgmMode_; }
+  CStigmaMode& StatusMode() { return statusMode_; }
+  // `float` 10: the status screen on page 0, 1 or 2 (any other: 2); 1 when
+  // it ended with a positive result.
+  int RunStatusScreen(int page);
   CCGMode& CgGallery() { return cgMode_; }
   CHMode& SceneGallery() { return sceneMode_; }
   // `float` 9 and the window's button: the configuration screen; 1 when it
@@ -141,6 +147,14 @@ class ScreensServiceImpl final : public ScreensService,
   int MusicAttenuationSetting() override { return needs_.settings.musicAttenuation; }
   bool MusicOn() override { return needs_.settings.musicOn != 0; }
 
+  // The status screen's host (status_screen.cpp).
+  std::optional<int32_t> RootInt(std::string_view name) override {
+    return needs_.host.RootInt(name);
+  }
+  void SetRootInt(std::string_view name, int32_t value) override {
+    needs_.host.SetRootInt(name, value);
+  }
+
   ScreensNeeds needs_;
   ModeParts parts_;
   // Each screen grows its loop in its own files; until then an object is
@@ -154,7 +168,7 @@ class ScreensServiceImpl final : public ScreensService,
   CEndMode endMode_;
   CMsgMode messageMode_;
   CConfigMode configMode_;
-  [[maybe_unused]] CStigmaMode statusMode_;
+  CStigmaMode statusMode_;
   bool modeActive_ = false;
   int modesRunning_ = 0;  // screens open now, one inside the other
   bool confirmBusy_ = false;

@@ -58,7 +58,7 @@ void ScriptServiceImpl::SetContentVariant(int value) {
 
 namespace {
 
-// The first global whose name equals `name` in any case.
+// The first node of `list` whose name equals `name` in any case.
 const script::ScriptNode* FindGlobal(const script::ScriptList& globals, std::string_view name) {
   for (const script::ScriptNode* n = globals.head; n; n = n->next)
     if (SjisNamesEqualIgnoringCase(n->Name(), name)) return n;
@@ -66,6 +66,21 @@ const script::ScriptNode* FindGlobal(const script::ScriptList& globals, std::str
 }
 
 }  // namespace
+
+std::optional<int32_t> ScriptServiceImpl::RootInt(std::string_view name) {
+  if (!runtime_) return std::nullopt;
+  const script::ScriptNode* n = FindGlobal(runtime_->engine.root.variableList, name);
+  if (!n || n->tag != '%') return std::nullopt;
+  return script::NodeInt(*n);
+}
+
+bool ScriptServiceImpl::SetRootInt(std::string_view name, int32_t value) {
+  if (!runtime_) return false;
+  auto* n = const_cast<script::ScriptNode*>(FindGlobal(runtime_->engine.root.variableList, name));
+  if (!n || n->tag != '%') return false;
+  script::SetNodeInt(*n, value);
+  return true;
+}
 
 bool ScriptServiceImpl::GlobalExists(std::string_view name) const {
   return runtime_ && FindGlobal(runtime_->interpreter.globalList, name);

@@ -124,6 +124,11 @@ class ScriptService {
   // whether one of that name (in any case) exists, and its value when it
   // is an integer.
   virtual bool GlobalExists(std::string_view sjisName) const = 0;
+  // An integer variable of the root list by name in any case (the status
+  // screen's levels): its value, or nothing when there is no such integer;
+  // written only when it exists as an integer.
+  virtual std::optional<int32_t> RootInt(std::string_view sjisName) = 0;
+  virtual bool SetRootInt(std::string_view sjisName, int32_t value) = 0;
   virtual std::optional<int32_t> GlobalInt(std::string_view sjisName) const = 0;
   // The memo of the last `memo` command (empty after `title`).
   virtual std::string WindowMemo() const = 0;

@@ -51,6 +51,8 @@ class ScriptServiceImpl final : public ScriptService, private script::IScriptHos
   bool ScriptFileFound(std::string_view sjisName) override;
   std::string WindowMemo() const override;
   bool GlobalExists(std::string_view sjisName) const override;
+  std::optional<int32_t> RootInt(std::string_view sjisName) override;
+  bool SetRootInt(std::string_view sjisName, int32_t value) override;
   std::optional<int32_t> GlobalInt(std::string_view sjisName) const override;
   void CollectInto(save::SaveImage& image) const override;
   void ApplyFrom(const save::SaveImage& image) override;

@@ -29,7 +29,6 @@ TEST(NotBuiltYet, ListsTheSeamsStillWaiting) {
   EXPECT_EQ(SeamsWaiting(), (Names{
                                 "movie screen set-up",
                                 "movie device",
-                                "status screen",
                                 "message window step",
                             }));
 }
@@ -55,8 +54,7 @@ TEST(NotBuiltYet, AReachedSeamIsTracedAndCounted) {
     const char* startScript = "wait(100000)\r\n";
   };
   const Case cases[] = {
-      {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 0); }},
-      {"status screen", [](EngineDriver& e) { e.vom().screens->Launch(10, 1); }},
+      {"movie device", [](EngineDriver& e) { e.vom().screens->StopMovieDevice(); }},
       {"command movie", [](EngineDriver& e) { e.Play(4, testkit::kFrameBodies); },
        "movie(0)\r\nwait(100000)\r\n"},
   };

@@ -41,6 +41,8 @@ class ScriptStandIn final : public ScriptService {
   bool ScriptFileFound(std::string_view) override { return false; }
   std::string WindowMemo() const override { return {}; }
   bool GlobalExists(std::string_view) const override { return false; }
+  std::optional<int32_t> RootInt(std::string_view) override { return std::nullopt; }
+  bool SetRootInt(std::string_view, int32_t) override { return false; }
   std::optional<int32_t> GlobalInt(std::string_view) const override { return std::nullopt; }
   void CollectInto(save::SaveImage&) const override {}
   void ApplyFrom(const save::SaveImage&) override {}

@@ -19,8 +19,7 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
     int which;
     std::vector<std::string> traced;
   };
-  // Save and load (1, 2), quick save and load (7, 8) and the configuration
-  // (9) are built.
+  // Every screen of `float` is built.
   const Case cases[] = {
       {1, {}},
       {2, {}},
@@ -31,7 +30,7 @@ TEST(ScreensService, EachFloatNumberReachesItsScreenOnly) {
       {7, {}},
       {8, {}},
       {9, {}},
-      {10, {"not built yet: status screen"}},
+      {10, {}},
       {0, {}},
       {11, {}},
   };
@@ -63,8 +62,9 @@ TEST(ScreensService, TheScriptsFloatPassesThePageAndIgnoresEleven) {
   for (const std::string& line : e.Trace())
     if (line.starts_with("screen:") || line.starts_with("not built yet")) screens.push_back(line);
   EXPECT_EQ(screens,
-            (std::vector<std::string>{"screen: status page 2", "not built yet: status screen",
-                                      "screen: status page 1", "not built yet: status screen"}));
+            (std::vector<std::string>{"screen: status page 2", "screen: status opens",
+                                      "screen: status closes with -1", "screen: status page 1",
+                                      "screen: status opens", "screen: status closes with -1"}));
 }
 
 // Until their screens exist, the answers are those of a screen that could
