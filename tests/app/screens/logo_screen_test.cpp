@@ -14,6 +14,7 @@
 #include "app/sound/sound_service.h"
 #include "app/vom_base.h"
 #include "tests/support/engine_driver.h"
+#include "tests/support/golden_frame.h"
 
 namespace shiori::logo_screen_test {
 namespace {
@@ -50,11 +51,17 @@ struct LogoGame {
     int showing;
     bool jingle;
   };
+  // Each logo at full, as the player sees it.
+  std::vector<uint8_t> logos[2];
   std::vector<Moment> Run(std::string_view input) {
     std::vector<Moment> moments;
     e.backend.window().SetFrameHook([&] {
       e.backend.player().NextFrame();
-      moments.push_back({e.app.Now(), Showing(), e.vom().sound->SystemSoundPlaying()});
+      const int showing = Showing();
+      moments.push_back({e.app.Now(), showing, e.vom().sound->SystemSoundPlaying()});
+      const CBuffer& d = *e.vom().Display().Display();
+      if ((showing == 1 || showing == 2) && logos[showing - 1].empty())
+        logos[showing - 1].assign(d.pixels, d.pixels + static_cast<size_t>(d.pitch) * d.Height());
     });
     e.InputFromNow(input);
     result = screens().RunBrandLogo();
@@ -84,6 +91,12 @@ TEST(LogoScreen, TheFirstLogoStaysASecondPastItsJingle) {
   EXPECT_EQ(g.result, 0);
   EXPECT_EQ(g.Showing(), 0) << "the game's first frame starts on black";
   EXPECT_EQ(g.FadeSteps(), 31 + 15 + 31 + 15);
+  const int pitch = g.e.vom().Display().Display()->pitch;
+  for (int i : {0, 1}) {
+    ASSERT_FALSE(g.logos[i].empty());
+    EXPECT_TRUE(testkit::MatchesGolden({g.logos[i].data(), 1280, 720, pitch},
+                                       "app/golden/logo" + std::to_string(i + 1) + ".png"));
+  }
 }
 
 TEST(LogoScreen, RightCtrlPassesThroughWithoutTheJingle) {

@@ -16,6 +16,7 @@
 #include "input/key_manager.h"
 #include "tests/app/screens/screen_input.h"
 #include "tests/support/engine_driver.h"
+#include "tests/support/golden_frame.h"
 #include "tests/support/test_sounds.h"
 
 namespace shiori::music_room_test {
@@ -98,8 +99,13 @@ TEST(MusicRoom, TheSwitchesAndARepeatedTrackLooping) {
   std::vector<int> modes;
   int loopAfterRepeat = -1;
   int frame = 0;
+  std::vector<uint8_t> playing;
+  const CBuffer& d = *g.e.vom().Display().Display();
   g.Watch([&] {
     ++frame;
+    // Track 1 playing (pressed), repeat lit, the pointer on repeat.
+    if (frame == 200 + 300)
+      playing.assign(d.pixels, d.pixels + static_cast<size_t>(d.pitch) * d.Height());
     const int m = g.room().PlayModeNow();
     if (modes.empty() || modes.back() != m) modes.push_back(m);
     if (frame == 200 + 280) loopAfterRepeat = g.requests().musicLoop;
@@ -112,6 +118,9 @@ TEST(MusicRoom, TheSwitchesAndARepeatedTrackLooping) {
          Click(250, CBGMMode::kRepeat) + "at 400 rclick 10 10\n");
   EXPECT_EQ(modes, (std::vector<int>{0, 2, 0, 2, 1, 0, 2}));
   EXPECT_EQ(loopAfterRepeat, 2) << "the track playing once now loops";
+  ASSERT_FALSE(playing.empty());
+  EXPECT_TRUE(testkit::MatchesGolden({playing.data(), 1280, 720, d.pitch},
+                                     "app/golden/music_room_playing.png"));
 }
 
 TEST(MusicRoom, MusicSwitchedOffStopsTheRoomsTrack) {
