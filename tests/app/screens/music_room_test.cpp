@@ -4,6 +4,7 @@
 // the game's music back, looping, when the room closes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ std::string Click(int frame, int item) {
 struct MusicGame {
   testkit::EngineDriver e;
   MusicGame() {
+    e.backend.audio().KeepCapture(true);
     e.game.Picture("grp/bgmm_bk.bmp", 1280, 720, [](int x, int y) {
       return Bgra{static_cast<uint8_t>(x / 6), 90, static_cast<uint8_t>(y / 3), 255};
     });
@@ -159,6 +161,17 @@ TEST(MusicRoom, TheArrowsAndTheGamesMusicBackWhenItCloses) {
   ASSERT_GE(pointer.size(), want.size() + 1);
   EXPECT_EQ(std::vector<platform::Point>(pointer.end() - 5, pointer.end() - 1), want);
   EXPECT_EQ(g.Playing(), "theme.ogg") << "the game's music again";
+  // Heard again in the mix, at the level of its setting.
+  const size_t from = g.e.Sound().size() / 2;
+  g.e.Play(600);
+  const std::vector<int16_t>& mix = g.e.Sound();
+  std::vector<int16_t> left;
+  for (size_t f = from + 44100 / 5; f * 2 < mix.size(); ++f) left.push_back(mix[f * 2]);
+  ASSERT_GT(left.size(), 4410u);
+  const double gain = static_cast<double>(audio::GainOfLevel(audio::LevelOfAttenuation(
+                          g.e.vom().persistence->Settings().musicAttenuation))) /
+                      audio::kUnityGain;
+  EXPECT_NEAR(testkit::Rms(left.data(), left.size()) / (0.4 * 32767 / std::sqrt(2.0)), gain, 0.05);
   EXPECT_EQ(g.requests().musicLoop, 2);
   EXPECT_EQ(g.requests().player().Volume(audio::kMusicChannel),
             audio::LevelOfAttenuation(g.e.vom().persistence->Settings().musicAttenuation));
