@@ -32,6 +32,14 @@ struct ImageSet {
   std::vector<uint8_t> sequences;     // animations: the file's sequence block
 };
 
+// Frees the picture and forgets the frames, groups and sequences.
+inline void ReleaseImageSet(ImageSet& set) {
+  Release(set.picture);
+  set.frames.clear();
+  set.groupRects.clear();
+  set.sequences.clear();
+}
+
 // Decodes any picture file into `set`: 1, or 0 (set unchanged) when the
 // header is impossible. The picture buffer is kept when its size is the
 // header's (not for animations), else created anew (heap storage, vector

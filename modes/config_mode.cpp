@@ -285,31 +285,15 @@ bool CConfigMode::Chosen(int item) const {
 // ---- the launch
 
 const char* CConfigMode::Prepare(bool failBuffers) {
-  const int32_t* mmx = screen ? screen->mmxSwitch : nullptr;
-  struct Made {
-    CBuffer& buffer;
-    int width, height;
-    const char* name;
-  } buffers[] = {{back_, kScreenWidth, kScreenHeight, "Back Surface "},
-                 {chips_.picture, kSheetWidth, kSheetHeight, "Chip Surface "},
-                 {backup_, kScreenWidth, kScreenHeight, "Backup Surface "}};
-  for (Made& made : buffers) {
-    if (failBuffers ||
-        Create(made.buffer, BufferStorage::kHeap, made.width, made.height, mmx) != kBufferOk) {
-      FreeBuffers();
-      return made.name;
-    }
-  }
-  return nullptr;
+  return MakeWorkBuffers({{back_, kScreenWidth, kScreenHeight, "Back Surface "},
+                          {chips_.picture, kSheetWidth, kSheetHeight, "Chip Surface "},
+                          {backup_, kScreenWidth, kScreenHeight, "Backup Surface "}},
+                         failBuffers);
 }
 
 void CConfigMode::FreeBuffers() {
-  for (CBuffer* b : {&back_, &backup_, &chips_.picture, &window_.picture}) Release(*b);
-  for (ImageSet* set : {&chips_, &window_}) {
-    set->frames.clear();
-    set->groupRects.clear();
-    set->sequences.clear();
-  }
+  for (CBuffer* b : {&back_, &backup_}) Release(*b);
+  for (ImageSet* set : {&chips_, &window_}) ReleaseImageSet(*set);
 }
 
 bool CConfigMode::LoadPage(int page) {

@@ -58,34 +58,15 @@ const std::array<ButtonRect, CGalleryMode::kItemCount> CGalleryMode::kItems = []
 // ---- the launch
 
 const char* CGalleryMode::Prepare(bool failBuffers) {
-  const int32_t* mmx = screen ? screen->mmxSwitch : nullptr;
-  struct Made {
-    CBuffer& buffer;
-    int width, height;
-    const char* name;
-  } buffers[] = {
-      {back_, kScreenWidth, kScreenHeight, "Back Surface "},
-      {chips_.picture, kSheetWidth, kSheetHeight, "Chip Surface "},
-      {backup_, kScreenWidth, kScreenHeight, "Backup Surface "},
-  };
-  for (Made& made : buffers) {
-    if (failBuffers ||
-        Create(made.buffer, BufferStorage::kHeap, made.width, made.height, mmx) != kBufferOk) {
-      FreeBuffers();
-      return made.name;
-    }
-  }
-  return nullptr;
+  return MakeWorkBuffers({{back_, kScreenWidth, kScreenHeight, "Back Surface "},
+                          {chips_.picture, kSheetWidth, kSheetHeight, "Chip Surface "},
+                          {backup_, kScreenWidth, kScreenHeight, "Backup Surface "}},
+                         failBuffers);
 }
 
 void CGalleryMode::FreeBuffers() {
   for (CBuffer* b : {&back_, &backup_}) Release(*b);
-  for (ImageSet* set : {&sheet_, &locked_, &chips_, &viewer_}) {
-    Release(set->picture);
-    set->frames.clear();
-    set->groupRects.clear();
-    set->sequences.clear();
-  }
+  for (ImageSet* set : {&sheet_, &locked_, &chips_, &viewer_}) ReleaseImageSet(*set);
   list_ = {};
 }
 

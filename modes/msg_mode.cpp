@@ -65,10 +65,7 @@ const char* CMsgMode::Prepare(bool failBuffers) {
 
 void CMsgMode::FreeBuffers() {
   for (CBuffer* b : {&screenCopy_, &backdrop_, &fadeFrom_, &dialog_}) Release(*b);
-  Release(sheet_.picture);
-  sheet_.frames.clear();
-  sheet_.groupRects.clear();
-  sheet_.sequences.clear();
+  ReleaseImageSet(sheet_);
 }
 
 void CMsgMode::Finish() {

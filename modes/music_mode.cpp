@@ -71,37 +71,19 @@ const int CBGMMode::kArrows[kItemCount][4] = {
 };
 
 const char* CBGMMode::Prepare(bool failBuffers) {
-  const int32_t* mmx = screen ? screen->mmxSwitch : nullptr;
-  struct Made {
-    CBuffer& buffer;
-    int width, height;
-    const char* name;
-  } buffers[] = {
-      {back_, kScreenWidth, kScreenHeight, "Back Surface "},
-      {chips_.picture, kChipSheetWidth, kChipSheetHeight, "Chip Surface "},
-      // BGMボタン Surface
-      {tracks_.picture, kTrackSheetWidth, kTrackSheetHeight, "BGM\x83{\x83^\x83\x93 Surface "},
-      {backup_, kScreenWidth, kScreenHeight, "Backup Surface "},
-      {game_, kScreenWidth, kScreenHeight, "Backup Surface "},
-  };
-  for (Made& made : buffers) {
-    if (failBuffers ||
-        Create(made.buffer, BufferStorage::kHeap, made.width, made.height, mmx) != kBufferOk) {
-      FreeBuffers();
-      return made.name;
-    }
-  }
-  return nullptr;
+  return MakeWorkBuffers(
+      {{back_, kScreenWidth, kScreenHeight, "Back Surface "},
+       {chips_.picture, kChipSheetWidth, kChipSheetHeight, "Chip Surface "},
+       // BGMボタン Surface
+       {tracks_.picture, kTrackSheetWidth, kTrackSheetHeight, "BGM\x83{\x83^\x83\x93 Surface "},
+       {backup_, kScreenWidth, kScreenHeight, "Backup Surface "},
+       {game_, kScreenWidth, kScreenHeight, "Backup Surface "}},
+      failBuffers);
 }
 
 void CBGMMode::FreeBuffers() {
   for (CBuffer* b : {&back_, &backup_, &game_}) Release(*b);
-  for (ImageSet* set : {&chips_, &tracks_}) {
-    Release(set->picture);
-    set->frames.clear();
-    set->groupRects.clear();
-    set->sequences.clear();
-  }
+  for (ImageSet* set : {&chips_, &tracks_}) ReleaseImageSet(*set);
 }
 
 bool CBGMMode::Load(ImageSet& set, const char* name) {

@@ -78,6 +78,17 @@ void IProgMode::GlidePointerTo(platform::Point virt) {
   if (CKeyManager* keys = parts_.keyManager) keys->GlideCursor(virt);
 }
 
+const char* IProgMode::MakeWorkBuffers(std::initializer_list<WorkBuffer> buffers, bool fail) {
+  const int32_t* mmx = screen ? screen->mmxSwitch : nullptr;
+  for (const WorkBuffer& b : buffers) {
+    if (fail || Create(b.buffer, BufferStorage::kHeap, b.width, b.height, mmx) != kBufferOk) {
+      for (const WorkBuffer& made : buffers) Release(made.buffer);
+      return b.name;
+    }
+  }
+  return nullptr;
+}
+
 int IProgMode::Loop() {
   while (PumpPass()) {
     Update();

@@ -90,6 +90,18 @@ class IProgMode : public platform::IWinHook {
     const uint32_t next = host().Now() * 214013u + 2531011u;
     return static_cast<int>((next >> 16) & 0x7FFF) & 3;
   }
+  // A screen's work buffer: what it is, its size and its name in the
+  // message shown when it cannot be made.
+  struct WorkBuffer {
+    CBuffer& buffer;
+    int width;
+    int height;
+    const char* name;
+  };
+  // Makes the buffers in order (all failing when `fail`, the fault point):
+  // null, or the name of the first that could not be made, every one of
+  // them freed again.
+  const char* MakeWorkBuffers(std::initializer_list<WorkBuffer> buffers, bool fail);
   // Reads the pointer into m_ptCursor.
   void RefreshCursor() { Held(0); }
   // Where the pointer is now, even while a button is held (key queries keep

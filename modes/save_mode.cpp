@@ -68,33 +68,17 @@ const char* const CSaveMode::kSounds[4][3] = {
 const char* CSaveMode::Prepare(bool failBuffers) {
   soundRow_ = SoundRowFromClock();
   loaded_ = false;
-  const int32_t* mmx = screen ? screen->mmxSwitch : nullptr;
-  struct Made {
-    CBuffer& buffer;
-    int width, height;
-    const char* name;
-  } buffers[] = {{back_, kScreenWidth, kScreenHeight, "Back Surface "},
-                 {chips_.picture, kChipWidth, kChipHeight, "Chip Surface "},
-                 {yesNo_.picture, kScreenWidth, kYesNoHeight, "YesNo Surface "},
-                 {capture_, kSavedThumbWidth, kSavedThumbHeight, "Capture Surface "},
-                 {backup_, kScreenWidth, kScreenHeight, "Backup Surface "}};
-  for (Made& made : buffers) {
-    if (failBuffers ||
-        Create(made.buffer, BufferStorage::kHeap, made.width, made.height, mmx) != kBufferOk) {
-      FreeBuffers();
-      return made.name;
-    }
-  }
-  return nullptr;
+  return MakeWorkBuffers({{back_, kScreenWidth, kScreenHeight, "Back Surface "},
+                          {chips_.picture, kChipWidth, kChipHeight, "Chip Surface "},
+                          {yesNo_.picture, kScreenWidth, kYesNoHeight, "YesNo Surface "},
+                          {capture_, kSavedThumbWidth, kSavedThumbHeight, "Capture Surface "},
+                          {backup_, kScreenWidth, kScreenHeight, "Backup Surface "}},
+                         failBuffers);
 }
 
 void CSaveMode::FreeBuffers() {
-  for (CBuffer* b : {&back_, &backup_, &capture_, &chips_.picture, &yesNo_.picture}) Release(*b);
-  for (ImageSet* set : {&chips_, &yesNo_}) {
-    set->frames.clear();
-    set->groupRects.clear();
-    set->sequences.clear();
-  }
+  for (CBuffer* b : {&back_, &backup_, &capture_}) Release(*b);
+  for (ImageSet* set : {&chips_, &yesNo_}) ReleaseImageSet(*set);
 }
 
 void CSaveMode::Finish() {

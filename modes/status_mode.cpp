@@ -68,24 +68,13 @@ std::optional<ChipPosition> CStigmaMode::GaugeChip(int g, int level) {
 // ---- the launch
 
 const char* CStigmaMode::Prepare(bool failBuffers) {
-  const int32_t* mmx = screen ? screen->mmxSwitch : nullptr;
-  struct Made {
-    CBuffer& buffer;
-    int width, height;
-    const char* name;
-  } buffers[] = {
-      {back_, kScreenWidth, kScreenHeight, "Back Surface "},
-      {chips_.picture, kStatusSheetWidth, kStatusSheetHeight, "Chip Surface "},
-      {base_, kScreenWidth, kScreenHeight, "Base Surface "},
-      {backup_, kScreenWidth, kScreenHeight, "Backup Surface "},
-  };
-  for (Made& made : buffers) {
-    if (failBuffers ||
-        Create(made.buffer, BufferStorage::kHeap, made.width, made.height, mmx) != kBufferOk) {
-      FreeBuffers();
-      return made.name;
-    }
-  }
+  if (const char* failed =
+          MakeWorkBuffers({{back_, kScreenWidth, kScreenHeight, "Back Surface "},
+                           {chips_.picture, kStatusSheetWidth, kStatusSheetHeight, "Chip Surface "},
+                           {base_, kScreenWidth, kScreenHeight, "Base Surface "},
+                           {backup_, kScreenWidth, kScreenHeight, "Backup Surface "}},
+                          failBuffers))
+    return failed;
   // The scene without its windows while the screen opens.
   if (screen && scene) {
     CopyScreen(*screen, *scene);
@@ -96,12 +85,7 @@ const char* CStigmaMode::Prepare(bool failBuffers) {
 
 void CStigmaMode::FreeBuffers() {
   for (CBuffer* b : {&back_, &base_, &backup_}) Release(*b);
-  for (ImageSet* set : {&chips_, &effect_}) {
-    Release(set->picture);
-    set->frames.clear();
-    set->groupRects.clear();
-    set->sequences.clear();
-  }
+  for (ImageSet* set : {&chips_, &effect_}) ReleaseImageSet(*set);
   mask_.clear();
   mask_.shrink_to_fit();
 }

@@ -7,6 +7,6 @@
 
 namespace shiori {
 
-class CMovieMode {};   // movie screen
+class CMovieMode {};  // movie screen
 
 }  // namespace shiori
