@@ -294,6 +294,39 @@ TEST(ConfigScreen, TheSettingsAreKeptForTheNextStart) {
   EXPECT_EQ(next.vom().persistence->Settings().noScreenEffects, 1);
 }
 
+// In auto mode, as a player meets it: the screen opened at a text wait and
+// the auto speed dragged to its fastest; once it closes, auto mode goes on
+// and the next texts advance at the least wait.
+TEST(ConfigScreen, AutoModeGoesOnAfterTheScreenAtItsNewSpeed) {
+  message_testing::MessageGame g(
+      "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十\r\nvar%second\r\n"
+      "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十\r\n"
+      "var%third\r\n三つ目。\r\nwait(100000)\r\n");
+  AddScreenFiles(g.e.game);
+  SystemSettings& settings = g.vom->persistence->Settings();
+  settings.autoMode = 1;
+  settings.autoPerCharMs = 50;
+  settings.autoBaseSeconds = 1;
+  settings.autoMinSeconds = 2;
+  ASSERT_TRUE(g.Waiting(kWaitTextClick));
+  auto& screens = static_cast<ScreensServiceImpl&>(*g.vom->screens);
+  const int start = CConfigMode::KnobOffset(CConfigMode::kAutoSpeed, 25);
+  const int length = CConfigMode::TrackLength(CConfigMode::kAutoSpeed);
+  g.e.InputFromNow(
+      AfterFadeIn(ConfigGame::DragFromTo(20, CConfigMode::kAutoSpeed, start, length + 100) +
+                  "at 100 rclick 10 10\n"));
+  screens.RunConfigScreen();
+  EXPECT_EQ(settings.autoPerCharMs, 0);
+  EXPECT_EQ(settings.autoBaseSeconds, 0);
+  EXPECT_EQ(settings.autoMode, 1) << "the screen leaves auto mode on";
+  // The first text moves on by itself, then the next (forty characters:
+  // three seconds at the old speed) at the least wait.
+  ASSERT_TRUE(g.RunUntil([&] { return g.e.Int("second") == 0; }, 5000));
+  const uint32_t from = g.vom->App().Now();
+  ASSERT_TRUE(g.RunUntil([&] { return g.e.Int("third") == 0; }, 5000));
+  EXPECT_NEAR(static_cast<double>(g.vom->App().Now() - from), 2000, 60);
+}
+
 TEST(ConfigScreen, BothPagesAsReviewed) {
   ConfigGame g;
   const CBuffer& d = *g.e.vom().Display().Display();
