@@ -323,7 +323,9 @@ void CConfigMode::ReadControls() {
     knob_[static_cast<size_t>(item) + 1] = working_.speakerOn[speaker];
   }
   CAntiFont& font = engine_.Font();
-  fontIndex_ = std::max(0, font.FindFont(working_.fontName));
+  // A face the list does not hold (the default name the system answers
+  // with another face) is shown by its own name until an arrow is pressed.
+  fontIndex_ = font.FindFont(working_.fontName);
 }
 
 void CConfigMode::Enter() {
@@ -378,7 +380,7 @@ void CConfigMode::DrawFontName() {
   BlitCopy(*screen, r.x, r.y, r.width, r.height, back_, r.x, r.y);
   std::string name;
   CAntiFont& font = engine_.Font();
-  if (font.FontName(fontIndex_, name) != 1) name = working_.fontName;
+  if (fontIndex_ < 0 || font.FontName(fontIndex_, name) != 1) name = working_.fontName;
   // Cut to what the display holds: whole characters of the name.
   const size_t fits =
       SjisCutLength(name, static_cast<size_t>(r.width / (kConfigTextHeight / 2 + 1)));
@@ -535,6 +537,9 @@ void CConfigMode::StepFont(int step) {
   CAntiFont& font = engine_.Font();
   const int count = font.FontCount();
   if (count <= 0) return;
+  // From a face outside the list, the next is the first and the previous
+  // the last.
+  if (fontIndex_ < 0) fontIndex_ = step > 0 ? -1 : 0;
   fontIndex_ = ((fontIndex_ + step) % count + count) % count;
   std::string name;
   if (font.FontName(fontIndex_, name) == 1) working_.fontName = name.substr(0, kFontNameMax);

@@ -93,6 +93,8 @@ class CConfigMode final : public IProgMode {
 
   int Page() const { return page_; }
   int Hovered() const { return hovered_; }
+  // The chosen face's place in the font list; -1 while it is one the list
+  // does not hold.
   int FontIndex() const { return fontIndex_; }
   int KnobOf(int item) const { return knob_[static_cast<size_t>(item)]; }
 

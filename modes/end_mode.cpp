@@ -53,8 +53,11 @@ void CEndMode::FreeBuffers() {
 std::string CEndMode::RowText(int row) {
   const std::optional<int32_t> flag = endings_.GlobalInt(kFlags[row]);
   if (!flag || *flag != 1) return kUnknown;
-  const std::array<std::string, 5> names = endings_.EndingNames();
-  const std::string& name = names[static_cast<size_t>(row)];
+  if (!namesRead_) {
+    names_ = endings_.EndingNames();
+    namesRead_ = true;
+  }
+  const std::string& name = names_[static_cast<size_t>(row)];
   if (name.empty()) {
     // A game that names no character: the ending's number instead.
     char fallback[24];
@@ -65,6 +68,7 @@ std::string CEndMode::RowText(int row) {
 }
 
 void CEndMode::Enter() {
+  namesRead_ = false;
   m_bRunning = 1;
   m_nResult = 0;
   ImageSet picture;

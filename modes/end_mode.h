@@ -57,6 +57,9 @@ class CEndMode final : public IProgMode {
   void Close(uint32_t key);
 
   IEndingsHost& endings_;
+  // The game's names, read once an opening (the page draws five rows).
+  std::array<std::string, 5> names_;
+  bool namesRead_ = false;
   // The background, "Back DIB " (the page being drawn) and "Back Surface "
   // (a copy of the page).
   CBuffer background_, work_, page_;
