@@ -6,7 +6,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -30,6 +33,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+extern char** environ;
 
 namespace shiori::testkit {
 
@@ -212,6 +217,39 @@ class RealWindowTest : public ::testing::Test {
   CVomBase* vom = nullptr;
   XServer x;
   Window xwindow = 0;
+};
+
+// The same under a window manager the test starts itself (openbox), as on a
+// player's desktop; skipped without openbox.
+class ManagedWindowTest : public RealWindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.Open()) << "needs an X display: run under xvfb-run";
+    ASSERT_FALSE(x.WindowManagerRunning()) << "the test brings its own window manager";
+    char name[] = "openbox";
+    char* argv[] = {name, nullptr};
+    if (posix_spawnp(&wm_, name, nullptr, nullptr, argv, environ) != 0) {
+      wm_ = 0;
+      GTEST_SKIP() << "needs openbox";
+    }
+    for (int i = 0; i < 200 && !x.WindowManagerRunning(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(x.WindowManagerRunning()) << "openbox did not start";
+    RealWindowTest::SetUp();
+  }
+  ~ManagedWindowTest() override {
+    if (wm_ > 0) {
+      kill(wm_, SIGTERM);
+      waitpid(wm_, nullptr, 0);
+    }
+  }
+  // A command of the player's tools (xdotool).
+  static void Run(const std::string& command) {
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+ private:
+  pid_t wm_ = 0;
 };
 
 }  // namespace shiori::testkit

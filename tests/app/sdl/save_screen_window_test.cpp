@@ -29,8 +29,6 @@
 // Last: it brings Xlib, whose macros would break the headers above.
 #include "tests/app/sdl/real_window.h"
 
-extern char** environ;
-
 namespace shiori::save_screen_window_test {
 namespace {
 
@@ -86,7 +84,7 @@ bool Shows(const std::vector<uint8_t>& pixel, Bgra c) {
   return pixel.size() == 4 && near(pixel[0], c.b) && near(pixel[1], c.g) && near(pixel[2], c.r);
 }
 
-class SaveScreenWindowTest : public testkit::RealWindowTest {
+class SaveScreenWindowTest : public testkit::ManagedWindowTest {
  protected:
   SaveScreenWindowTest() {
     game.Picture("grp/save_bk.bmp", 1280, 720, Background);
@@ -103,33 +101,6 @@ class SaveScreenWindowTest : public testkit::RealWindowTest {
                 "spr(2)\r\nbgon(\"day\", 0, 0)\r\nud(OL_RGB, 100)\r\nvar%go\r\n%go=0\r\n"
                 "^wh(%go==0)\r\nwait(50)\r\n^endw\r\nfloat(1)\r\nwait(100000)\r\n");
   }
-
-  void SetUp() override {
-    ASSERT_TRUE(x.Open()) << "needs an X display: run under xvfb-run";
-    ASSERT_FALSE(x.WindowManagerRunning()) << "the test brings its own window manager";
-    char name[] = "openbox";
-    char* argv[] = {name, nullptr};
-    if (posix_spawnp(&wm_, name, nullptr, nullptr, argv, environ) != 0) {
-      wm_ = 0;
-      GTEST_SKIP() << "needs openbox";
-    }
-    for (int i = 0; i < 200 && !x.WindowManagerRunning(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(x.WindowManagerRunning()) << "openbox did not start";
-    RealWindowTest::SetUp();
-  }
-  ~SaveScreenWindowTest() override {
-    if (wm_ > 0) {
-      kill(wm_, SIGTERM);
-      waitpid(wm_, nullptr, 0);
-    }
-  }
-
-  static void Run(const std::string& command) {
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  }
-
-  pid_t wm_ = 0;
 };
 
 // What the player sees and does: a connection of its own to the X server,

@@ -23,8 +23,6 @@
 // Last: it brings Xlib, whose macros would break the headers above.
 #include "tests/app/sdl/real_window.h"
 
-extern char** environ;
-
 namespace shiori::window_manager_test {
 namespace {
 
@@ -33,29 +31,8 @@ using platform::Rect;
 constexpr int kScreenW = 1920, kScreenH = 1080;
 constexpr int kClientW = 1280, kClientH = 720 + kMenuBarHeight;
 
-class WindowManagerTest : public testkit::RealWindowTest {
+class WindowManagerTest : public testkit::ManagedWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(x.Open()) << "needs an X display: run under xvfb-run";
-    ASSERT_FALSE(x.WindowManagerRunning()) << "the test brings its own window manager";
-    char name[] = "openbox";
-    char* argv[] = {name, nullptr};
-    if (posix_spawnp(&wm_, name, nullptr, nullptr, argv, environ) != 0) {
-      wm_ = 0;
-      GTEST_SKIP() << "needs openbox";
-    }
-    for (int i = 0; i < 200 && !x.WindowManagerRunning(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(x.WindowManagerRunning()) << "openbox did not start";
-    RealWindowTest::SetUp();
-  }
-  ~WindowManagerTest() override {
-    if (wm_ > 0) {
-      kill(wm_, SIGTERM);
-      waitpid(wm_, nullptr, 0);
-    }
-  }
-
   bool InWindowMode() {
     return vom->Display().displayMode == kModeWindow && x.Geometry(xwindow) == home_;
   }
@@ -70,11 +47,7 @@ class WindowManagerTest : public testkit::RealWindowTest {
            std::to_string(g.Height()) + " (home " + std::to_string(home_.left) + "," +
            std::to_string(home_.top) + ")";
   }
-  static void Run(const std::string& command) {
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  }
 
-  pid_t wm_ = 0;
   // Where the engine centred the window at the start.
   Rect home_;
 };
