@@ -45,7 +45,7 @@ struct MusicGame {
       return Bgra{static_cast<uint8_t>(x / 6), 90, static_cast<uint8_t>(y / 3), 255};
     });
     e.game.Picture("grp/bgmm_cp.abm", 816, 296, [](int x, int y) {
-      return Bgra{static_cast<uint8_t>(60 + x / 4), static_cast<uint8_t>(y / 2), 200, 255};
+      return Bgra{static_cast<uint8_t>(60 + x / 5), static_cast<uint8_t>(y / 2), 200, 255};
     });
     e.game.Picture("grp/bgmm000.abm", 1256, 959, [](int x, int y) {
       return Bgra{200, static_cast<uint8_t>(y / 4), static_cast<uint8_t>(x / 5), 255};

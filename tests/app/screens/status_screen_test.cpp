@@ -22,6 +22,9 @@ using scene_testing::Bgra;
 
 // The chip sheet: each gauge's level k a colour of its own.
 Bgra Chip(int x, int y) {
+  // The return button's three pictures, a colour each.
+  if (x >= 384 && x < 480 && y < 96)
+    return Bgra{240, static_cast<uint8_t>(120 + 40 * (y / 32)), 40, 255};
   if (y < 112)
     return Bgra{static_cast<uint8_t>(40 * (x / 64)), static_cast<uint8_t>(y < 56 ? 200 : 120), 60,
                 255};
